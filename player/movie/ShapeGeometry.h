@@ -1,0 +1,70 @@
+#pragma once
+
+// A shape decoded for drawing and hit testing: the format's edge model in
+// pixels. Every edge names the fill on its left (fill0) and on its right
+// (fill1) and its line; indices are 1-based into the layer's styles, 0 for
+// none. A shape with new style sets inside its path becomes several layers,
+// drawn in order, each covering the ones before.
+
+#include "swf/Geometry.h"
+#include "swf/Shape.h"
+#include "swf/Tags.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace movie {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+struct Bounds {
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    bool empty() const { return xmax <= xmin || ymax <= ymin; }
+};
+
+struct Edge {
+    Point from;
+    Point control; // equals `from` for a straight edge
+    Point to;
+    bool curved = false;
+    uint32_t fill0 = 0;
+    uint32_t fill1 = 0;
+    uint32_t line = 0;
+};
+
+struct Fill {
+    swf::Rgba color;
+};
+
+struct Line {
+    double width = 0; // px
+    swf::Rgba color;
+};
+
+struct ShapeLayer {
+    std::vector<Fill> fills;
+    std::vector<Line> lines;
+    std::vector<Edge> edges;
+};
+
+struct ShapeGeometry {
+    std::vector<ShapeLayer> layers;
+    Bounds bounds; // from the stored bounds rectangle, px
+};
+
+ShapeGeometry decode_shape(const swf::DefineShape& shape);
+// A glyph outline in em units (1024 a side): one fill, no line.
+ShapeGeometry decode_glyph(const swf::Glyph& glyph);
+// A morph shape drawn at `ratio` (0..65535): points, control points,
+// colours and widths interpolated start + (end - start) * ratio / 65535.
+ShapeGeometry decode_morph(const swf::DefineMorphShape& morph, uint16_t ratio);
+
+// True when the point (in the shape's own pixels) lies inside a filled
+// region or on a line of the shape: the shape's hit area.
+bool contains(const ShapeGeometry& geometry, Point point);
+
+} // namespace movie
