@@ -1,0 +1,2 @@
+// Start screen: wait for the start button.
+stop();

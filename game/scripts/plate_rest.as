@@ -1,0 +1,2 @@
+// The plate clip rests whole until it is hit.
+stop();

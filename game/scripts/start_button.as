@@ -1,0 +1,2 @@
+// Start button, on release: on to the prompt screen.
+nextFrame();
