@@ -3,6 +3,8 @@
 #include "game/Characters.h"
 #include "game/Placement.h"
 
+#include <cmath>
+
 namespace content {
 
 namespace id = game::id;
@@ -104,19 +106,14 @@ std::array<uint8_t, 3> score_title_color(int frame) {
         const Key& b = keys[i + 1];
         if (frame < a.frame || frame > b.frame)
             continue;
-        const int span = b.frame - a.frame;
+        // value_A + (value_B - value_A) (k - A) / (B - A), rounded to the
+        // nearest whole number. The fraction is taken in single precision,
+        // which settles the exact halves of the first leg: frame 2 stores
+        // blue 246 for 246.5, frame 4 stores 230 for 229.5.
+        const float t = static_cast<float>(frame - a.frame) / static_cast<float>(b.frame - a.frame);
         for (int c = 0; c < 3; ++c) {
-            // value_A + (value_B - value_A) (k - A) / (B - A), to the nearest
-            // whole number, halves to even.
-            const int numerator = a.rgb[c] * span + (b.rgb[c] - a.rgb[c]) * (frame - a.frame);
-            int whole = numerator / span, rest = numerator % span;
-            if (rest < 0) {
-                rest += span;
-                whole -= 1;
-            }
-            if (2 * rest > span || (2 * rest == span && (whole % 2 != 0)))
-                whole += 1;
-            out[c] = static_cast<uint8_t>(whole);
+            const double v = a.rgb[c] + (b.rgb[c] - a.rgb[c]) * static_cast<double>(t);
+            out[c] = static_cast<uint8_t>(std::lround(v));
         }
         break;
     }
