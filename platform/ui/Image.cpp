@@ -1,0 +1,70 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace ui {
+
+Image Image::filled(Size size, Rgba colour) {
+    VERIFY(size.width >= 0 && size.height >= 0);
+    Image image;
+    image.size = size;
+    image.pixels.resize(static_cast<std::size_t>(size.width) *
+                        static_cast<std::size_t>(size.height) * kBytesPerPixel);
+    for (std::size_t i = 0; i < image.pixels.size(); i += kBytesPerPixel) {
+        image.pixels[i] = colour.r;
+        image.pixels[i + 1] = colour.g;
+        image.pixels[i + 2] = colour.b;
+        image.pixels[i + 3] = colour.a;
+    }
+    return image;
+}
+
+static std::size_t offset_of(const Image& image, int x, int y) {
+    VERIFY(x >= 0 && y >= 0 && x < image.size.width && y < image.size.height);
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.size.width) +
+            static_cast<std::size_t>(x)) *
+           kBytesPerPixel;
+}
+
+Rgba Image::at(int x, int y) const {
+    std::size_t i = offset_of(*this, x, y);
+    return Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+void Image::set(int x, int y, Rgba colour) {
+    std::size_t i = offset_of(*this, x, y);
+    pixels[i] = colour.r;
+    pixels[i + 1] = colour.g;
+    pixels[i + 2] = colour.b;
+    pixels[i + 3] = colour.a;
+}
+
+base::Status check_image(const Image& image) {
+    if (image.size.width < 0 || image.size.height < 0)
+        return base::Error{"image has a negative size", 0};
+    std::size_t expected = static_cast<std::size_t>(image.size.width) *
+                           static_cast<std::size_t>(image.size.height) * kBytesPerPixel;
+    if (image.pixels.size() != expected)
+        return base::Error{"image of " + std::to_string(image.size.width) + " x " +
+                               std::to_string(image.size.height) + " pixels needs " +
+                               std::to_string(expected) + " bytes, has " +
+                               std::to_string(image.pixels.size()),
+                           std::min(image.pixels.size(), expected)};
+    return {};
+}
+
+void blit(Image& target, const Image& source, int x, int y, Rect clip) {
+    Rect area = intersect(intersect(clip, Rect{0, 0, target.size.width, target.size.height}),
+                          Rect{x, y, source.size.width, source.size.height});
+    if (area.is_empty())
+        return;
+    std::size_t row_bytes = static_cast<std::size_t>(area.width) * kBytesPerPixel;
+    for (int row = area.y; row < area.bottom(); ++row) {
+        std::memcpy(&target.pixels[offset_of(target, area.x, row)],
+                    &source.pixels[offset_of(source, area.x - x, row - y)], row_bytes);
+    }
+}
+
+} // namespace ui

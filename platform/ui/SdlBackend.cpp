@@ -1,0 +1,283 @@
+#include "platform/ui/SdlBackend.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/X11FrameHints.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+std::optional<MouseButton> button_of(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return MouseButton::Left;
+    case SDL_BUTTON_MIDDLE:
+        return MouseButton::Middle;
+    case SDL_BUTTON_RIGHT:
+        return MouseButton::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<KeyPress> key_of(const SDL_Keysym& keysym) {
+    if ((keysym.mod & KMOD_CTRL) && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z)
+        return ctrl_key(static_cast<char>('A' + (keysym.sym - SDLK_a)));
+    switch (keysym.sym) {
+    case SDLK_BACKSPACE:
+        return KeyPress{Key::Backspace};
+    case SDLK_DELETE:
+        return KeyPress{Key::Delete};
+    case SDLK_LEFT:
+        return KeyPress{Key::Left};
+    case SDLK_RIGHT:
+        return KeyPress{Key::Right};
+    case SDLK_HOME:
+        return KeyPress{Key::Home};
+    case SDLK_END:
+        return KeyPress{Key::End};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyPress{Key::Enter};
+    case SDLK_TAB:
+        return KeyPress{Key::Tab};
+    case SDLK_ESCAPE:
+        return KeyPress{Key::Escape};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+SdlBackend::SdlBackend() : m_start(std::chrono::steady_clock::now()) {}
+
+SdlBackend::~SdlBackend() {
+    close();
+    if (m_video_started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Timestamp SdlBackend::now() const {
+    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - m_start);
+}
+
+base::Status SdlBackend::open(const TopLevelDescription& description) {
+    if (m_window)
+        return base::Error{"the window is already open", 0};
+    // A click on the inactive window both activates it and reaches the
+    // control, as on the platform this stands in for.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (!m_video_started) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return base::Error{std::string("cannot open a display: ") + SDL_GetError(), 0};
+        m_video_started = true;
+    }
+    m_description = description;
+    m_window = SDL_CreateWindow(description.caption.c_str(), description.left, description.top,
+                                description.client_size.width, description.client_size.height,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window)
+        return base::Error{std::string("cannot create the window: ") + SDL_GetError(), 0};
+    SDL_SetWindowResizable(m_window, SDL_FALSE);
+    apply_fixed_frame_hints(m_window);
+    apply_icon(description.icon);
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        std::string reason = std::string("cannot draw into the window: ") + SDL_GetError();
+        close();
+        return base::Error{reason, 0};
+    }
+    SDL_StartTextInput();
+    return {};
+}
+
+void SdlBackend::update(const TopLevelDescription& description) {
+    if (!m_window)
+        return;
+    m_description = description;
+    SDL_SetWindowTitle(m_window, description.caption.c_str());
+    SDL_SetWindowSize(m_window, description.client_size.width, description.client_size.height);
+    apply_icon(description.icon);
+    place_frame();
+}
+
+void SdlBackend::apply_icon(const Image& icon) {
+    if (!m_window || icon.pixels.empty() || check_image(icon).is_error())
+        return;
+    // SDL only reads the pixels while setting the icon; the const_cast does not lead to a write.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.pixels.data()), icon.size.width, icon.size.height, 32,
+        icon.size.width * kBytesPerPixel, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// The description places the frame's outer edge; SDL places the client
+// area, so move by the border the window manager put around it.
+void SdlBackend::place_frame() {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = 0;
+    SDL_SetWindowPosition(m_window, m_description.left + left, m_description.top + top);
+}
+
+void SdlBackend::show() {
+    if (!m_window)
+        return;
+    SDL_ShowWindow(m_window);
+    place_frame();
+    SDL_RaiseWindow(m_window);
+    // Asking the window manager to activate the window is not enough where
+    // there is none (a bare X server); take the keyboard focus directly.
+    SDL_SetWindowInputFocus(m_window);
+}
+
+void SdlBackend::close() {
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+    m_texture_size = {};
+}
+
+double SdlBackend::device_scale() const {
+    if (!m_window || !m_renderer)
+        return 1.0;
+    int width = 0;
+    int height = 0;
+    int device_width = 0;
+    int device_height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    if (SDL_GetRendererOutputSize(m_renderer, &device_width, &device_height) != 0 || width <= 0 ||
+        device_width <= 0)
+        return 1.0;
+    return static_cast<double>(device_width) / width;
+}
+
+std::optional<Event> SdlBackend::translate(const SDL_Event& event) const {
+    switch (event.type) {
+    case SDL_QUIT:
+        return Close{};
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return Close{};
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return FocusGained{};
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return FocusLost{};
+        case SDL_WINDOWEVENT_LEAVE:
+            return PointerLeft{};
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return Exposed{};
+        default:
+            return std::nullopt;
+        }
+    case SDL_MOUSEMOTION:
+        return MouseMove{
+            Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)}};
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        auto button = button_of(event.button.button);
+        if (!button)
+            return std::nullopt;
+        Point point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)};
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            return ButtonDown{point, *button};
+        return ButtonUp{point, *button};
+    }
+    case SDL_KEYDOWN:
+        if (auto key = key_of(event.key.keysym))
+            return KeyDown{*key};
+        return std::nullopt;
+    case SDL_TEXTINPUT:
+        return TextInput{std::string(event.text.text)};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Event> SdlBackend::poll_event() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (auto translated = translate(event))
+            return translated;
+    }
+    return std::nullopt;
+}
+
+std::optional<Event> SdlBackend::wait_event(std::optional<Duration> timeout) {
+    SDL_Event event;
+    int got = 0;
+    if (!timeout) {
+        got = SDL_WaitEvent(&event);
+    } else {
+        // Round up: waking a fraction of a millisecond early would only
+        // come back for a zero wait and spin.
+        auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+        if (milliseconds < 0)
+            milliseconds = 0;
+        got = SDL_WaitEventTimeout(&event, milliseconds > INT_MAX ? INT_MAX
+                                                                  : static_cast<int>(milliseconds));
+    }
+    if (!got)
+        return std::nullopt;
+    return translate(event);
+}
+
+void SdlBackend::present(const Image& frame) {
+    if (!m_renderer || check_image(frame).is_error() || frame.size.width == 0 ||
+        frame.size.height == 0)
+        return;
+    if (!m_texture || m_texture_size != frame.size) {
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        m_texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                              frame.size.width, frame.size.height);
+        m_texture_size = m_texture ? frame.size : Size{};
+        if (!m_texture)
+            return;
+    }
+    SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.size.width * kBytesPerPixel);
+    SDL_Rect target{0, 0, frame.size.width, frame.size.height};
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlBackend::set_cursor(CursorVisibility visibility) {
+    SDL_ShowCursor(visibility == CursorVisibility::Hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void SdlBackend::show_message_box(std::string_view title, std::string_view text) {
+    std::string title_text(title);
+    std::string body(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_text.c_str(), body.c_str(),
+                                 m_window) != 0)
+        write_message_to_stderr(title, text);
+}
+
+} // namespace ui

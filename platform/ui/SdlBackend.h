@@ -1,0 +1,66 @@
+#pragma once
+
+// The real window: an SDL2 window with a renderer that shows the composed
+// frame at the display's native resolution.
+//
+// What the frame looks like is the window manager's business, so only hints
+// can be given: the window is not resizable (SDL fixes its minimum and
+// maximum size to the client size, which also makes most X11 window managers
+// drop the maximise button), and on X11 the Motif hints ask for a border,
+// a caption and a window menu with only move and close. A window manager may
+// ignore the Motif hints and keep a minimise button; Wayland compositors give
+// no way to drop it at all.
+//
+// HiDPI: the window is created with SDL_WINDOW_ALLOW_HIGHDPI; where the
+// display scales windows (Wayland, macOS) the drawable is larger than the
+// window and device_scale() reports the ratio. SDL 2.26 on X11 does not
+// scale windows, so there the scale is 1.
+
+#include "platform/ui/Backend.h"
+
+#include <chrono>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace ui {
+
+class SdlBackend final : public Backend {
+  public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    Timestamp now() const override;
+    base::Status open(const TopLevelDescription& description) override;
+    void update(const TopLevelDescription& description) override;
+    void show() override;
+    void close() override;
+    double device_scale() const override;
+    std::optional<Event> poll_event() override;
+    std::optional<Event> wait_event(std::optional<Duration> timeout) override;
+    void present(const Image& frame) override;
+    void set_cursor(CursorVisibility visibility) override;
+    void show_message_box(std::string_view title, std::string_view text) override;
+
+    // The open window, for callers that need SDL itself (nothing while closed).
+    SDL_Window* native_window() const { return m_window; }
+
+  private:
+    std::optional<Event> translate(const SDL_Event& event) const;
+    void place_frame();
+    void apply_icon(const Image& icon);
+
+    std::chrono::steady_clock::time_point m_start;
+    bool m_video_started = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    Size m_texture_size;
+    TopLevelDescription m_description;
+};
+
+} // namespace ui

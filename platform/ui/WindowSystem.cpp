@@ -1,0 +1,267 @@
+#include "platform/ui/WindowSystem.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// Logical to device pixels: both edges round to the nearest device pixel so
+// neighbouring rectangles still meet exactly at any scale.
+Rect to_device(Rect r, double scale) {
+    auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    int left = at(r.x);
+    int top = at(r.y);
+    return Rect{left, top, at(r.right()) - left, at(r.bottom()) - top};
+}
+
+} // namespace
+
+WindowSystem::WindowSystem(Backend& backend) : m_backend(backend) {}
+
+WindowSystem::~WindowSystem() {
+    if (m_open)
+        m_backend.close();
+}
+
+WindowSystem::Window* WindowSystem::find(WindowId window) {
+    auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                           [&](const Window& w) { return w.id == window; });
+    return it == m_windows.end() ? nullptr : &*it;
+}
+
+const WindowSystem::Window* WindowSystem::find(WindowId window) const {
+    return const_cast<WindowSystem*>(this)->find(window);
+}
+
+WindowId WindowSystem::new_id() {
+    return WindowId{++m_last_id};
+}
+
+bool WindowSystem::is_window(WindowId window) const {
+    return window != kNoWindow && find(window) != nullptr;
+}
+
+Rect WindowSystem::client_rect() const {
+    return Rect{0, 0, m_description.client_size.width, m_description.client_size.height};
+}
+
+base::Result<WindowId> WindowSystem::create_window(TopLevelDescription description,
+                                                   WindowProcedure procedure) {
+    if (m_top != kNoWindow)
+        return base::Error{"a top-level window already exists", 0};
+    if (description.client_size.width <= 0 || description.client_size.height <= 0)
+        return base::Error{"the client area must not be empty", 0};
+    if (!description.icon.pixels.empty())
+        TRY(check_image(description.icon));
+    m_description = std::move(description);
+    m_top = new_id();
+    m_windows.push_back(Window{m_top,
+                               kNoWindow,
+                               client_rect(),
+                               std::make_shared<WindowProcedure>(std::move(procedure)),
+                               CursorVisibility::Shown,
+                               {},
+                               false});
+    return m_top;
+}
+
+base::Result<WindowId> WindowSystem::create_child(WindowId parent, Rect bounds,
+                                                  WindowProcedure procedure) {
+    if (parent == kNoWindow || parent != m_top)
+        return base::Error{"a child window needs the top-level window as its parent", 0};
+    if (bounds.width < 0 || bounds.height < 0)
+        return base::Error{"a window cannot have a negative size", 0};
+    WindowId id = new_id();
+    m_windows.push_back(Window{id,
+                               parent,
+                               bounds,
+                               std::make_shared<WindowProcedure>(std::move(procedure)),
+                               CursorVisibility::Shown,
+                               {},
+                               true});
+    m_frame_dirty = true;
+    return id;
+}
+
+base::Status WindowSystem::show() {
+    VERIFY(m_top != kNoWindow);
+    if (m_open)
+        return {};
+    TRY(m_backend.open(m_description));
+    m_open = true;
+    m_backend.show();
+    for (auto& window : m_windows)
+        window.needs_paint = true;
+    m_frame_dirty = true;
+    m_system_cursor = CursorVisibility::Shown;
+    update_cursor();
+    return {};
+}
+
+void WindowSystem::destroy(WindowId window) {
+    if (!is_window(window))
+        return;
+    if (window == m_top) {
+        while (m_windows.size() > 1)
+            destroy(m_windows.back().id);
+        m_timers.kill_all(m_top);
+        m_windows.clear();
+        m_posted.clear();
+        m_top = kNoWindow;
+        m_focus = m_capture = m_hover = kNoWindow;
+        if (m_open)
+            m_backend.close();
+        m_open = false;
+        m_quit = true;
+        return;
+    }
+    m_timers.kill_all(window);
+    std::erase_if(m_posted, [&](const auto& posted) { return posted.first == window; });
+    std::erase_if(m_windows, [&](const Window& w) { return w.id == window; });
+    if (m_focus == window)
+        m_focus = kNoWindow;
+    if (m_capture == window) {
+        m_capture = kNoWindow;
+        m_buttons_down = 0;
+    }
+    if (m_hover == window)
+        m_hover = m_top;
+    update_cursor();
+    m_frame_dirty = true;
+}
+
+void WindowSystem::set_caption(std::string caption) {
+    m_description.caption = std::move(caption);
+    if (m_open)
+        m_backend.update(m_description);
+}
+
+void WindowSystem::set_position(int left, int top) {
+    m_description.left = left;
+    m_description.top = top;
+    if (m_open)
+        m_backend.update(m_description);
+}
+
+void WindowSystem::set_client_size(Size size) {
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    m_description.client_size = size;
+    if (auto* top = find(m_top))
+        top->bounds = client_rect();
+    if (m_open)
+        m_backend.update(m_description);
+    invalidate(m_top);
+    m_frame_dirty = true;
+}
+
+void WindowSystem::set_background(Rgba colour) {
+    m_description.background = colour;
+    m_frame_dirty = true;
+}
+
+void WindowSystem::set_icon(Image icon) {
+    if (check_image(icon).is_error())
+        return;
+    m_description.icon = std::move(icon);
+    if (m_open)
+        m_backend.update(m_description);
+}
+
+void WindowSystem::set_bounds(WindowId child, Rect bounds) {
+    Window* window = find(child);
+    if (!window || child == m_top || bounds.width < 0 || bounds.height < 0)
+        return;
+    window->bounds = bounds;
+    window->needs_paint = true;
+    m_frame_dirty = true;
+}
+
+Rect WindowSystem::bounds(WindowId window) const {
+    const Window* w = find(window);
+    return w ? w->bounds : Rect{};
+}
+
+Rect WindowSystem::visible_bounds(WindowId window) const {
+    const Window* w = find(window);
+    if (!w)
+        return Rect{};
+    return intersect(w->bounds, client_rect());
+}
+
+double WindowSystem::device_scale() const {
+    return m_open ? m_backend.device_scale() : 1.0;
+}
+
+Size WindowSystem::device_size(WindowId window) const {
+    return to_device(bounds(window), device_scale()).size();
+}
+
+void WindowSystem::set_timer(WindowId window, TimerId id, Duration period) {
+    if (is_window(window))
+        m_timers.set(window, id, period, now());
+}
+
+bool WindowSystem::kill_timer(WindowId window, TimerId id) {
+    return m_timers.kill(window, id);
+}
+
+void WindowSystem::invalidate(WindowId window) {
+    if (Window* w = find(window))
+        w->needs_paint = true;
+}
+
+base::Status WindowSystem::present(WindowId window, Image image) {
+    TRY(check_image(image));
+    Window* w = find(window);
+    if (!w)
+        return base::Error{"presenting to a window that does not exist", 0};
+    w->surface = std::move(image);
+    m_frame_dirty = true;
+    return {};
+}
+
+void WindowSystem::set_cursor_visibility(WindowId window, CursorVisibility visibility) {
+    if (Window* w = find(window)) {
+        w->cursor = visibility;
+        update_cursor();
+    }
+}
+
+void WindowSystem::update_cursor() {
+    WindowId over = m_capture != kNoWindow ? m_capture : m_hover;
+    const Window* w = find(over);
+    CursorVisibility wanted = w ? w->cursor : CursorVisibility::Shown;
+    if (wanted != m_system_cursor && m_open) {
+        m_system_cursor = wanted;
+        m_backend.set_cursor(wanted);
+    }
+}
+
+void WindowSystem::compose_and_present() {
+    m_frame_dirty = false;
+    if (!m_open)
+        return;
+    double scale = device_scale();
+    Rect client = to_device(client_rect(), scale);
+    Image frame = Image::filled(client.size(), m_description.background);
+    if (const Window* top = find(m_top); top && !top->surface.pixels.empty())
+        blit(frame, top->surface, 0, 0, client);
+    for (const auto& window : m_windows) {
+        if (window.id == m_top || window.surface.pixels.empty())
+            continue;
+        Rect area = to_device(window.bounds, scale);
+        blit(frame, window.surface, area.x, area.y, intersect(area, client));
+    }
+    m_backend.present(frame);
+}
+
+void WindowSystem::show_error(std::string_view text) {
+    m_backend.show_message_box(kErrorBoxTitle, text);
+}
+
+} // namespace ui

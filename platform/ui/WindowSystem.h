@@ -1,0 +1,156 @@
+#pragma once
+
+// Stand-in for the window system the host and the player control were
+// written against: one top-level window with child windows for controls,
+// window procedures, posted messages, SetTimer-style timers, invalidation
+// and painting, keyboard focus, mouse capture while a button is held, the
+// message loop and error boxes. It runs on one thread, as the program does.
+//
+// Left out: nested children, window classes and styles, sent-message queues
+// across threads, menus, scroll bars, the non-client area (the backend's
+// window manager draws the frame), and any message the program never uses.
+//
+// Drawing: a child presents an RGBA image at device resolution; the window
+// composes the client area from the background colour and each child's last
+// image, clipped to the client area, and hands the frame to the backend.
+
+#include "base/Result.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/TimerQueue.h"
+
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+class WindowSystem {
+  public:
+    // `backend` must outlive the window system.
+    explicit WindowSystem(Backend& backend);
+    ~WindowSystem();
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    // The top-level window, hidden until show() or run(). There is one.
+    base::Result<WindowId> create_window(TopLevelDescription description,
+                                         WindowProcedure procedure);
+    // A child of the top-level window at `bounds` (client coordinates,
+    // logical pixels). Children draw above the client background in
+    // creation order; the first child is the first tab stop.
+    base::Result<WindowId> create_child(WindowId parent, Rect bounds, WindowProcedure procedure);
+    // Opens and shows the top-level window (an error when no display can be opened).
+    base::Status show();
+    // Destroying the top-level window destroys its children and ends the loop.
+    void destroy(WindowId window);
+    bool is_window(WindowId window) const;
+
+    WindowId top_level() const { return m_top; }
+    const TopLevelDescription& description() const { return m_description; }
+    void set_caption(std::string caption);
+    void set_position(int left, int top);
+    void set_client_size(Size size);
+    void set_background(Rgba colour);
+    void set_icon(Image icon);
+
+    void set_bounds(WindowId child, Rect bounds);
+    Rect bounds(WindowId window) const;
+    // The part of a window the user can see, in its parent's client
+    // coordinates: a child's bounds cut to the client area.
+    Rect visible_bounds(WindowId window) const;
+    // Device pixels per logical pixel; draw at this scale to stay crisp.
+    double device_scale() const;
+    // The size in device pixels of the image a window should present.
+    Size device_size(WindowId window) const;
+
+    // Timer message every `period` for `window`, first due one period from
+    // now; setting an id again restarts it.
+    void set_timer(WindowId window, TimerId id, Duration period);
+    bool kill_timer(WindowId window, TimerId id);
+
+    // Queues one Paint for `window` (repeated calls before it is handled merge).
+    void invalidate(WindowId window);
+    // Keeps `image` (device resolution, top-left at the window's origin) as
+    // the window's contents and schedules the frame to be shown.
+    base::Status present(WindowId window, Image image);
+
+    // Moves the keyboard focus: FocusLost to the old window, FocusGained to
+    // the new one, at once while the top-level window is active.
+    void set_focus(WindowId window);
+    WindowId focus() const { return m_focus; }
+
+    // Whether the system pointer shows while it is over `window`.
+    void set_cursor_visibility(WindowId window, CursorVisibility visibility);
+
+    // Queues `message` for `window`; it is handled by the loop, after what is already queued.
+    void post(WindowId window, Message message);
+    // Calls the window's procedure now. Exceptions reach the caller.
+    void send(WindowId window, const Message& message);
+
+    // Ends the loop after the message being handled; run() returns `exit_code`.
+    void quit(int exit_code = 0);
+    // The message loop: shows the window if hidden and handles messages until
+    // the window is closed or quit() is called. An exception escaping a window
+    // procedure is shown in an error box and the loop goes on.
+    int run();
+
+    // The error box, titled "Application Error".
+    void show_error(std::string_view text);
+
+    Timestamp now() const { return m_backend.now(); }
+
+  private:
+    struct Window {
+        WindowId id = kNoWindow;
+        WindowId parent = kNoWindow;
+        Rect bounds;
+        std::shared_ptr<WindowProcedure> procedure;
+        CursorVisibility cursor = CursorVisibility::Shown;
+        Image surface;
+        bool needs_paint = false;
+    };
+
+    Window* find(WindowId window);
+    const Window* find(WindowId window) const;
+    WindowId new_id();
+    Rect client_rect() const;
+
+    void dispatch(WindowId window, const Message& message);
+    void handle_event(const Event& event);
+    void handle_mouse(const Event& event, Point point);
+    void handle_focus(bool gained);
+    void dispatch_posted();
+    void dispatch_paints();
+    void dispatch_timers();
+    bool has_pending_work() const;
+    std::optional<Duration> wait_timeout() const;
+    WindowId window_at(Point point) const;
+    Point to_client(WindowId window, Point point) const;
+    void update_cursor();
+    void compose_and_present();
+
+    Backend& m_backend;
+    TopLevelDescription m_description;
+    WindowId m_top = kNoWindow;
+    std::vector<Window> m_windows; // creation order: the top-level window first
+    std::uint32_t m_last_id = 0;
+
+    std::deque<std::pair<WindowId, Message>> m_posted;
+    TimerQueue m_timers;
+
+    bool m_open = false;
+    bool m_active = false;
+    bool m_quit = false;
+    int m_exit_code = 0;
+    bool m_frame_dirty = false;
+
+    WindowId m_focus = kNoWindow;
+    WindowId m_capture = kNoWindow;
+    int m_buttons_down = 0;
+    WindowId m_hover = kNoWindow;
+    CursorVisibility m_system_cursor = CursorVisibility::Shown;
+};
+
+} // namespace ui
