@@ -1,0 +1,45 @@
+#include "player/render/DrawList.h"
+
+#include "player/render/DrawShape.h"
+
+namespace render {
+
+void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target)
+{
+    target.fill(premultiplied(background.r, background.g, background.b, 255));
+    draw(items, target);
+}
+
+void Renderer::draw(std::span<const DrawItem> items, Bitmap& target)
+{
+    for (auto const& item : items)
+        draw(item, target);
+}
+
+void Renderer::draw(const DrawItem& item, Bitmap& target)
+{
+    switch (item.kind) {
+    case DrawKind::Shape:
+        if (item.geometry)
+            draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer);
+        return;
+    case DrawKind::Morph:
+        if (item.geometry) {
+            draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer);
+        } else if (item.morph) {
+            movie::ShapeGeometry const geometry = movie::decode_morph(*item.morph, item.ratio);
+            draw_shape(geometry, item.matrix, item.color, target, m_rasterizer);
+        }
+        return;
+    case DrawKind::StaticText:
+        if (item.text && item.glyphs)
+            draw_static_text(*item.text, *item.glyphs, item.matrix, item.color, target, m_rasterizer);
+        return;
+    case DrawKind::TextField:
+        if (item.field)
+            draw_text_field(*item.field, m_fonts, item.matrix, item.color, target, m_rasterizer);
+        return;
+    }
+}
+
+} // namespace render

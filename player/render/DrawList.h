@@ -1,0 +1,60 @@
+#pragma once
+
+// The draw interface: the stage hands over a flat list of what to draw, in
+// draw order (bottom first), each item with its full matrix to device
+// pixels and its composed colour transform; the renderer draws it into a
+// pixel buffer. Nothing here knows the display list: whoever walks it
+// composes the matrices (view * parent * ... * item) and colour transforms
+// and fills in the items.
+
+#include "player/movie/ShapeGeometry.h"
+#include "player/render/Bitmap.h"
+#include "player/render/FontLibrary.h"
+#include "player/render/Rasterizer.h"
+#include "player/render/StaticText.h"
+#include "player/render/TextField.h"
+#include "player/render/Transform.h"
+#include "swf/Tags.h"
+
+#include <cstdint>
+#include <span>
+
+namespace render {
+
+enum class DrawKind { Shape, Morph, StaticText, TextField };
+
+struct DrawItem {
+    DrawKind kind = DrawKind::Shape;
+    // Shape: the decoded shape. Morph: the shape decoded at the placement's
+    // ratio (movie::decode_morph), or leave it null and give `morph` and
+    // `ratio` to have it decoded here.
+    const movie::ShapeGeometry* geometry = nullptr;
+    const swf::DefineMorphShape* morph = nullptr;
+    uint16_t ratio = 0;
+    // StaticText: the record and where its fonts' glyphs are.
+    const swf::DefineText* text = nullptr;
+    const GlyphSource* glyphs = nullptr;
+    // TextField: the field as it stands.
+    const TextFieldView* field = nullptr;
+
+    Matrix matrix;        // the item's own pixels -> device pixels
+    ColorTransform color; // composed down the display list
+};
+
+// Draws lists of items; keeps the scratch memory of the rasterizer and the
+// loaded system fonts between frames.
+class Renderer {
+public:
+    // Fills the whole target with the background colour, then draws.
+    void draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target);
+    void draw(std::span<const DrawItem> items, Bitmap& target);
+    void draw(const DrawItem& item, Bitmap& target);
+
+    FontLibrary& fonts() { return m_fonts; }
+
+private:
+    Rasterizer m_rasterizer;
+    FontLibrary m_fonts;
+};
+
+} // namespace render

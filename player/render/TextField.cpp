@@ -1,0 +1,178 @@
+#include "player/render/TextField.h"
+
+#include "player/render/DrawShape.h"
+#include "player/render/Stroker.h"
+#include "player/render/Utf8.h"
+#include "swf/Units.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+struct Box {
+    double xmin, ymin, xmax, ymax;
+};
+
+Box box_of(const swf::DefineEditText& field)
+{
+    return {swf::twips_to_px(field.bounds.xmin), swf::twips_to_px(field.bounds.ymin),
+            swf::twips_to_px(field.bounds.xmax), swf::twips_to_px(field.bounds.ymax)};
+}
+
+double font_height(const swf::DefineEditText& field) { return swf::twips_to_px(field.font_height); }
+
+void add_rectangle(Rasterizer& rasterizer, const Matrix& m, Box box, uint32_t fill)
+{
+    Point const corners[4] = {m.apply({box.xmin, box.ymin}), m.apply({box.xmax, box.ymin}),
+                              m.apply({box.xmax, box.ymax}), m.apply({box.xmin, box.ymax})};
+    rasterizer.add_polygon(corners, fill);
+}
+
+// The device box of the field, for clipping its contents.
+void clip_to(Rasterizer& rasterizer, const Matrix& m, Box box)
+{
+    Point const corners[4] = {m.apply({box.xmin, box.ymin}), m.apply({box.xmax, box.ymin}),
+                              m.apply({box.xmax, box.ymax}), m.apply({box.xmin, box.ymax})};
+    double xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
+    for (Point const& p : corners) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    rasterizer.set_clip(xmin, ymin, xmax, ymax);
+}
+
+} // namespace
+
+FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts)
+{
+    FieldLayout layout;
+    if (!field.definition)
+        return layout;
+    swf::DefineEditText const& definition = *field.definition;
+    Box const box = box_of(definition);
+    double const height = font_height(definition);
+    std::u32string const text = decode_utf8(field.text);
+    FontFace* face = fonts.face(field.font_name, field.weight);
+    layout.face = face;
+
+    double const ascent = face ? face->ascent() : 0.8;
+    double const descent = face ? face->descent() : 0.2;
+    layout.top = box.ymin + kFieldGutter;
+    layout.baseline = layout.top + ascent * height;
+    layout.bottom = layout.baseline + descent * height;
+
+    std::vector<double> advances;
+    advances.reserve(text.size());
+    double width = 0;
+    for (char32_t code : text) {
+        double const advance = face ? face->glyph(code).advance * height : 0.0;
+        advances.push_back(advance);
+        width += advance;
+    }
+
+    double left_margin = 0, right_margin = 0, indent = 0;
+    uint8_t align = 0;
+    if (definition.layout) {
+        left_margin = swf::twips_to_px(definition.layout->left_margin);
+        right_margin = swf::twips_to_px(definition.layout->right_margin);
+        indent = swf::twips_to_px(definition.layout->indent);
+        align = definition.layout->align;
+    }
+    double const left = box.xmin + kFieldGutter + left_margin + indent;
+    double const right = box.xmax - kFieldGutter - right_margin;
+    double x = left;
+    if (align == 1)
+        x = right - width;
+    else if (align == 2)
+        x = (left + right - width) / 2;
+    layout.x.reserve(text.size() + 1);
+    for (double advance : advances) {
+        layout.x.push_back(x);
+        x += advance;
+    }
+    layout.x.push_back(x);
+    return layout;
+}
+
+void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix, const ColorTransform& color,
+                     Bitmap& target, Rasterizer& rasterizer)
+{
+    if (!field.definition || color.hides_everything() || target.empty())
+        return;
+    swf::DefineEditText const& definition = *field.definition;
+    Box const box = box_of(definition);
+    if (outside_target({box.xmin, box.ymin, box.xmax, box.ymax}, matrix, target, 1.0))
+        return;
+
+    Paint const black = paint_of(color.apply({0, 0, 0, 255}));
+    Paint const white = paint_of(color.apply({255, 255, 255, 255}));
+    if (definition.has(swf::DefineEditText::kBorder)) {
+        rasterizer.begin(target.width(), target.height());
+        add_rectangle(rasterizer, matrix, box, 1);
+        std::array<Paint, 2> const background{Paint{}, white};
+        rasterizer.draw(target, background);
+        // The outline is a hairline: one device pixel whatever the scale.
+        rasterizer.begin(target.width(), target.height());
+        Point const outline[5] = {matrix.apply({box.xmin, box.ymin}), matrix.apply({box.xmax, box.ymin}),
+                                  matrix.apply({box.xmax, box.ymax}), matrix.apply({box.xmin, box.ymax}),
+                                  matrix.apply({box.xmin, box.ymin})};
+        stroke_polyline(outline, 1.0, Closure::Closed, 1, rasterizer);
+        std::array<Paint, 2> const line{Paint{}, black};
+        rasterizer.draw(target, line);
+    }
+
+    FieldLayout const layout = layout_text_field(field, fonts);
+    std::u32string const text = decode_utf8(field.text);
+    std::size_t const count = text.size();
+    std::size_t const caret = std::min(field.caret, count);
+    std::size_t const anchor = std::min(field.selection_anchor, count);
+    std::size_t const selection_begin = std::min(caret, anchor);
+    std::size_t const selection_end = std::max(caret, anchor);
+    bool const focused = field.focus == Focus::Focused;
+    bool const selecting = focused && selection_begin < selection_end;
+
+    if (selecting) {
+        rasterizer.begin(target.width(), target.height());
+        clip_to(rasterizer, matrix, box);
+        add_rectangle(rasterizer, matrix, {layout.x[selection_begin], layout.top, layout.x[selection_end], layout.bottom},
+                      1);
+        std::array<Paint, 2> const paints{Paint{}, black};
+        rasterizer.draw(target, paints);
+    }
+
+    if (layout.face && count > 0) {
+        // Fill 1: the text colour; fill 2: selected text, white on black.
+        rasterizer.begin(target.width(), target.height());
+        clip_to(rasterizer, matrix, box);
+        double const height = font_height(definition);
+        FontFace* face = layout.face;
+        for (std::size_t i = 0; i < count; ++i) {
+            FontGlyph const& glyph = face->glyph(text[i]);
+            Matrix const at = matrix * Matrix{height, 0, 0, height, layout.x[i], layout.baseline};
+            bool const selected = selecting && i >= selection_begin && i < selection_end;
+            for (auto const& layer : glyph.outline.layers)
+                add_layer_fills(layer, at, rasterizer, selected ? 1 : 0);
+        }
+        swf::Rgba const text_color = definition.color ? *definition.color : swf::Rgba{0, 0, 0, 255};
+        std::array<Paint, 3> const paints{Paint{}, paint_of(color.apply(text_color)), white};
+        rasterizer.draw(target, paints);
+    }
+
+    if (focused && !selecting) {
+        rasterizer.begin(target.width(), target.height());
+        clip_to(rasterizer, matrix, box);
+        Point const line[2] = {matrix.apply({layout.x[caret], layout.top}),
+                               matrix.apply({layout.x[caret], layout.bottom})};
+        stroke_polyline(line, 1.0, Closure::Open, 1, rasterizer);
+        std::array<Paint, 2> const paints{Paint{}, black};
+        rasterizer.draw(target, paints);
+    }
+}
+
+} // namespace render

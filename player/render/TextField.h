@@ -1,0 +1,57 @@
+#pragma once
+
+// Text fields (DefineEditText) drawn with system fonts: one line of the
+// field's current text in the face its font definition names, at the
+// field's height and colour, aligned left, right or centred inside the box
+// less 2 px on each side (the gap the format keeps between box and text),
+// baseline at the face's ascent below the box's top plus 2 px. Bordered
+// fields draw a white box with a black outline first; a focused field
+// shows its selection (black, text white) or its caret. Everything is
+// drawn under the field's full matrix, so a stretched field stretches its
+// glyphs, and kept inside its box.
+
+#include "player/render/Bitmap.h"
+#include "player/render/FontLibrary.h"
+#include "player/render/Rasterizer.h"
+#include "player/render/Transform.h"
+#include "swf/Tags.h"
+
+#include <cstddef>
+#include <string>
+
+namespace render {
+
+enum class Focus { None, Focused };
+
+// What the stage knows of a field when it is drawn.
+struct TextFieldView {
+    const swf::DefineEditText* definition = nullptr;
+    std::string font_name;                  // the font definition's name, e.g. "Arial"
+    FontWeight weight = FontWeight::Regular; // Bold when the definition's bold flag is set
+    std::string text;                       // UTF-8: what the field shows now
+    Focus focus = Focus::None;
+    // Positions in characters (code points) of `text`; a selection runs
+    // from min to max of the two and is empty when they are equal.
+    std::size_t caret = 0;
+    std::size_t selection_anchor = 0;
+};
+
+// The gap between a field's box and its text, px.
+constexpr double kFieldGutter = 2;
+
+void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix,
+                     const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer);
+
+// The laid-out line, in the field's own pixels: where each character
+// starts (one more entry: where the line ends) and the baseline. For tests
+// and for placing the caret from a click.
+struct FieldLayout {
+    std::vector<double> x; // size = characters + 1
+    double baseline = 0;
+    double top = 0;
+    double bottom = 0;
+    FontFace* face = nullptr;
+};
+FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts);
+
+} // namespace render
