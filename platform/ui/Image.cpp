@@ -44,6 +44,11 @@ void Image::set(int x, int y, Rgba colour) {
 base::Status check_image(const Image& image) {
     if (image.size.width < 0 || image.size.height < 0)
         return base::Error{"image has a negative size", 0};
+    // Far beyond any screen: a size like this is a fault, not a picture.
+    if (image.size.width > kMaxImageSide || image.size.height > kMaxImageSide)
+        return base::Error{"image of " + std::to_string(image.size.width) + " x " +
+                               std::to_string(image.size.height) + " pixels is too large",
+                           0};
     std::size_t expected = static_cast<std::size_t>(image.size.width) *
                            static_cast<std::size_t>(image.size.height) * kBytesPerPixel;
     if (image.pixels.size() != expected)

@@ -28,6 +28,7 @@ static_assert(sizeof(Rgba) == 4);
 inline constexpr Rgba kButtonFace{0xF0, 0xF0, 0xF0, 0xFF};
 
 inline constexpr int kBytesPerPixel = 4;
+inline constexpr int kMaxImageSide = 1 << 15;
 
 struct Image {
     Size size;

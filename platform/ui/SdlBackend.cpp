@@ -1,11 +1,13 @@
 #include "platform/ui/SdlBackend.h"
 
+#include "platform/ui/DesktopScale.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/X11FrameHints.h"
 
 #include <SDL.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace ui {
@@ -57,6 +59,14 @@ std::optional<KeyPress> key_of(const SDL_Keysym& keysym) {
 
 SdlBackend::SdlBackend() : m_start(std::chrono::steady_clock::now()) {}
 
+int SdlBackend::to_window(int logical) const {
+    return static_cast<int>(std::lround(logical * m_window_scale));
+}
+
+Point SdlBackend::to_logical(int x, int y) const {
+    return Point{x / m_window_scale, y / m_window_scale};
+}
+
 SdlBackend::~SdlBackend() {
     close();
     if (m_video_started)
@@ -84,6 +94,12 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window)
         return base::Error{std::string("cannot create the window: ") + SDL_GetError(), 0};
+    // Where the desktop is scaled but SDL does not scale windows (X11), the
+    // window is made larger by the desktop's scale and drawn at it.
+    m_window_scale = x11_desktop_scale(m_window);
+    if (m_window_scale != 1.0)
+        SDL_SetWindowSize(m_window, to_window(description.client_size.width),
+                          to_window(description.client_size.height));
     SDL_SetWindowResizable(m_window, SDL_FALSE);
     apply_fixed_frame_hints(m_window);
     apply_icon(description.icon);
@@ -104,7 +120,8 @@ void SdlBackend::update(const TopLevelDescription& description) {
         return;
     m_description = description;
     SDL_SetWindowTitle(m_window, description.caption.c_str());
-    SDL_SetWindowSize(m_window, description.client_size.width, description.client_size.height);
+    SDL_SetWindowSize(m_window, to_window(description.client_size.width),
+                      to_window(description.client_size.height));
     apply_icon(description.icon);
     place_frame();
 }
@@ -131,7 +148,8 @@ void SdlBackend::place_frame() {
     int right = 0;
     if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
         top = left = 0;
-    SDL_SetWindowPosition(m_window, m_description.left + left, m_description.top + top);
+    SDL_SetWindowPosition(m_window, to_window(m_description.left) + left,
+                          to_window(m_description.top) + top);
 }
 
 void SdlBackend::show() {
@@ -169,7 +187,7 @@ double SdlBackend::device_scale() const {
     if (SDL_GetRendererOutputSize(m_renderer, &device_width, &device_height) != 0 || width <= 0 ||
         device_width <= 0)
         return 1.0;
-    return static_cast<double>(device_width) / width;
+    return static_cast<double>(device_width) * m_window_scale / width;
 }
 
 std::optional<Event> SdlBackend::translate(const SDL_Event& event) const {
@@ -196,14 +214,13 @@ std::optional<Event> SdlBackend::translate(const SDL_Event& event) const {
             return std::nullopt;
         }
     case SDL_MOUSEMOTION:
-        return MouseMove{
-            Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)}};
+        return MouseMove{to_logical(event.motion.x, event.motion.y)};
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         auto button = button_of(event.button.button);
         if (!button)
             return std::nullopt;
-        Point point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)};
+        Point point = to_logical(event.button.x, event.button.y);
         if (event.type == SDL_MOUSEBUTTONDOWN)
             return ButtonDown{point, *button};
         return ButtonUp{point, *button};

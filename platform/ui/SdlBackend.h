@@ -14,7 +14,8 @@
 // HiDPI: the window is created with SDL_WINDOW_ALLOW_HIGHDPI; where the
 // display scales windows (Wayland, macOS) the drawable is larger than the
 // window and device_scale() reports the ratio. SDL 2.26 on X11 does not
-// scale windows, so there the scale is 1.
+// scale windows; there the desktop's "Xft.dpi" resource gives the scale, the
+// window is made that much larger and mouse positions are divided by it.
 
 #include "platform/ui/Backend.h"
 
@@ -53,6 +54,9 @@ class SdlBackend final : public Backend {
     std::optional<Event> translate(const SDL_Event& event) const;
     void place_frame();
     void apply_icon(const Image& icon);
+    // Logical pixels to SDL's window coordinates and back.
+    int to_window(int logical) const;
+    Point to_logical(int x, int y) const;
 
     std::chrono::steady_clock::time_point m_start;
     bool m_video_started = false;
@@ -61,6 +65,9 @@ class SdlBackend final : public Backend {
     SDL_Texture* m_texture = nullptr;
     Size m_texture_size;
     TopLevelDescription m_description;
+    // SDL window coordinates per logical pixel: the desktop's scale where
+    // SDL leaves scaling to the program, otherwise 1.
+    double m_window_scale = 1.0;
 };
 
 } // namespace ui

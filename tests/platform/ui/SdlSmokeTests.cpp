@@ -1,5 +1,7 @@
-// The real window on a real (or virtual) X display. Skipped without DISPLAY;
-// run under xvfb-run to exercise it.
+// The real window on an X display: the one the tests were given (DISPLAY),
+// or a private Xvfb. Skipped where neither can be had.
+
+#include "XvfbServer.h"
 
 #include "platform/ui/MainIcon.h"
 #include "platform/ui/SdlBackend.h"
@@ -8,16 +10,34 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ui {
 namespace {
 
 using namespace std::chrono_literals;
+using test::XvfbServer;
 
-TEST(ui_sdl, OpensTheFixedWindowTicksAndCloses) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display; run under xvfb-run";
+// What the control saw of its window while the loop ran.
+struct Observed {
+    int ticks = 0;
+    bool resizable = true;
+    bool focused = false;
+    Size window_size;
+    std::string title;
+    double scale = 0;
+    Size control_device_size;
+    std::vector<Point> moves;
+    int exit_code = -1;
+    bool closed = false;
+};
+
+// Runs the game's window (398 x 398 client, the 400 x 400 control) for three
+// frame ticks; at the first tick a pointer move to SDL window position
+// (200, 100) is fed in, at the third a quit.
+Observed run_form() {
+    Observed seen;
     SdlBackend backend;
     WindowSystem windows(backend);
     WindowId top = windows
@@ -26,49 +46,90 @@ TEST(ui_sdl, OpensTheFixedWindowTicksAndCloses) {
                                "davizo by Zorize", 192, 114, {398, 398}, kButtonFace, main_icon()},
                            {})
                        .value();
-
-    int ticks = 0;
-    bool resizable = true;
-    Size window_size;
-    std::string title;
-    double scale = 0;
-    bool focused = false;
-    WindowId control =
-        windows
-            .create_child(
-                top, Rect{0, 0, 400, 400},
-                [&](WindowId self, const Message& message) {
-                    if (std::holds_alternative<FocusGained>(message))
-                        focused = true;
-                    if (std::holds_alternative<Paint>(message)) {
-                        ASSERT_TRUE(windows.present(
-                            self, Image::filled(windows.device_size(self), Rgba{0, 0, 255, 255})));
-                    } else if (std::holds_alternative<Timer>(message)) {
-                        SDL_Window* window = backend.native_window();
-                        ASSERT_NE(window, nullptr);
-                        resizable = SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE;
-                        SDL_GetWindowSize(window, &window_size.width, &window_size.height);
-                        title = SDL_GetWindowTitle(window);
-                        scale = windows.device_scale();
-                        windows.invalidate(self);
-                        if (++ticks == 3) {
-                            SDL_Event quit{};
-                            quit.type = SDL_QUIT;
-                            SDL_PushEvent(&quit);
-                        }
-                    }
-                })
-            .value();
+    auto control_procedure = [&](WindowId self, const Message& message) {
+        if (std::holds_alternative<FocusGained>(message))
+            seen.focused = true;
+        if (const auto* move = std::get_if<MouseMove>(&message))
+            seen.moves.push_back(move->point);
+        if (std::holds_alternative<Paint>(message)) {
+            seen.control_device_size = windows.device_size(self);
+            ASSERT_TRUE(windows.present(
+                self, Image::filled(seen.control_device_size, Rgba{0, 0, 255, 255})));
+        }
+        if (!std::holds_alternative<Timer>(message))
+            return;
+        SDL_Window* window = backend.native_window();
+        ASSERT_NE(window, nullptr);
+        seen.resizable = SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE;
+        SDL_GetWindowSize(window, &seen.window_size.width, &seen.window_size.height);
+        seen.title = SDL_GetWindowTitle(window);
+        seen.scale = windows.device_scale();
+        windows.invalidate(self);
+        SDL_Event event{};
+        if (++seen.ticks == 1) {
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = SDL_GetWindowID(window);
+            event.motion.x = 200;
+            event.motion.y = 100;
+            SDL_PushEvent(&event);
+        } else if (seen.ticks == 3) {
+            event.type = SDL_QUIT;
+            SDL_PushEvent(&event);
+        }
+    };
+    WindowId control = windows.create_child(top, Rect{0, 0, 400, 400}, control_procedure).value();
     windows.set_timer(control, 1, 50ms);
-    EXPECT_EQ(windows.run(), 0);
+    seen.exit_code = windows.run();
+    seen.closed = backend.native_window() == nullptr;
+    return seen;
+}
 
-    EXPECT_EQ(ticks, 3);
-    EXPECT_FALSE(resizable);
-    EXPECT_EQ(window_size, (Size{398, 398}));
-    EXPECT_EQ(title, "davizo by Zorize");
-    EXPECT_GE(scale, 1.0);
-    EXPECT_TRUE(focused);                        // the control has the keyboard without a click
-    EXPECT_EQ(backend.native_window(), nullptr); // closing took the window away
+bool saw_move(const Observed& seen, Point point) {
+    return std::find(seen.moves.begin(), seen.moves.end(), point) != seen.moves.end();
+}
+
+TEST(ui_sdl, OpensTheFixedWindowTicksAndCloses) {
+    bool own_server = !std::getenv("DISPLAY");
+    std::optional<XvfbServer> server = own_server ? XvfbServer::start() : std::nullopt;
+    if (own_server && !server)
+        GTEST_SKIP() << "no X display and no Xvfb to start";
+    if (server)
+        setenv("DISPLAY", server->display().c_str(), 1);
+    Observed seen = run_form();
+    EXPECT_EQ(seen.exit_code, 0);
+    EXPECT_EQ(seen.ticks, 3);
+    EXPECT_FALSE(seen.resizable);
+    EXPECT_EQ(seen.title, "davizo by Zorize");
+    EXPECT_TRUE(seen.focused); // the control has the keyboard without a click
+    EXPECT_TRUE(seen.closed);  // closing took the window away
+    if (seen.scale == 1.0) {
+        EXPECT_EQ(seen.window_size, (Size{398, 398}));
+        EXPECT_EQ(seen.control_device_size, (Size{400, 400}));
+        EXPECT_TRUE(saw_move(seen, Point{200, 100}));
+    }
+    if (server)
+        unsetenv("DISPLAY");
+}
+
+TEST(ui_sdl, DesktopScaledByTwoGivesAWindowTwiceAsLargeInLogicalPixels) {
+    // Only on a private server: the test sets the desktop's resources.
+    std::optional<XvfbServer> server = XvfbServer::start("Xft.dpi:\t192\n");
+    if (!server)
+        GTEST_SKIP() << "no Xvfb (or no xprop) to start a scaled desktop";
+    const char* previous = std::getenv("DISPLAY");
+    std::string saved = previous ? previous : "";
+    setenv("DISPLAY", server->display().c_str(), 1);
+
+    Observed seen = run_form();
+    EXPECT_EQ(seen.scale, 2.0);
+    EXPECT_EQ(seen.window_size, (Size{796, 796}));
+    EXPECT_EQ(seen.control_device_size, (Size{800, 800})); // drawn at native resolution
+    EXPECT_TRUE(saw_move(seen, Point{100, 50}));           // the pointer in logical pixels
+
+    if (previous)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 } // namespace

@@ -149,6 +149,9 @@ TEST(ui_window, BadRequestsAreErrorsNotCrashes) {
     ASSERT_TRUE(presented.is_error());
     EXPECT_NE(presented.error().reason.find("64 bytes"), std::string::npos);
     EXPECT_TRUE(windows.present(WindowId{99}, Image::filled({1, 1}, kInside)).is_error());
+    auto absurd = windows.present(control, Image{{1 << 30, 1 << 30}, {}});
+    ASSERT_TRUE(absurd.is_error());
+    EXPECT_NE(absurd.error().reason.find("too large"), std::string::npos);
 }
 
 TEST(ui_window, EveryPresentedFrameCanBeDumped) {

@@ -1,0 +1,34 @@
+#pragma once
+
+// A private virtual X server for the tests of the real window, so they run
+// on machines without a display and never touch a user's desktop.
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace ui::test {
+
+class XvfbServer {
+  public:
+    // Starts Xvfb on a free display; nothing when Xvfb is missing or fails.
+    // `resources` become the root window's resource database (as xrdb would
+    // set it), which needs xprop; nothing also when that fails.
+    static std::optional<XvfbServer> start(const std::string& resources = {});
+
+    XvfbServer(XvfbServer&& other) noexcept;
+    XvfbServer& operator=(XvfbServer&&) = delete;
+    XvfbServer(const XvfbServer&) = delete;
+    ~XvfbServer();
+
+    // ":N", ready for DISPLAY.
+    const std::string& display() const { return m_display; }
+
+  private:
+    XvfbServer(pid_t pid, std::string display) : m_pid(pid), m_display(std::move(display)) {}
+
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+} // namespace ui::test
