@@ -1,6 +1,7 @@
-# cmake -DOUT=file.cpp -DINPUTS="NAME=path;NAME=path" -P EmbedBinary.cmake
+# cmake -DOUT=file.cpp -DINPUTS="NAME=path|NAME=path" -P EmbedBinary.cmake
 # Writes a resource table for host::find_resource: each file's bytes as an
 # array, looked up by name.
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(arrays "")
 set(entries "")
 set(index 0)

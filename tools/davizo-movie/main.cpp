@@ -1,9 +1,13 @@
 // davizo-movie OUTDIR: assembles the game's movie from game/ and content/
-// and writes the build's artefacts into OUTDIR. The output depends only on
+// and writes the build's artefacts into OUTDIR: davizo.swf, the stored
+// player state controldata.bin that embeds it, and the window description
+// TFORM1.bin that carries that state. The output depends only on
 // the sources and the font packages: no time stamps, no paths, no random
 // values.
 
 #include "content/Movie.h"
+#include "platform/vcl/Form1Description.h"
+#include "player/state/PlayerState.h"
 #include "swf/Write.h"
 
 #include <cstdio>
@@ -54,7 +58,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<uint8_t> swf_bytes = swf::write_movie(movie.value());
-    if (!write_file(out_dir / "davizo.swf", swf_bytes))
+    // The stored player state carries the movie; the window description
+    // carries the stored state as the player control's ControlData.
+    const std::vector<uint8_t> control_data = state::write_record(swf_bytes);
+    const std::vector<uint8_t> form = vcl::write_form1_description(control_data);
+    if (!write_file(out_dir / "davizo.swf", swf_bytes) || !write_file(out_dir / "controldata.bin", control_data) ||
+        !write_file(out_dir / "TFORM1.bin", form))
         return 1;
     return 0;
 }
