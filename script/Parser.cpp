@@ -171,10 +171,10 @@ private:
                                             [&](const BinaryLevel& l) { return l.token == peek().kind; });
             if (found == operators.end())
                 return left;
-            advance();
+            const SourceLocation operator_at = advance().location;
             ExpressionPtr right = TRY(binary(level + 1));
             const SourceLocation at = left->location;
-            left = TRY(make(ast::Binary{found->op, std::move(left), std::move(right)}, at));
+            left = TRY(make(ast::Binary{found->op, std::move(left), std::move(right)}, at, operator_at));
         }
     }
 
@@ -196,13 +196,15 @@ private:
     base::Result<ExpressionPtr> postfix() {
         ExpressionPtr expr = TRY(primary());
         for (;;) {
-            if (match(TokenKind::Dot)) {
+            if (peek().kind == TokenKind::Dot) {
+                const SourceLocation dot_at = advance().location;
                 if (peek().kind != TokenKind::Identifier)
                     return error(peek().location, "expected a name after '.', found " + describe(peek()));
                 std::string name = advance().text;
                 const SourceLocation at = expr->location;
-                expr = TRY(make(ast::Member{std::move(expr), std::move(name)}, at));
+                expr = TRY(make(ast::Member{std::move(expr), std::move(name)}, at, dot_at));
             } else if (peek().kind == TokenKind::LeftParen) {
+                const SourceLocation paren_at = peek().location;
                 if (!std::holds_alternative<ast::Name>(expr->node) &&
                     !std::holds_alternative<ast::Member>(expr->node))
                     return error(peek().location, "only named functions and methods can be called");
@@ -215,7 +217,7 @@ private:
                     TRY(expect(TokenKind::RightParen));
                 }
                 const SourceLocation at = call.callee->location;
-                expr = TRY(make(std::move(call), at));
+                expr = TRY(make(std::move(call), at, paren_at));
             } else {
                 return expr;
             }
@@ -247,8 +249,13 @@ private:
     }
 
     // Wraps a node, measuring its height so that long operator chains are
-    // capped as well as deep recursion.
+    // capped as well as deep recursion. A node too high is reported at
+    // `fault`, the operator that made it so.
     template <typename Node> base::Result<ExpressionPtr> make(Node node, SourceLocation at) {
+        return make(std::move(node), at, at);
+    }
+    template <typename Node>
+    base::Result<ExpressionPtr> make(Node node, SourceLocation at, SourceLocation fault) {
         auto expr = std::make_unique<Expression>();
         expr->location = at;
         uint32_t children = 0;
@@ -267,7 +274,7 @@ private:
         }
         expr->depth = children + 1;
         if (expr->depth > kMaxNesting)
-            return error(at, "expression nested too deeply");
+            return error(fault, "expression nested too deeply");
         expr->node = std::move(node);
         return expr;
     }

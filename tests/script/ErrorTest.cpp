@@ -119,6 +119,17 @@ TEST(ScriptErrorsNesting, DeepNestingIsAnErrorNotACrash) {
     }
 }
 
+TEST(ScriptErrorsNesting, ALongOperatorChainIsReportedAtTheOperatorPastTheLimit) {
+    std::string source = "x = 1";
+    for (int i = 0; i < 300; ++i)
+        source += " + 1";
+    auto result = script::compile(source, "chain.as");
+    ASSERT_TRUE(result.is_error());
+    // The 200th '+' makes the 201st level: "x = 1" then " + 1" per term.
+    EXPECT_EQ(result.error().reason, "chain.as:1:803: expression nested too deeply");
+    EXPECT_EQ(result.error().offset, 802u);
+}
+
 TEST(ScriptErrorsNesting, NestingUpToTheLimitCompiles) {
     const std::size_t n = script::kMaxNesting - 10;
     auto result = script::compile("x = " + std::string(n, '(') + "1" + std::string(n, ')') + ";", "ok.as");
