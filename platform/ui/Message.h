@@ -66,6 +66,8 @@ struct FocusGained {
 struct FocusLost {
     friend bool operator==(const FocusLost&, const FocusLost&) = default;
 };
+// The user closed the window: sent to the top-level window, then to each
+// control; the loop ends right after.
 struct Close {
     friend bool operator==(const Close&, const Close&) = default;
 };

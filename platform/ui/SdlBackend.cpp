@@ -101,7 +101,6 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
         SDL_SetWindowSize(m_window, to_window(description.client_size.width),
                           to_window(description.client_size.height));
     SDL_SetWindowResizable(m_window, SDL_FALSE);
-    apply_fixed_frame_hints(m_window);
     apply_icon(description.icon);
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer)
@@ -111,6 +110,9 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
         close();
         return base::Error{reason, 0};
     }
+    // After the renderer: making one may recreate the native window, and
+    // SDL would not carry these hints over to the new one.
+    apply_fixed_frame_hints(m_window);
     SDL_StartTextInput();
     return {};
 }

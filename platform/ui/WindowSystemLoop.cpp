@@ -134,7 +134,13 @@ void WindowSystem::handle_event(const Event& event) {
     } else if (std::holds_alternative<Close>(event)) {
         // Closing ends the loop at once, whatever is still queued; the
         // window goes away now, the objects behind it when their owners end.
-        dispatch(m_top, Close{});
+        // The form hears it first, then each control, which may let go of
+        // what it holds on the window.
+        std::vector<WindowId> closing;
+        for (const auto& window : m_windows)
+            closing.push_back(window.id);
+        for (WindowId window : closing)
+            dispatch(window, Close{});
         if (m_open)
             m_backend.close();
         m_open = false;

@@ -60,6 +60,7 @@ TEST(ui_routing, InputReachesTheControlInArrivalOrder) {
         "control: KeyDown(Enter)",
         "control: FocusLost",
         "form: Close",
+        "control: Close",
     };
     EXPECT_EQ(without(form.log, "Paint"), expected);
 }
@@ -102,6 +103,7 @@ TEST(ui_routing, QueuedWorkComesInWindowsOrder) {
         "control: Paint",
         "control: Timer(3)",
         "form: Close",
+        "control: Close",
     };
     EXPECT_EQ(form.log, expected);
 }
@@ -157,7 +159,7 @@ TEST(ui_routing, ExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(ticks, 4); // the timer kept going after its failing tick
     Log log = without(form.log, "Paint");
     EXPECT_EQ(log[2], "control: ButtonUp(Left 5,5)");
-    EXPECT_EQ(log.back(), "form: Close");
+    EXPECT_EQ(log.back(), "control: Close");
 }
 
 TEST(ui_routing, CloseEndsTheLoopAtOnceWhateverIsPending) {
@@ -169,7 +171,7 @@ TEST(ui_routing, CloseEndsTheLoopAtOnceWhateverIsPending) {
     form.windows.post(form.control, UserMessage{});
     EXPECT_EQ(form.windows.run(), 0);
 
-    EXPECT_EQ(form.log.back(), "form: Close");
+    EXPECT_EQ(form.log.back(), "control: Close");
     EXPECT_EQ(form.windows.now(), Timestamp{120ms});
     EXPECT_FALSE(form.backend.is_open()); // the window is gone, not just the loop
 }

@@ -31,6 +31,7 @@ struct Observed {
     std::vector<Point> moves;
     int exit_code = -1;
     bool closed = false;
+    std::optional<std::string> x11_properties; // xprop's listing of the window
 };
 
 // Runs the game's window (398 x 398 client, the 400 x 400 control) for three
@@ -67,6 +68,7 @@ Observed run_form() {
         windows.invalidate(self);
         SDL_Event event{};
         if (++seen.ticks == 1) {
+            seen.x11_properties = test::x11_window_properties(window);
             event.type = SDL_MOUSEMOTION;
             event.motion.windowID = SDL_GetWindowID(window);
             event.motion.x = 200;
@@ -102,6 +104,18 @@ TEST(ui_sdl, OpensTheFixedWindowTicksAndCloses) {
     EXPECT_EQ(seen.title, "davizo by Zorize");
     EXPECT_TRUE(seen.focused); // the control has the keyboard without a click
     EXPECT_TRUE(seen.closed);  // closing took the window away
+    if (seen.x11_properties) {
+        const std::string& properties = *seen.x11_properties;
+        // Motif hints: functions move and close only; border, title and menu.
+        EXPECT_NE(properties.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a"),
+                  std::string::npos)
+            << properties;
+        EXPECT_NE(properties.find("Icon (32 x 32)"), std::string::npos) << properties;
+        if (seen.scale == 1.0) {
+            EXPECT_NE(properties.find("minimum size: 398 by 398"), std::string::npos) << properties;
+            EXPECT_NE(properties.find("maximum size: 398 by 398"), std::string::npos) << properties;
+        }
+    }
     if (seen.scale == 1.0) {
         EXPECT_EQ(seen.window_size, (Size{398, 398}));
         EXPECT_EQ(seen.control_device_size, (Size{400, 400}));

@@ -1,5 +1,8 @@
 #include "XvfbServer.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -16,15 +19,19 @@ namespace ui::test {
 
 namespace {
 
-// Runs `arguments` with standard output and error silenced; its pid, or -1.
-pid_t spawn(std::vector<std::string> arguments, int keep_fd, int close_fd) {
+// Runs `arguments` with standard error silenced and standard output sent to
+// `output_fd` (silenced too when it is -1); its pid, or -1.
+pid_t spawn(std::vector<std::string> arguments, int keep_fd, int close_fd, int output_fd = -1) {
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (output_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (close_fd >= 0)
         posix_spawn_file_actions_addclose(&actions, close_fd);
@@ -44,6 +51,36 @@ bool run_to_success(std::vector<std::string> arguments) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+} // namespace
+
+std::optional<std::string> capture_output(std::vector<std::string> arguments) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    pid_t pid = spawn(std::move(arguments), -1, fds[0], fds[1]);
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (pid >= 0 &&
+           ((got = read(fds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))) {
+        if (got > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    if (pid < 0)
+        return std::nullopt;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
+}
+
+namespace {
 
 void stop(pid_t pid) {
     if (pid <= 0)
@@ -99,6 +136,15 @@ XvfbServer::XvfbServer(XvfbServer&& other) noexcept
 
 XvfbServer::~XvfbServer() {
     stop(m_pid);
+}
+
+std::optional<std::string> x11_window_properties(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return capture_output({"xprop", "-id", std::to_string(info.info.x11.window), "_MOTIF_WM_HINTS",
+                           "_NET_WM_ICON", "WM_NORMAL_HINTS"});
 }
 
 } // namespace ui::test

@@ -6,8 +6,19 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
+
+struct SDL_Window;
 
 namespace ui::test {
+
+// xprop's listing of the window's frame hints, icon and size hints; nothing
+// off X11 or without xprop.
+std::optional<std::string> x11_window_properties(SDL_Window* window);
+
+// Runs a program to its end and returns what it wrote to standard output;
+// nothing when it cannot be started or fails.
+std::optional<std::string> capture_output(std::vector<std::string> arguments);
 
 class XvfbServer {
   public:
