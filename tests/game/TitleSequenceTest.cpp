@@ -53,10 +53,8 @@ TEST(TitleSequence, TurnsInBetween) {
     // 170.5 degrees and still enlarged.
     EXPECT_NEAR(degrees_off_upright(content::title_matrix(27, 75)), 57.4, 0.1);
     game::Affine caption = content::title_matrix(1, 75);
-    // The caption's scale is negative (upside down), so its angle reads as
-    // 180 degrees away: measure from the flipped axes.
-    double angle = std::atan2(-caption.b, -caption.a) * 180 / std::numbers::pi;
-    EXPECT_NEAR(std::abs(angle), 170.5, 0.2);
+    // Its negative scale turns it by another 180 degrees.
+    EXPECT_NEAR(degrees_off_upright(caption), 170.5, 0.1);
     EXPECT_NEAR(std::hypot(caption.a, caption.b), 1.59657, 1e-4);
 }
 
