@@ -29,9 +29,8 @@ std::optional<double> whole_literal(const Expression& expression) {
 
 } // namespace
 
-std::optional<base::Result<Produces>> CodeGenerator::builtin(std::string_view name,
-                                                             const ast::Call& call,
-                                                             SourceLocation at) {
+std::optional<base::Result<Produces>>
+CodeGenerator::builtin(std::string_view name, const ast::Call& call, SourceLocation at) {
     struct Simple {
         std::string_view name;
         ActionCode code;

@@ -15,11 +15,20 @@ struct Property {
 };
 
 constexpr std::array kProperties = {
-    Property{"_x", 0},           Property{"_y", 1},          Property{"_xscale", 2},
-    Property{"_yscale", 3},      Property{"_currentframe", 4}, Property{"_totalframes", 5},
-    Property{"_alpha", 6},       Property{"_visible", 7},    Property{"_width", 8},
-    Property{"_height", 9},      Property{"_rotation", 10},  Property{"_target", 11},
-    Property{"_framesloaded", 12}, Property{"_name", 13},
+    Property{"_x", 0},
+    Property{"_y", 1},
+    Property{"_xscale", 2},
+    Property{"_yscale", 3},
+    Property{"_currentframe", 4},
+    Property{"_totalframes", 5},
+    Property{"_alpha", 6},
+    Property{"_visible", 7},
+    Property{"_width", 8},
+    Property{"_height", 9},
+    Property{"_rotation", 10},
+    Property{"_target", 11},
+    Property{"_framesloaded", 12},
+    Property{"_name", 13},
 };
 
 // Comparisons without an action of their own are the negation of the
@@ -32,18 +41,29 @@ struct Arithmetic {
 Arithmetic arithmetic(ast::BinaryOperator op) {
     using ast::BinaryOperator;
     switch (op) {
-    case BinaryOperator::Add: return {ActionCode::Add2, false};
-    case BinaryOperator::Subtract: return {ActionCode::Subtract, false};
-    case BinaryOperator::Multiply: return {ActionCode::Multiply, false};
-    case BinaryOperator::Divide: return {ActionCode::Divide, false};
-    case BinaryOperator::Less: return {ActionCode::Less2, false};
-    case BinaryOperator::Greater: return {ActionCode::Greater, false};
-    case BinaryOperator::LessEqual: return {ActionCode::Greater, true};
-    case BinaryOperator::GreaterEqual: return {ActionCode::Less2, true};
-    case BinaryOperator::Equal: return {ActionCode::Equals2, false};
-    case BinaryOperator::NotEqual: return {ActionCode::Equals2, true};
+    case BinaryOperator::Add:
+        return {ActionCode::Add2, false};
+    case BinaryOperator::Subtract:
+        return {ActionCode::Subtract, false};
+    case BinaryOperator::Multiply:
+        return {ActionCode::Multiply, false};
+    case BinaryOperator::Divide:
+        return {ActionCode::Divide, false};
+    case BinaryOperator::Less:
+        return {ActionCode::Less2, false};
+    case BinaryOperator::Greater:
+        return {ActionCode::Greater, false};
+    case BinaryOperator::LessEqual:
+        return {ActionCode::Greater, true};
+    case BinaryOperator::GreaterEqual:
+        return {ActionCode::Less2, true};
+    case BinaryOperator::Equal:
+        return {ActionCode::Equals2, false};
+    case BinaryOperator::NotEqual:
+        return {ActionCode::Equals2, true};
     case BinaryOperator::And:
-    case BinaryOperator::Or: break;
+    case BinaryOperator::Or:
+        break;
     }
     VERIFY(false);
     return {ActionCode::Add2, false};

@@ -25,7 +25,7 @@ std::optional<int32_t> property_index(std::string_view name);
 enum class Produces { Value, Nothing };
 
 class CodeGenerator {
-public:
+  public:
     explicit CodeGenerator(std::string_view file_name) : m_file_name(file_name) {}
 
     base::Status statement(const Statement& statement);
@@ -35,7 +35,7 @@ public:
 
     swf::ActionList take() { return m_emitter.take(); }
 
-private:
+  private:
     base::Status assignment(const ast::Assignment& assignment);
     base::Status if_statement(const ast::If& branch, SourceLocation at);
     base::Status binary(const ast::Binary& binary, SourceLocation at);

@@ -8,14 +8,19 @@
 
 namespace script {
 
-void Emitter::emit(swf::ActionCode code) { m_actions.push_back(swf::Action::simple(code)); }
+void Emitter::emit(swf::ActionCode code) {
+    m_actions.push_back(swf::Action::simple(code));
+}
 
-void Emitter::emit(swf::Action action) { m_actions.push_back(std::move(action)); }
+void Emitter::emit(swf::Action action) {
+    m_actions.push_back(std::move(action));
+}
 
 // One Push record per value: the listings then show one value a line, in
 // the order the values are computed.
 void Emitter::push(swf::PushValue value) {
-    m_actions.push_back(swf::Action{swf::ActionCode::Push, swf::action_payload::Push{{std::move(value)}}});
+    m_actions.push_back(
+        swf::Action{swf::ActionCode::Push, swf::action_payload::Push{{std::move(value)}}});
 }
 
 void Emitter::push_number(double value) {

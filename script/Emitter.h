@@ -14,7 +14,7 @@
 namespace script {
 
 class Emitter {
-public:
+  public:
     // An emitted Jump or If still waiting for its target.
     struct PendingBranch {
         std::size_t index = 0;
@@ -38,7 +38,7 @@ public:
 
     swf::ActionList take() { return std::move(m_actions); }
 
-private:
+  private:
     swf::ActionList m_actions;
 };
 

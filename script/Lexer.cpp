@@ -10,11 +10,15 @@
 namespace script {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool is_word_start(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
 }
-bool is_word_char(char c) { return is_word_start(c) || is_digit(c); }
+bool is_word_char(char c) {
+    return is_word_start(c) || is_digit(c);
+}
 
 struct Keyword {
     std::string_view word;
@@ -24,16 +28,16 @@ struct Keyword {
 // Words of the wider language that this compiler does not take; naming them
 // gives a clearer error than treating them as variables.
 constexpr std::array kKeywords = {
-    Keyword{"if", TokenKind::KeywordIf},          Keyword{"else", TokenKind::KeywordElse},
-    Keyword{"true", TokenKind::KeywordTrue},      Keyword{"false", TokenKind::KeywordFalse},
-    Keyword{"this", TokenKind::KeywordThis},      Keyword{"var", TokenKind::Unsupported},
-    Keyword{"function", TokenKind::Unsupported},  Keyword{"while", TokenKind::Unsupported},
-    Keyword{"for", TokenKind::Unsupported},       Keyword{"do", TokenKind::Unsupported},
-    Keyword{"return", TokenKind::Unsupported},    Keyword{"new", TokenKind::Unsupported},
-    Keyword{"delete", TokenKind::Unsupported},    Keyword{"typeof", TokenKind::Unsupported},
-    Keyword{"switch", TokenKind::Unsupported},    Keyword{"case", TokenKind::Unsupported},
-    Keyword{"break", TokenKind::Unsupported},     Keyword{"continue", TokenKind::Unsupported},
-    Keyword{"with", TokenKind::Unsupported},      Keyword{"in", TokenKind::Unsupported},
+    Keyword{"if", TokenKind::KeywordIf},           Keyword{"else", TokenKind::KeywordElse},
+    Keyword{"true", TokenKind::KeywordTrue},       Keyword{"false", TokenKind::KeywordFalse},
+    Keyword{"this", TokenKind::KeywordThis},       Keyword{"var", TokenKind::Unsupported},
+    Keyword{"function", TokenKind::Unsupported},   Keyword{"while", TokenKind::Unsupported},
+    Keyword{"for", TokenKind::Unsupported},        Keyword{"do", TokenKind::Unsupported},
+    Keyword{"return", TokenKind::Unsupported},     Keyword{"new", TokenKind::Unsupported},
+    Keyword{"delete", TokenKind::Unsupported},     Keyword{"typeof", TokenKind::Unsupported},
+    Keyword{"switch", TokenKind::Unsupported},     Keyword{"case", TokenKind::Unsupported},
+    Keyword{"break", TokenKind::Unsupported},      Keyword{"continue", TokenKind::Unsupported},
+    Keyword{"with", TokenKind::Unsupported},       Keyword{"in", TokenKind::Unsupported},
     Keyword{"instanceof", TokenKind::Unsupported},
 };
 
@@ -58,7 +62,7 @@ constexpr std::array kPunctuators = {
 };
 
 class Lexer {
-public:
+  public:
     Lexer(std::string_view source, std::string_view file_name)
         : m_source(source), m_file_name(file_name) {}
 
@@ -74,8 +78,10 @@ public:
         }
     }
 
-private:
-    bool at_end(std::size_t ahead = 0) const { return m_location.offset + ahead >= m_source.size(); }
+  private:
+    bool at_end(std::size_t ahead = 0) const {
+        return m_location.offset + ahead >= m_source.size();
+    }
     char peek(std::size_t ahead = 0) const {
         return at_end(ahead) ? '\0' : m_source[m_location.offset + ahead];
     }
@@ -201,12 +207,24 @@ private:
             const SourceLocation escape = m_location;
             advance();
             switch (peek()) {
-            case '"': token.text += '"'; break;
-            case '\'': token.text += '\''; break;
-            case '\\': token.text += '\\'; break;
-            case 'n': token.text += '\n'; break;
-            case 'r': token.text += '\r'; break;
-            case 't': token.text += '\t'; break;
+            case '"':
+                token.text += '"';
+                break;
+            case '\'':
+                token.text += '\'';
+                break;
+            case '\\':
+                token.text += '\\';
+                break;
+            case 'n':
+                token.text += '\n';
+                break;
+            case 'r':
+                token.text += '\r';
+                break;
+            case 't':
+                token.text += '\t';
+                break;
             default:
                 if (at_end() || peek() == '\n')
                     return error(token.location, "unterminated string");

@@ -26,12 +26,12 @@ constexpr BinaryLevel kAdditive[] = {{TokenKind::Plus, BinaryOperator::Add},
                                      {TokenKind::Minus, BinaryOperator::Subtract}};
 constexpr BinaryLevel kMultiplicative[] = {{TokenKind::Star, BinaryOperator::Multiply},
                                            {TokenKind::Slash, BinaryOperator::Divide}};
-constexpr std::span<const BinaryLevel> kLevels[] = {kOr,       kAnd,      kEquality,
+constexpr std::span<const BinaryLevel> kLevels[] = {kOr,         kAnd,      kEquality,
                                                     kRelational, kAdditive, kMultiplicative};
 constexpr std::size_t kLevelCount = std::size(kLevels);
 
 class Parser {
-public:
+  public:
     Parser(std::span<const Token> tokens, std::string_view file_name)
         : m_tokens(tokens), m_file_name(file_name) {
         VERIFY(!m_tokens.empty() && m_tokens.back().kind == TokenKind::End);
@@ -44,7 +44,7 @@ public:
         return script;
     }
 
-private:
+  private:
     const Token& peek(std::size_t ahead = 0) const {
         return m_tokens[std::min(m_index + ahead, m_tokens.size() - 1)];
     }
@@ -79,14 +79,14 @@ private:
 
     // Counts recursion so that deeply nested input is an error, not a crash.
     class NestingGuard {
-    public:
+      public:
         explicit NestingGuard(uint32_t& depth) : m_depth(depth) { ++m_depth; }
         ~NestingGuard() { --m_depth; }
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
         bool too_deep() const { return m_depth > kMaxNesting; }
 
-    private:
+      private:
         uint32_t& m_depth;
     };
 
@@ -167,14 +167,16 @@ private:
         ExpressionPtr left = TRY(binary(level + 1));
         for (;;) {
             const auto& operators = kLevels[level];
-            const auto found = std::find_if(operators.begin(), operators.end(),
-                                            [&](const BinaryLevel& l) { return l.token == peek().kind; });
+            const auto found =
+                std::find_if(operators.begin(), operators.end(),
+                             [&](const BinaryLevel& l) { return l.token == peek().kind; });
             if (found == operators.end())
                 return left;
             const SourceLocation operator_at = advance().location;
             ExpressionPtr right = TRY(binary(level + 1));
             const SourceLocation at = left->location;
-            left = TRY(make(ast::Binary{found->op, std::move(left), std::move(right)}, at, operator_at));
+            left = TRY(
+                make(ast::Binary{found->op, std::move(left), std::move(right)}, at, operator_at));
         }
     }
 
@@ -199,7 +201,8 @@ private:
             if (peek().kind == TokenKind::Dot) {
                 const SourceLocation dot_at = advance().location;
                 if (peek().kind != TokenKind::Identifier)
-                    return error(peek().location, "expected a name after '.', found " + describe(peek()));
+                    return error(peek().location,
+                                 "expected a name after '.', found " + describe(peek()));
                 std::string name = advance().text;
                 const SourceLocation at = expr->location;
                 expr = TRY(make(ast::Member{std::move(expr), std::move(name)}, at, dot_at));

@@ -4,7 +4,8 @@
 
 namespace script {
 
-base::Error error_at(std::string_view file_name, SourceLocation location, std::string_view message) {
+base::Error error_at(std::string_view file_name, SourceLocation location,
+                     std::string_view message) {
     std::string reason(file_name);
     reason += ':';
     reason += std::to_string(location.line);
