@@ -180,12 +180,7 @@ TEST(ScriptGameScriptsRoundTrip, CompiledBytesSurviveWriteAndRead) {
 
 // The scripts the movie is actually built from, wherever the game keeps them.
 TEST(ScriptGameScriptsFromTree, EveryGameScriptFileCompiles) {
-    // FIXME: the test environment does not always reach the test (CTest
-    // takes the second variable as a property name); the compile-time path
-    // stands in until it does.
-    const char* source_dir = std::getenv("DAVIZO_SOURCE_DIR");
-    if (source_dir == nullptr)
-        source_dir = SCRIPT_TEST_SOURCE_DIR;
+    const char* source_dir = DAVIZO_SOURCE_DIR;
     const std::filesystem::path dir = std::filesystem::path(source_dir) / "game" / "scripts";
     if (!std::filesystem::is_directory(dir))
         GTEST_SKIP() << "no " << dir;
