@@ -109,4 +109,18 @@ TEST(VclForm1, EveryTruncationIsRefused) {
     }
 }
 
+TEST(VclForm1, EveryFlippedByteIsReadOrRefusedWithinTheInput) {
+    const auto good = vcl::write_form1_description(sample_control_data(40));
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t mask : {uint8_t{0xFF}, uint8_t{0x01}, uint8_t{0x80}}) {
+            auto stream = good;
+            stream[at] ^= mask;
+            auto read = vcl::read_component_stream(stream);
+            if (read.is_error()) {
+                EXPECT_LE(read.error().offset, stream.size()) << "byte " << at;
+            }
+        }
+    }
+}
+
 } // namespace

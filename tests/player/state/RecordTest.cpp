@@ -194,4 +194,21 @@ TEST(StateRecord, EveryTruncationIsRefused) {
     }
 }
 
+TEST(StateRecord, EveryFlippedByteIsReadOrRefusedWithinTheInput) {
+    const Bytes good = state::write_record(make_movie(kMovieSize));
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t mask : {uint8_t{0xFF}, uint8_t{0x01}, uint8_t{0x80}}) {
+            Bytes record = good;
+            record[at] ^= mask;
+            auto read = state::read_record(record);
+            if (read.is_error()) {
+                EXPECT_LE(read.error().offset, record.size()) << "byte " << at;
+            } else {
+                // Only the movie's body and string text may change unnoticed.
+                EXPECT_EQ(read->movie.size(), kMovieSize) << "byte " << at;
+            }
+        }
+    }
+}
+
 } // namespace
