@@ -100,7 +100,7 @@ void draw_layer_lines(const movie::ShapeLayer& layer, const Matrix& matrix, cons
             polyline.push_back(to);
     }
     flush();
-    rasterizer.draw(target, paints);
+    rasterizer.draw(target, paints, Coverage::Union);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace render {
 
 // Curves are flattened to within this distance, in device pixels.
-constexpr double kCurveTolerance = 1.0 / 20;
+constexpr double kCurveTolerance = 1.0 / 80;
 
 // `matrix` maps the shape's pixels to the target's.
 void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, const ColorTransform& color,

@@ -2,25 +2,29 @@
 
 // The scanline rasterizer for one layer of a shape, in device pixels.
 //
-// Method: every pixel row is sampled on kSubScanlines horizontal lines.
-// On each, the edges crossing it are sorted by x and walked left to right
-// keeping one winding count per fill (an edge adds to the fill on one side
-// and takes from the fill on the other, as the format's edge model defines).
-// The span between two crossings belongs to the fill whose count is not
-// zero; its exact horizontal extent, fractional ends included, is added to
-// a row of colour differences:
+// Fills (Coverage::Area): one pass over the layer's edges, row by row.
+// Each edge piece inside a pixel row adds the exact area it bounds to an
+// accumulation row of the fill on each of its sides, with opposite signs
+// (the format's edge model: fill0 on one side, fill1 on the other). A
+// prefix sum along the row turns the accumulated areas into each fill's
+// coverage, which is added to the row's colour, and the row is drawn over
+// the target once:
 //
-//      x:   3.3              7.6
-//           |================|        fill A from 3.3 to 7.6 on one sample line
-//   pixel 3 gets 0.7, 4..6 get 1, pixel 7 gets 0.6 (times the sample weight)
+//        pixel:  |  3  |  4  |
+//   border   ->      \           fill A left of it, fill B right of it
+//   A gets the area left of the border in pixel 3, B the area right of it:
+//   the two add up to exactly the pixel, so nothing below shows through a
+//   border shared by neighbouring regions, at any scale.
 //
-// so a border shared by two fills gives one 0.3 and the other 0.7 of the
-// same pixel: neighbouring coverages add up to exactly one and nothing of
-// what lies below shows through. After the last sample line a prefix sum
-// turns the differences into premultiplied colour and the row is drawn
-// over the target in one pass, only between the leftmost and rightmost
-// pixels touched. Vertically the sampling is 16 lines a pixel, horizontally
-// exact: finer than 4 x 4 supersampling in both directions.
+// Strokes (Coverage::Union): pieces of a stroke (rectangles, caps, joins)
+// overlap, and areas would add where the pieces should unite. So each pixel
+// row is sampled on kSubScanlines lines; on each, the crossings are sorted
+// and walked with a winding count per fill, and the spans where a count is
+// not zero are added with their exact horizontal extent. Vertically 16
+// samples a pixel, horizontally exact: finer than 4 x 4 supersampling.
+//
+// Both passes touch only rows and columns that edges reach, clip to the
+// target (or a clip box), and keep the choice of method out of the loops.
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/render/Bitmap.h"
@@ -40,12 +44,15 @@ struct Paint {
 
 Paint paint_of(swf::Rgba color);
 
+enum class Coverage { Area, Union };
+
 class Rasterizer {
 public:
     static constexpr int kSubScanlines = 16;
     static constexpr uint32_t kMaxFill = 65535;
 
-    // Edges outside 0..width x 0..height cost nothing beyond being dropped.
+    // Starts a pass over a target of this size. Edges above or below it
+    // are dropped; beside it they are kept as upright edges just outside.
     void begin(int width, int height);
 
     // Limits drawing to the pixels inside the box (device px, rounded out)
@@ -56,15 +63,17 @@ public:
     // 0 for none). Edges between equal fills change nothing and are dropped.
     void add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1);
 
-    // A closed polygon filled with `fill` under the non-zero rule whatever
-    // its orientation: polygons given this way unite where they overlap.
+    // A closed polygon of `fill`, turned to wind like stroke outlines do, so
+    // that it unites with them and with other polygons under Coverage::Union.
     void add_polygon(std::span<const Point> points, uint32_t fill);
+    // A closed loop of `fill` as given (last point joined to the first).
+    void add_path(std::span<const Point> points, uint32_t fill);
 
     bool has_edges() const { return !m_edges.empty(); }
 
-    // Draws the accumulated edges over `target` with paints[fill] (index 0
-    // unused), then forgets them.
-    void draw(Bitmap& target, std::span<const Paint> paints);
+    // Draws the edges over `target` with paints[fill] (index 0 unused),
+    // then forgets them.
+    void draw(Bitmap& target, std::span<const Paint> paints, Coverage coverage = Coverage::Area);
 
 private:
     // A straight edge with its ends ordered top to bottom; `direction`
@@ -74,28 +83,43 @@ private:
         double dxdy;
         uint32_t fill0, fill1;
         int32_t direction;
+        float x_at = 0; // Coverage::Union: where it crosses the current sample line
     };
-    struct Crossing {
-        float x;
-        uint32_t fill0, fill1;
-        int32_t direction;
+    struct Range {
+        int min, max; // touched columns, max < min when none
     };
 
+    // Coverage::Area
+    void draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
+    void accumulate_piece(const RowEdge& edge, int row);
+    // `slots`: the slot of fill0 in the low 16 bits, of fill1 in the high.
+    void accumulate(uint32_t slots, float x_top, float x_bottom, float height);
+    // Coverage::Union
+    void draw_union(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
     void sample_line(double y, std::span<const Paint> paints);
     void add_span(float x0, float x1, const Paint& paint);
-    void draw_row(Bitmap& target, int y);
+    // Both: m_color holds colour differences (Union) or colours (Area).
+    void composite_row(Bitmap& target, int y, bool differences);
 
     int m_width = 0;
     int m_height = 0;
+    int m_clip_xmin = 0, m_clip_ymin = 0, m_clip_xmax = 0, m_clip_ymax = 0;
     std::vector<RowEdge> m_edges;
     std::vector<std::size_t> m_active;
-    std::vector<Crossing> m_crossings;
-    std::vector<int32_t> m_winding; // per fill, reset after each sample line
     uint32_t m_max_fill = 0;
-    std::vector<float> m_row; // (width + 2) * 4 colour differences
-    int m_clip_xmin = 0, m_clip_ymin = 0, m_clip_xmax = 0, m_clip_ymax = 0;
-    int m_touched_min = 0;
-    int m_touched_max = -1;
+
+    // Coverage::Area: one accumulation row per fill in use (fills map to
+    // dense slots so a damaged index cannot size the buffers).
+    std::vector<uint32_t> m_slot_of_fill;
+    std::vector<uint32_t> m_fill_of_slot;
+    std::vector<float> m_area;      // slots * (width + 2)
+    std::vector<Range> m_area_used; // per slot
+
+    // Coverage::Union
+    std::vector<int32_t> m_winding; // per fill, reset after each sample line
+
+    std::vector<float> m_color; // (width + 2) * 4
+    Range m_color_used{0, -1};
 };
 
 } // namespace render

@@ -3,37 +3,77 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace render {
 
 namespace {
 
-int circle_steps(double radius)
-{
-    if (radius <= kStrokeTolerance)
-        return 8;
-    double const step = 2 * std::acos(1 - kStrokeTolerance / radius);
-    return std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi / step)), 8, 512);
-}
-
-void add_circle(Point centre, double radius, uint32_t fill, Rasterizer& rasterizer, std::vector<Point>& scratch)
-{
-    int const n = circle_steps(radius);
-    scratch.clear();
-    // Vertices on a slightly larger circle so that the chords' middles lie
-    // on the true circle on average: the polygon neither shrinks the cap
-    // nor grows it by more than half the tolerance.
-    double const r = radius / std::cos(std::numbers::pi / n / 2);
-    for (int i = 0; i < n; ++i) {
-        double const t = 2 * std::numbers::pi * i / n;
-        scratch.push_back({centre.x + r * std::cos(t), centre.y + r * std::sin(t)});
-    }
-    rasterizer.add_polygon(scratch, fill);
-}
-
-struct Unit {
+struct Vector {
     double x, y;
 };
+
+double angle_step(double radius)
+{
+    if (radius <= kStrokeTolerance)
+        return std::numbers::pi / 4;
+    return 2 * std::acos(1 - kStrokeTolerance / radius);
+}
+
+// Points on the arc about `centre` from the end of `from` turning by
+// `turn` radians (screen coordinates), the first point excluded. The points
+// lie a little outside the circle so that the chords straddle it.
+void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, double radius)
+{
+    double const step = angle_step(radius);
+    int const steps = std::clamp(static_cast<int>(std::ceil(std::abs(turn) / step)), 1, 1024);
+    double const reach = radius / std::cos(std::abs(turn) / steps / 4);
+    double const start = std::atan2(from.y, from.x);
+    for (int i = 1; i <= steps; ++i) {
+        double const r = i == steps ? radius : reach;
+        double const a = start + turn * i / steps;
+        out.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    }
+}
+
+double turn_between(Vector a, Vector b)
+{
+    return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+}
+
+Point offset(Point p, Vector n) { return {p.x + n.x, p.y + n.y}; }
+
+// One side of the polyline, from its first point to its last, offset by
+// each segment's normal; with `wrap` also the join back at the start.
+void add_side(std::vector<Point>& out, const std::vector<Point>& path, const std::vector<Vector>& normals,
+              double radius, bool wrap)
+{
+    std::size_t const segments = normals.size();
+    for (std::size_t i = 0; i < segments; ++i) {
+        out.push_back(offset(path[i], normals[i]));
+        out.push_back(offset(path[i + 1], normals[i]));
+        if (i + 1 == segments && !wrap)
+            break;
+        Vector const in = normals[i], next = normals[(i + 1) % segments];
+        // With n = (-dy, dx), the next segment runs along (n.y, -n.x). This
+        // side is the outer one when the path turns away from it.
+        bool const outer = in.x * next.y - in.y * next.x < 0;
+        if (outer)
+            add_arc(out, path[i + 1], in, turn_between(in, next), radius);
+        else
+            out.push_back(path[i + 1]);
+    }
+}
+
+std::vector<Vector> reversed_normals(const std::vector<Vector>& normals)
+{
+    // The reversed segments' normals point to the other side.
+    std::vector<Vector> out;
+    out.reserve(normals.size());
+    for (auto it = normals.rbegin(); it != normals.rend(); ++it)
+        out.push_back({-it->x, -it->y});
+    return out;
+}
 
 } // namespace
 
@@ -43,59 +83,49 @@ void stroke_polyline(std::span<const Point> points, double width, Closure closur
     double const radius = width / 2;
     if (points.empty() || !(radius > 0) || !std::isfinite(radius))
         return;
-    std::vector<Point> scratch;
 
-    // Segments of zero length carry no direction; skip them.
     std::vector<Point> path;
     path.reserve(points.size());
     for (Point p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
         if (path.empty() || p.x != path.back().x || p.y != path.back().y)
             path.push_back(p);
     }
+    std::vector<Point> outline;
     if (path.size() == 1) {
-        add_circle(path[0], radius, fill, rasterizer, scratch); // a dot
+        // A dot: a full circle.
+        add_arc(outline, path[0], {radius, 0}, -2 * std::numbers::pi, radius);
+        rasterizer.add_polygon(outline, fill);
         return;
     }
 
-    std::vector<Unit> normals;
+    std::vector<Vector> normals;
     normals.reserve(path.size() - 1);
     for (std::size_t i = 1; i < path.size(); ++i) {
         double const dx = path[i].x - path[i - 1].x, dy = path[i].y - path[i - 1].y;
         double const length = std::hypot(dx, dy);
-        Unit const n{-dy / length * radius, dx / length * radius};
-        normals.push_back(n);
-        Point const quad[4] = {{path[i - 1].x + n.x, path[i - 1].y + n.y},
-                               {path[i].x + n.x, path[i].y + n.y},
-                               {path[i].x - n.x, path[i].y - n.y},
-                               {path[i - 1].x - n.x, path[i - 1].y - n.y}};
-        rasterizer.add_polygon(quad, fill);
+        normals.push_back({-dy / length * radius, dx / length * radius});
     }
 
-    // A join is the circle around the corner. Where the turn is so slight
-    // that the circle bulges past the two rectangles by less than the
-    // tolerance, two triangles closing the gaps on either side do the same.
-    auto join = [&](Point at, Unit in, Unit out) {
-        double const cos_turn = std::clamp((in.x * out.x + in.y * out.y) / (radius * radius), -1.0, 1.0);
-        double const half_turn = std::acos(cos_turn) / 2;
-        if (radius * (1 - std::cos(half_turn)) > kStrokeTolerance) {
-            add_circle(at, radius, fill, rasterizer, scratch);
-            return;
-        }
-        Point const a[3] = {at, {at.x + in.x, at.y + in.y}, {at.x + out.x, at.y + out.y}};
-        Point const b[3] = {at, {at.x - in.x, at.y - in.y}, {at.x - out.x, at.y - out.y}};
-        rasterizer.add_polygon(a, fill);
-        rasterizer.add_polygon(b, fill);
-    };
-    for (std::size_t i = 1; i + 1 < path.size(); ++i)
-        join(path[i], normals[i - 1], normals[i]);
-
-    bool const closed = closure == Closure::Closed && path.size() > 2 && path.front() == path.back();
+    bool const closed = closure == Closure::Closed && path.size() > 3 && path.front() == path.back();
+    std::vector<Point> const back_path(path.rbegin(), path.rend());
+    std::vector<Vector> const back_normals = reversed_normals(normals);
     if (closed) {
-        join(path.front(), normals.back(), normals.front());
-    } else {
-        add_circle(path.front(), radius, fill, rasterizer, scratch);
-        add_circle(path.back(), radius, fill, rasterizer, scratch);
+        // Two loops: one side forward, the other backward.
+        add_side(outline, path, normals, radius, true);
+        rasterizer.add_path(outline, fill);
+        outline.clear();
+        add_side(outline, back_path, back_normals, radius, true);
+        rasterizer.add_path(outline, fill);
+        return;
     }
+    add_side(outline, path, normals, radius, false);
+    // The end cap turns from this side round the end to the other side.
+    add_arc(outline, path.back(), normals.back(), -std::numbers::pi, radius);
+    add_side(outline, back_path, back_normals, radius, false);
+    add_arc(outline, path.front(), back_normals.back(), -std::numbers::pi, radius);
+    rasterizer.add_path(outline, fill);
 }
 
 } // namespace render

@@ -1,14 +1,22 @@
 #pragma once
 
-// Lines as filled outlines: each segment of a flattened line becomes a
-// rectangle of the line's width, each end a round cap and each corner a
-// round join. The pieces overlap; the rasterizer unites them (non-zero
-// rule), so the outline needs no offset-curve construction.
+// Lines as filled outlines with round caps and joins. A polyline's outline
+// runs out along one side, round the end cap, back along the other side and
+// round the start cap; at each corner the outer side follows an arc about
+// the corner and the inner side passes through the corner point itself, so
+// the small loops that make overlap with the same winding and the
+// rasterizer's non-zero rule (Coverage::Union) fills them once. A closed
+// polyline gives two loops, one per side, wound opposite ways: a ring.
+//
+//        start cap  ______________  end cap
+//                 (______________)           one polygon per polyline
+//
+// Every outline winds the same way, so outlines of one style that cross
+// unite rather than cancel.
 
 #include "player/render/Rasterizer.h"
 
 #include <span>
-#include <vector>
 
 namespace render {
 
@@ -18,8 +26,8 @@ enum class Closure { Open, Closed };
 constexpr double kStrokeTolerance = 1.0 / 20;
 
 // Adds the outline of the polyline `points` (device px), `width` wide, to
-// the rasterizer as `fill`. A closed polyline (first point repeated at the
-// end) gets a join at its start instead of two caps.
+// the rasterizer as `fill`. With Closure::Closed and the first point
+// repeated at the end, the start gets a join instead of two caps.
 void stroke_polyline(std::span<const Point> points, double width, Closure closure, uint32_t fill,
                      Rasterizer& rasterizer);
 

@@ -124,7 +124,7 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
                                   matrix.apply({box.xmin, box.ymin})};
         stroke_polyline(outline, 1.0, Closure::Closed, 1, rasterizer);
         std::array<Paint, 2> const line{Paint{}, black};
-        rasterizer.draw(target, line);
+        rasterizer.draw(target, line, Coverage::Union);
     }
 
     FieldLayout const layout = layout_text_field(field, fonts);
@@ -171,7 +171,7 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
                                matrix.apply({layout.x[caret], layout.bottom})};
         stroke_polyline(line, 1.0, Closure::Open, 1, rasterizer);
         std::array<Paint, 2> const paints{Paint{}, black};
-        rasterizer.draw(target, paints);
+        rasterizer.draw(target, paints, Coverage::Union);
     }
 }
 
