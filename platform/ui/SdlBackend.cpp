@@ -86,6 +86,15 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
     if (!m_video_started) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return base::Error{std::string("cannot open a display: ") + SDL_GetError(), 0};
+        // Without a display server SDL settles for a driver that shows
+        // nothing; a window no one can see or close is not a window. Such a
+        // driver is used only when asked for by name (SDL_VIDEODRIVER).
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return base::Error{"cannot open a display: no X11 or Wayland display is available", 0};
+        }
         m_video_started = true;
     }
     m_description = description;

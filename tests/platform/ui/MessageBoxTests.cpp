@@ -1,4 +1,6 @@
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SdlBackend.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,31 @@ TEST(ui_message_box, WithoutADisplayTheMessageGoesToStandardError) {
     show_message_box(kErrorBoxTitle, "Class not registered");
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, "Application Error: Class not registered\n");
+}
+
+TEST(ui_message_box, NoDisplayEndsTheLoopWithAnErrorOnStandardError) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    SdlBackend backend;
+    WindowSystem windows(backend);
+    windows
+        .create_window(
+            TopLevelDescription{"davizo by Zorize", 192, 114, {398, 398}, kButtonFace, {}}, {})
+        .value();
+    auto shown = windows.show();
+    if (!shown.is_error())
+        GTEST_SKIP() << "SDL found a display device without a display server (a console?)";
+    EXPECT_EQ(shown.error().reason.rfind("cannot open a display", 0), 0u) << shown.error().reason;
+
+    // The loop meets the same failure and reports it where it can.
+    testing::internal::CaptureStderr();
+    int exit_code = windows.run();
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit_code, 1);
+    // (Other libraries may have written their own complaints first.)
+    EXPECT_NE(written.find("Application Error: cannot open a display"), std::string::npos)
+        << written;
 }
 
 } // namespace
