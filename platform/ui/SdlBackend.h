@@ -24,7 +24,6 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-union SDL_Event;
 
 namespace ui {
 
@@ -51,12 +50,10 @@ class SdlBackend final : public Backend {
     SDL_Window* native_window() const { return m_window; }
 
   private:
-    std::optional<Event> translate(const SDL_Event& event) const;
     void place_frame();
     void apply_icon(const Image& icon);
-    // Logical pixels to SDL's window coordinates and back.
+    // Logical pixels to SDL's window coordinates.
     int to_window(int logical) const;
-    Point to_logical(int x, int y) const;
 
     std::chrono::steady_clock::time_point m_start;
     bool m_video_started = false;
