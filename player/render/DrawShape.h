@@ -10,7 +10,11 @@
 
 namespace render {
 
-// Curves are flattened to within this distance, in device pixels.
+// Curves are flattened to within this distance, in device pixels: finer
+// than the 1/20 px that would look right, because chords always lie inside
+// a curve and that bias shows in the coverage of every edge pixel.
+// FIXME: flattened again on every draw; a cache per geometry and scale
+// (keyed by the stage's character and the matrix's scale) would save it.
 constexpr double kCurveTolerance = 1.0 / 80;
 
 // `matrix` maps the shape's pixels to the target's.

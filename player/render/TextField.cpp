@@ -47,6 +47,16 @@ void clip_to(Rasterizer& rasterizer, const Matrix& m, Box box)
     rasterizer.set_clip(xmin, ymin, xmax, ymax);
 }
 
+// One-pixel lines (border, caret) of an upright field sit on pixel centres,
+// so that they show as one crisp pixel instead of two grey halves.
+Point snapped(const Matrix& m, Point p)
+{
+    Point const device = m.apply(p);
+    if (m.b != 0 || m.c != 0)
+        return device;
+    return {std::floor(device.x) + 0.5, std::floor(device.y) + 0.5};
+}
+
 } // namespace
 
 FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts)
@@ -119,9 +129,9 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
         rasterizer.draw(target, background);
         // The outline is a hairline: one device pixel whatever the scale.
         rasterizer.begin(target.width(), target.height());
-        Point const outline[5] = {matrix.apply({box.xmin, box.ymin}), matrix.apply({box.xmax, box.ymin}),
-                                  matrix.apply({box.xmax, box.ymax}), matrix.apply({box.xmin, box.ymax}),
-                                  matrix.apply({box.xmin, box.ymin})};
+        Point const outline[5] = {snapped(matrix, {box.xmin, box.ymin}), snapped(matrix, {box.xmax, box.ymin}),
+                                  snapped(matrix, {box.xmax, box.ymax}), snapped(matrix, {box.xmin, box.ymax}),
+                                  snapped(matrix, {box.xmin, box.ymin})};
         stroke_polyline(outline, 1.0, Closure::Closed, 1, rasterizer);
         std::array<Paint, 2> const line{Paint{}, black};
         rasterizer.draw(target, line, Coverage::Union);
@@ -167,8 +177,8 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
     if (focused && !selecting) {
         rasterizer.begin(target.width(), target.height());
         clip_to(rasterizer, matrix, box);
-        Point const line[2] = {matrix.apply({layout.x[caret], layout.top}),
-                               matrix.apply({layout.x[caret], layout.bottom})};
+        Point const line[2] = {snapped(matrix, {layout.x[caret], layout.top}),
+                               snapped(matrix, {layout.x[caret], layout.bottom})};
         stroke_polyline(line, 1.0, Closure::Open, 1, rasterizer);
         std::array<Paint, 2> const paints{Paint{}, black};
         rasterizer.draw(target, paints, Coverage::Union);

@@ -1,0 +1,163 @@
+// The frame as a whole: the "ShowAll" mapping and its inverse for the
+// pointer, the draw list's order and kinds, the format's transforms in
+// pixels, and PNG output.
+
+#include "Fixtures.h"
+
+#include "player/render/DrawList.h"
+#include "player/render/DrawShape.h"
+#include "player/render/PngWriter.h"
+#include "player/render/ShowAll.h"
+
+#include <gtest/gtest.h>
+
+using namespace render;
+using fixtures::PathBuilder;
+using fixtures::rgb;
+
+namespace {
+
+movie::ShapeGeometry square(double size, swf::Rgba color)
+{
+    movie::ShapeGeometry geometry;
+    auto& layer = geometry.layers.emplace_back();
+    layer.fills = {{color}};
+    PathBuilder(layer).move(0, 0).styles(0, 1).line(size, 0).line(size, size).line(0, size).line(0, 0);
+    return geometry;
+}
+
+} // namespace
+
+TEST(RenderFrame, ShowAllFitsTheStageAndCentresIt)
+{
+    struct Case {
+        int width, height;
+        double scale, x, y;
+    };
+    for (auto const& c : {Case{400, 400, 400.0 / 550, 0, (400 - 400 * 400.0 / 550) / 2}, Case{550, 400, 1, 0, 0},
+                          Case{1100, 400, 1, 275, 0}, Case{800, 800, 800.0 / 550, 0, (800 - 400 * 800.0 / 550) / 2}}) {
+        Matrix const m = show_all(c.width, c.height);
+        EXPECT_DOUBLE_EQ(m.a, c.scale);
+        EXPECT_DOUBLE_EQ(m.d, c.scale);
+        EXPECT_DOUBLE_EQ(m.tx, c.x);
+        EXPECT_DOUBLE_EQ(m.ty, c.y);
+        // The pointer maps back to the stage point under it.
+        Point const stage{123.45, 67.8};
+        Point const back = view_to_stage(m.apply(stage), c.width, c.height);
+        EXPECT_NEAR(back.x, stage.x, 1e-9);
+        EXPECT_NEAR(back.y, stage.y, 1e-9);
+    }
+    // In the 400 x 400 control the stage's bottom right corner is the view's
+    // (400, 345.45...).
+    Point const corner = show_all(400, 400).apply({550, 400});
+    EXPECT_DOUBLE_EQ(corner.x, 400);
+    EXPECT_NEAR(corner.y, 200 + 400 * 400.0 / 550 / 2, 1e-9);
+    EXPECT_EQ(show_all(0, 400).a, 0);
+}
+
+TEST(RenderFrame, FormatTransformsInPixels)
+{
+    swf::Matrix stored;
+    stored.has_scale = true;
+    stored.scale_x = 77635; // 1.18462
+    stored.scale_y = 65536;
+    stored.has_rotate = true;
+    stored.rotate_skew0 = 32768; // b = 0.5
+    stored.rotate_skew1 = -65536; // c = -1
+    stored.translate_x = 240;     // 12 px
+    stored.translate_y = -20;
+    Matrix const m = from_swf(stored);
+    Point const p = m.apply({10, 20});
+    EXPECT_NEAR(p.x, 1.18462 * 10 - 20 + 12, 1e-4);
+    EXPECT_NEAR(p.y, 0.5 * 10 + 20 - 1, 1e-9);
+    // Composition maps through the inner matrix first.
+    Matrix const parent = Matrix::translation(100, 0) * Matrix::scale(2, 2);
+    EXPECT_EQ(parent.apply({1, 1}), (Point{102, 2}));
+
+    swf::ColorTransform cx;
+    cx.has_mult = true;
+    cx.mult_a = 0;
+    cx.has_add = true;
+    cx.add_r = 10;
+    ColorTransform const t = from_swf(cx);
+    EXPECT_TRUE(t.hides_everything());
+    EXPECT_EQ(t.apply(rgb(250, 0, 0)).r, 255);
+    EXPECT_EQ(from_swf(swf::ColorTransform{}), ColorTransform{});
+}
+
+TEST(RenderFrame, DrawListDrawsInOrderOverTheBackground)
+{
+    auto const red = square(20, rgb(255, 0, 0));
+    auto const blue = square(20, rgb(0, 0, 255));
+    swf::DefineMorphShape morph;
+    morph.fills.push_back({swf::FillStyle::kSolid, rgb(0, 255, 0), rgb(0, 255, 0)});
+    swf::StyleChange start;
+    start.fill_style1 = 1;
+    start.move_to = swf::StyleChange::MoveTo{0, 0};
+    morph.start_edges = {start, swf::StraightEdge{100, 0}, swf::StraightEdge{0, 100}, swf::StraightEdge{-100, 0},
+                         swf::StraightEdge{0, -100}};
+    morph.end_edges = {swf::StraightEdge{200, 0}, swf::StraightEdge{0, 200}, swf::StraightEdge{-200, 0},
+                       swf::StraightEdge{0, -200}};
+
+    std::vector<DrawItem> items(4);
+    items[0].geometry = &red;
+    items[1].geometry = &blue;
+    items[1].matrix = Matrix::translation(10, 0);
+    items[2].kind = DrawKind::Morph;
+    items[2].morph = &morph;
+    items[2].ratio = 65535; // 10 x 10
+    items[2].matrix = Matrix::translation(25, 25);
+    items[3].geometry = &red;
+    items[3].matrix = Matrix::translation(0, 30);
+    items[3].color.mult = {1, 1, 1, 0}; // hidden
+
+    Bitmap bitmap(40, 40);
+    Renderer renderer;
+    renderer.draw_frame(rgb(242, 255, 255), items, bitmap);
+    EXPECT_EQ(bitmap.at(5, 5), premultiplied(255, 0, 0, 255));
+    EXPECT_EQ(bitmap.at(15, 5), premultiplied(0, 0, 255, 255)) << "later items cover earlier ones";
+    EXPECT_EQ(bitmap.at(33, 33), premultiplied(0, 255, 0, 255)) << "the morph at its end ratio";
+    EXPECT_EQ(bitmap.at(36, 36), premultiplied(242, 255, 255, 255));
+    EXPECT_EQ(bitmap.at(5, 35), premultiplied(242, 255, 255, 255)) << "alpha 0 draws nothing";
+}
+
+TEST(RenderFrame, PngBytesAreDeterministicAndReadBack)
+{
+    auto const geometry = fixtures::mosaic();
+    Bitmap bitmap(60, 40);
+    bitmap.fill(premultiplied(10, 20, 30, 255));
+    Rasterizer rasterizer;
+    ColorTransform half;
+    half.mult[3] = 0.5;
+    draw_shape(geometry, Matrix::scale(0.5, 0.5), half, bitmap, rasterizer);
+    bitmap.at(59, 39) = premultiplied(255, 255, 255, 0); // a transparent pixel too
+
+    auto const first = encode_png(bitmap);
+    auto const second = encode_png(bitmap);
+    ASSERT_FALSE(first.is_error());
+    EXPECT_EQ(first.value(), second.value());
+    auto const decoded = decode_png(first.value());
+    ASSERT_FALSE(decoded.is_error());
+    // Opaque pixels come back exactly.
+    EXPECT_EQ(fixtures::max_difference(decoded.value(), [&] {
+        Bitmap opaque = bitmap;
+        opaque.at(59, 39) = decoded.value().at(59, 39);
+        return opaque;
+    }()),
+              0);
+}
+
+TEST(RenderFrame, BadPngInputIsAnErrorNotACrash)
+{
+    Bitmap bitmap(4, 4);
+    bitmap.fill(premultiplied(1, 2, 3, 255));
+    auto bytes = encode_png(bitmap).value();
+    EXPECT_TRUE(decode_png({}).is_error());
+    EXPECT_TRUE(decode_png({'n', 'o', 't', ' ', 'p', 'n', 'g', '!', 0}).is_error());
+    for (std::size_t keep : {std::size_t(8), std::size_t(20), bytes.size() / 2, bytes.size() - 13}) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+        EXPECT_TRUE(decode_png(cut).is_error()) << keep;
+    }
+    EXPECT_TRUE(encode_png(Bitmap{}).is_error());
+    EXPECT_TRUE(write_png(bitmap, "/nonexistent-dir/x.png").is_error());
+}
