@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace ui {
@@ -32,7 +33,40 @@ struct Observed {
     int exit_code = -1;
     bool closed = false;
     std::optional<std::string> x11_properties; // xprop's listing of the window
+    std::optional<std::string> pixels;         // what the window showed, RGB
 };
+
+constexpr Rgba kControlColour{0, 0, 255, 255};
+
+// Blue, but red in the columns and rows that lie past the 398 x 398 client
+// area: those must never show.
+Image control_image(Size size, double scale) {
+    Image image = Image::filled(size, kControlColour);
+    int visible = static_cast<int>(std::lround(398 * scale));
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            if (x >= visible || y >= visible)
+                image.set(x, y, Rgba{255, 0, 0, 255});
+        }
+    }
+    return image;
+}
+
+// The window showed the control's colour everywhere: nothing cut off leaked in.
+void expect_all_control_colour(const Observed& seen) {
+    if (!seen.pixels)
+        return; // no ImageMagick to read the window back
+    const std::string& rgb = *seen.pixels;
+    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(seen.window_size.width) *
+                              static_cast<std::size_t>(seen.window_size.height) * 3);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        wrong += static_cast<std::uint8_t>(rgb[i]) != kControlColour.r ||
+                 static_cast<std::uint8_t>(rgb[i + 1]) != kControlColour.g ||
+                 static_cast<std::uint8_t>(rgb[i + 2]) != kControlColour.b;
+    }
+    EXPECT_EQ(wrong, 0u);
+}
 
 // Runs the game's window (398 x 398 client, the 400 x 400 control) for three
 // frame ticks; at the first tick a pointer move to SDL window position
@@ -55,7 +89,7 @@ Observed run_form() {
         if (std::holds_alternative<Paint>(message)) {
             seen.control_device_size = windows.device_size(self);
             ASSERT_TRUE(windows.present(
-                self, Image::filled(seen.control_device_size, Rgba{0, 0, 255, 255})));
+                self, control_image(seen.control_device_size, windows.device_scale())));
         }
         if (!std::holds_alternative<Timer>(message))
             return;
@@ -67,6 +101,8 @@ Observed run_form() {
         seen.scale = windows.device_scale();
         windows.invalidate(self);
         SDL_Event event{};
+        if (seen.ticks == 1) // one frame has been shown by now
+            seen.pixels = test::x11_window_pixels(window);
         if (++seen.ticks == 1) {
             seen.x11_properties = test::x11_window_properties(window);
             event.type = SDL_MOUSEMOTION;
@@ -116,6 +152,7 @@ TEST(ui_sdl, OpensTheFixedWindowTicksAndCloses) {
             EXPECT_NE(properties.find("maximum size: 398 by 398"), std::string::npos) << properties;
         }
     }
+    expect_all_control_colour(seen);
     if (seen.scale == 1.0) {
         EXPECT_EQ(seen.window_size, (Size{398, 398}));
         EXPECT_EQ(seen.control_device_size, (Size{400, 400}));
@@ -139,6 +176,7 @@ TEST(ui_sdl, DesktopScaledByTwoGivesAWindowTwiceAsLargeInLogicalPixels) {
     EXPECT_EQ(seen.window_size, (Size{796, 796}));
     EXPECT_EQ(seen.control_device_size, (Size{800, 800})); // drawn at native resolution
     EXPECT_TRUE(saw_move(seen, Point{100, 50}));           // the pointer in logical pixels
+    expect_all_control_colour(seen);
 
     if (previous)
         setenv("DISPLAY", saved.c_str(), 1);

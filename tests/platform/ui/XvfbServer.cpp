@@ -138,13 +138,31 @@ XvfbServer::~XvfbServer() {
     stop(m_pid);
 }
 
-std::optional<std::string> x11_window_properties(SDL_Window* window) {
+namespace {
+
+std::optional<std::string> x11_window_id(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return std::nullopt;
-    return capture_output({"xprop", "-id", std::to_string(info.info.x11.window), "_MOTIF_WM_HINTS",
-                           "_NET_WM_ICON", "WM_NORMAL_HINTS"});
+    return std::to_string(info.info.x11.window);
+}
+
+} // namespace
+
+std::optional<std::string> x11_window_properties(SDL_Window* window) {
+    auto id = x11_window_id(window);
+    if (!id)
+        return std::nullopt;
+    return capture_output(
+        {"xprop", "-id", *id, "_MOTIF_WM_HINTS", "_NET_WM_ICON", "WM_NORMAL_HINTS"});
+}
+
+std::optional<std::string> x11_window_pixels(SDL_Window* window) {
+    auto id = x11_window_id(window);
+    if (!id)
+        return std::nullopt;
+    return capture_output({"import", "-silent", "-window", *id, "-depth", "8", "rgb:-"});
 }
 
 } // namespace ui::test

@@ -15,6 +15,9 @@ namespace ui::test {
 // xprop's listing of the window's frame hints, icon and size hints; nothing
 // off X11 or without xprop.
 std::optional<std::string> x11_window_properties(SDL_Window* window);
+// What the window shows, read back from the X server by ImageMagick's
+// import: 3 bytes (R, G, B) a pixel, rows top first; nothing without it.
+std::optional<std::string> x11_window_pixels(SDL_Window* window);
 
 // Runs a program to its end and returns what it wrote to standard output;
 // nothing when it cannot be started or fails.
