@@ -120,7 +120,8 @@ class WindowSystem {
     void dispatch(WindowId window, const Message& message);
     void handle_event(const Event& event);
     void handle_mouse(const Event& event, Point point);
-    void handle_focus(bool gained);
+    void activate();
+    void deactivate();
     void dispatch_posted();
     void dispatch_paints();
     void dispatch_timers();

@@ -88,18 +88,18 @@ void WindowSystem::handle_mouse(const Event& event, Point point) {
     }
 }
 
-void WindowSystem::handle_focus(bool gained) {
-    if (gained) {
-        m_active = true;
-        // Activating a window with no active control gives the focus to the
-        // first tab stop, so keys reach the control without a click.
-        if (!is_window(m_focus))
-            m_focus = m_windows.size() > 1 ? m_windows[1].id : m_top;
-        dispatch(m_focus, FocusGained{});
-    } else {
-        m_active = false;
-        dispatch(m_focus, FocusLost{});
-    }
+void WindowSystem::activate() {
+    m_active = true;
+    // Activating a window with no active control gives the focus to the
+    // first tab stop, so keys reach the control without a click.
+    if (!is_window(m_focus))
+        m_focus = m_windows.size() > 1 ? m_windows[1].id : m_top;
+    dispatch(m_focus, FocusGained{});
+}
+
+void WindowSystem::deactivate() {
+    m_active = false;
+    dispatch(m_focus, FocusLost{});
 }
 
 void WindowSystem::handle_event(const Event& event) {
@@ -108,7 +108,7 @@ void WindowSystem::handle_event(const Event& event) {
     // first key does.
     if (!m_active &&
         (std::holds_alternative<KeyDown>(event) || std::holds_alternative<TextInput>(event)))
-        handle_focus(true);
+        activate();
     WindowId keyboard = is_window(m_focus) ? m_focus : m_top;
     if (const auto* move = std::get_if<MouseMove>(&event))
         handle_mouse(event, move->point);
@@ -121,9 +121,9 @@ void WindowSystem::handle_event(const Event& event) {
     else if (const auto* text = std::get_if<TextInput>(&event))
         dispatch(keyboard, *text);
     else if (std::holds_alternative<FocusGained>(event))
-        handle_focus(true);
+        activate();
     else if (std::holds_alternative<FocusLost>(event))
-        handle_focus(false);
+        deactivate();
     else if (std::holds_alternative<PointerLeft>(event)) {
         m_hover = kNoWindow;
         update_cursor();
