@@ -57,7 +57,7 @@ swf::DefineEditText field_of(double width, double height, double font_px, uint8_
     return field;
 }
 
-class TextFieldTest : public ::testing::Test {
+class RenderTextField : public ::testing::Test {
 protected:
     Bitmap draw(const TextFieldView& view, const Matrix& matrix, int width = 300, int height = 200)
     {
@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(TextFieldTest, FontsResolveToTheNamedFaceOrAFreeStandIn)
+TEST_F(RenderTextField, FontsResolveToTheNamedFaceOrAFreeStandIn)
 {
     FontLibrary& fonts = m_renderer.fonts();
     FontFace* times = fonts.face("Times New Roman", FontWeight::Bold);
@@ -98,7 +98,7 @@ TEST_F(TextFieldTest, FontsResolveToTheNamedFaceOrAFreeStandIn)
     EXPECT_NE(fonts.face("", FontWeight::Regular), nullptr);
 }
 
-TEST_F(TextFieldTest, AlignsTheLineInsideTheBoxLessTwoPixels)
+TEST_F(RenderTextField, AlignsTheLineInsideTheBoxLessTwoPixels)
 {
     struct Case {
         uint8_t align;
@@ -127,7 +127,7 @@ TEST_F(TextFieldTest, AlignsTheLineInsideTheBoxLessTwoPixels)
     }
 }
 
-TEST_F(TextFieldTest, StretchedFieldStretchesItsGlyphs)
+TEST_F(RenderTextField, StretchedFieldStretchesItsGlyphs)
 {
     auto const definition = field_of(102, 19.9, 16, 0);
     TextFieldView const view{&definition, "Arial", FontWeight::Bold, "42", Focus::None, 0, 0};
@@ -139,7 +139,7 @@ TEST_F(TextFieldTest, StretchedFieldStretchesItsGlyphs)
     EXPECT_NEAR(stretched.height() / plain.height(), 7.547, 0.5);
 }
 
-TEST_F(TextFieldTest, CyrillicTextDrawsWithRealGlyphs)
+TEST_F(RenderTextField, CyrillicTextDrawsWithRealGlyphs)
 {
     std::string const text = "Отлично, снайпер";
     FontFace* face = m_renderer.fonts().face("Times New Roman Cyr", FontWeight::Bold);
@@ -156,7 +156,7 @@ TEST_F(TextFieldTest, CyrillicTextDrawsWithRealGlyphs)
     EXPECT_GT(fixtures::max_difference(cyrillic, question_marks), 100);
 }
 
-TEST_F(TextFieldTest, MissingFontStillDrawsTheText)
+TEST_F(RenderTextField, MissingFontStillDrawsTheText)
 {
     auto const definition = field_of(102, 19.9, 16, 0);
     TextFieldView const view{&definition, "No Such Font At All", FontWeight::Bold, "12", Focus::None, 0, 0};
@@ -164,7 +164,7 @@ TEST_F(TextFieldTest, MissingFontStillDrawsTheText)
     EXPECT_TRUE(ink.any());
 }
 
-TEST_F(TextFieldTest, BorderedFieldIsWhiteInsideABlackLine)
+TEST_F(RenderTextField, BorderedFieldIsWhiteInsideABlackLine)
 {
     auto const definition = field_of(138.95, 24.15, 20, 0, swf::DefineEditText::kBorder);
     TextFieldView const view{&definition, "Times New Roman", FontWeight::Bold, "", Focus::None, 0, 0};
@@ -180,7 +180,7 @@ TEST_F(TextFieldTest, BorderedFieldIsWhiteInsideABlackLine)
     EXPECT_FALSE(ink_of(draw(plain_view, Matrix::translation(20, 20))).any());
 }
 
-TEST_F(TextFieldTest, FocusedFieldShowsCaretOrSelection)
+TEST_F(RenderTextField, FocusedFieldShowsCaretOrSelection)
 {
     auto const definition = field_of(138.95, 24.15, 20, 0, swf::DefineEditText::kBorder);
     TextFieldView view{&definition, "Times New Roman", FontWeight::Bold, "", Focus::Focused, 0, 0};
