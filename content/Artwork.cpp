@@ -3,6 +3,9 @@
 #include "content/ShapeBuilder.h"
 #include "game/Characters.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace content {
 
 namespace id = game::id;
@@ -13,16 +16,6 @@ constexpr uint32_t kRimFace = 0xCCCC33;
 constexpr uint32_t kRimEdge = 0x9C9C27;
 constexpr uint32_t kWell = 0xFFCC66;
 constexpr uint32_t kWellLip = 0xFFBD35;
-
-// A filled ellipse inscribed in a box, the region on the left of its
-// clockwise outline.
-void ellipse(ShapeBuilder& b, double xmin, double ymin, double xmax, double ymax, uint32_t fill) {
-    double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2, rx = (xmax - xmin) / 2, ry = (ymax - ymin) / 2;
-    b.set_fill0(fill);
-    b.set_fill1(0);
-    b.move_to(cx + rx, cy);
-    b.arc(cx, cy, rx, ry, 0, 360);
-}
 
 } // namespace
 
@@ -64,55 +57,38 @@ swf::DefineShape plate_shape() {
     return b.finish(id::kPlateShape);
 }
 
-std::vector<swf::DefineShape> shards() {
-    struct Shard {
-        uint16_t id;
-        double xmin, ymin, xmax, ymax;
-        std::vector<uint32_t> fills;
-    };
-    const Shard list[] = {
-        {id::kShard[0], -43.9, -23.8, 43.9, 23.8, {kWell, kRimFace, kWellLip, kRimEdge}},
-        {id::kShard[1], -36.95, -17.45, 36.9, 22.6, {kWell, kRimFace, kWellLip, kRimEdge}},
-        {id::kShard[2], -32.85, -19.45, 32.85, 19.45, {kRimEdge, kRimFace, kWellLip, kWell}},
-        {id::kShard[3], -25.45, -18.65, 25.5, 18.6, {kRimFace, kWell, kRimEdge}},
-        {id::kShard[4], -33.05, -11.35, 33.1, 11.35, {kRimFace, kWell}},
-    };
-    std::vector<swf::DefineShape> out;
-    for (const Shard& s : list) {
-        swf::StyleSet styles;
-        for (uint32_t f : s.fills)
-            styles.fills.push_back(solid(f));
-        ShapeBuilder b(styles);
-        uint32_t face = 1;
-        for (std::size_t i = 0; i < s.fills.size(); ++i)
-            if (s.fills[i] == kRimFace)
-                face = static_cast<uint32_t>(i + 1);
-        ellipse(b, s.xmin, s.ymin, s.xmax, s.ymax, face);
-        out.push_back(b.finish(s.id));
-    }
-    return out;
-}
-
+// The gun sight: a ring, a vertical and a horizontal bar crossing it, and
+// short outward ticks standing on the ring. The horizontal bar has a line
+// style of its own.
 swf::DefineShape crosshair_ring() {
+    constexpr double kCx = -0.8, kCy = 0.9, kRadius = 23;
     ShapeBuilder b({{}, {line(1.25, 0x000000), line(1.25, 0x000000)}});
     b.set_line(1);
-    b.move_to(-0.8 + 23, 0.9);
-    b.arc(-0.8, 0.9, 23, 23, 0, 360);
+    b.move_to(kCx + kRadius, kCy);
+    b.arc(kCx, kCy, kRadius, kRadius, 0, 360);
     b.move_to(-1.55, -27.45);
     b.line_to(-1.55, 27.7);
+    // Ticks by angle (clockwise from the ring's right-hand point) and
+    // length; the 193 degree tick reaches the sight's left edge.
+    struct Tick {
+        double degrees, length;
+    };
+    constexpr Tick kTicks[] = {{13, 4.5},  {24, 5.0},  {35, 4.0},  {46, 5.5},  {58, 4.0},
+                               {71, 5.0},  {83, 3.5},  {193, 5.8}, {203, 4.5}, {214, 5.0},
+                               {226, 4.0}, {239, 5.5}, {251, 4.5}};
+    for (const Tick& t : kTicks) {
+        const double a = t.degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+        b.move_to(kCx + kRadius * c, kCy + kRadius * s);
+        b.line_to(kCx + (kRadius + t.length) * c, kCy + (kRadius + t.length) * s);
+    }
+    b.move_to(-17.85, 16.4); // 138 degrees
+    b.line_to(-22, 20.35);
+    b.move_to(15.45, -15.4); // 315 degrees
+    b.line_to(19.85, -19.6);
     b.set_line(2);
     b.move_to(-28.75, 1.25);
     b.line_to(26.55, 1.25);
     return b.finish(id::kCrosshairRing);
-}
-
-swf::DefineShape title_lettering() {
-    // Shadow set, then face set, each a plain block for the word box.
-    ShapeBuilder b({{solid(0x000000)}, {}});
-    ellipse(b, -175.7, -29.1, 178, 26.95, 1);
-    b.new_styles({{solid(0x993300)}, {}});
-    ellipse(b, -178, -27, 175.7, 29.15, 1);
-    return b.finish(id::kTitleLettering, 2);
 }
 
 // Tip, barbs and a tail with a deep curved notch.
@@ -141,14 +117,6 @@ swf::DefineShape blue_arrow() {
     for (const auto& c : corners)
         b.line_to(c[0], c[1]);
     return b.finish(id::kBlueArrow);
-}
-
-swf::DefineShape gadget() {
-    ShapeBuilder b({{solid(0xCC6600), solid(0xCCCCCC), solid(0x3399CC), solid(0x993300), solid(0x999999),
-                     solid(0xFF9900)},
-                    {}});
-    ellipse(b, 142.15, 89.5, 364.9, 204.9, 2);
-    return b.finish(id::kGadget);
 }
 
 // A rounded rectangle, each corner two quadratic arcs, with a 5 px line.
