@@ -1,0 +1,42 @@
+#pragma once
+
+// The action interpreter: one dispatch loop over a decoded action list.
+// A script runs against a ScriptHost, with its own clip as the default
+// target. Runaway scripts end on the action budget (shared by every
+// script of one frame tick, so a chain of scripts that keep starting each
+// other ends too); the value stack and nested Call actions are bounded.
+// Any error stops the script that met it, and only that script.
+
+#include "base/Result.h"
+#include "player/avm/BranchMap.h"
+#include "player/avm/ScriptHost.h"
+#include "swf/Action.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace avm {
+
+struct ActionBudget {
+    uint64_t remaining = 0;
+};
+
+constexpr uint64_t kActionsPerTick = 1'000'000;
+constexpr std::size_t kMaxStack = 4096;
+constexpr int kMaxCallDepth = 16;
+constexpr int kRegisterCount = 4;
+
+class Interpreter {
+public:
+    // Errors carry the index of the failing action as their offset.
+    base::Status run(const swf::ActionList& actions, ClipRef clip, ScriptHost& host, ActionBudget& budget);
+
+private:
+    struct Run;
+    base::Status execute(const swf::ActionList& actions, Run& run, int depth);
+    const BranchMap& branches(const swf::ActionList& actions);
+
+    std::unordered_map<const swf::ActionList*, BranchMap> m_branches;
+};
+
+} // namespace avm

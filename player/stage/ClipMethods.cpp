@@ -1,0 +1,153 @@
+// Movie clip methods, as scripts call them by name (and as the timeline
+// actions Play, Stop, GotoFrame... reach them).
+
+#include "player/avm/Convert.h"
+#include "player/stage/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stage {
+
+namespace {
+
+avm::Value arg(std::span<const avm::Value> args, std::size_t i) { return i < args.size() ? args[i] : avm::Value(); }
+
+// A frame argument: a number, a text that reads as one, or a label; 0 when
+// it names no frame of the timeline.
+int frame_number(const movie::Timeline& timeline, const avm::Value& frame) {
+    if (frame.is_string()) {
+        if (auto n = avm::parse_number(frame.as_string()))
+            return std::isfinite(*n) ? static_cast<int>(std::clamp(*n, -1e6, 1e6)) : 0;
+        return timeline.frame_of_label(frame.as_string());
+    }
+    double n = avm::to_number(frame);
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, -1e6, 1e6)) : 0;
+}
+
+} // namespace
+
+base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, std::string_view name,
+                                                 std::span<const avm::Value> args) {
+    Instance* i = lookup(clip.id);
+    if (!i)
+        return avm::Value(); // the clip is gone: its methods do nothing
+    const bool timeline = i->timeline != nullptr;
+    if (name == "play" || name == "stop") {
+        if (timeline)
+            i->playing = name == "play";
+    } else if (name == "gotoAndPlay" || name == "gotoAndStop") {
+        if (timeline) {
+            int frame = frame_number(*i->timeline, arg(args, 0));
+            if (frame >= 1)
+                goto_frame(*i, frame, name == "gotoAndPlay");
+            else
+                i->playing = name == "gotoAndPlay";
+        }
+    } else if (name == "nextFrame") {
+        if (timeline) {
+            i->playing = false;
+            if (i->frame < i->timeline->frame_count())
+                step_to(*i, i->frame + 1);
+        }
+    } else if (name == "prevFrame") {
+        if (timeline) {
+            i->playing = false;
+            if (i->frame > 1)
+                jump_to(*i, i->frame - 1);
+        }
+    } else if (name == "attachMovie") {
+        return attach_movie(*i, args);
+    } else if (name == "duplicateMovieClip") {
+        if (!i->parent || i->kind != InstanceKind::Clip)
+            return avm::Value();
+        double depth = avm::to_number(arg(args, 1));
+        if (!(depth >= kTimelineDepthOffset && depth <= kMaxScriptDepth))
+            return base::Error{"duplicateMovieClip: depth " + avm::number_to_text(depth) + " is out of range", 0};
+        Slot slot = i->placement;
+        slot.character_id = i->character->id;
+        slot.matrix = i->matrix;
+        slot.color = i->color;
+        slot.name = avm::to_string(arg(args, 0));
+        Instance* copy = create_child(*i->parent, static_cast<int32_t>(depth), slot, false);
+        return avm::Value(avm::ClipRef{copy->id});
+    } else if (name == "removeMovieClip") {
+        remove_instance(*i);
+    } else if (name == "startDrag") {
+        TRY(start_drag(*i, args));
+    } else if (name == "stopDrag") {
+        m_drag.reset();
+    } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
+        return avm::Value(1);
+    } else {
+        return base::Error{"a movie clip has no method \"" + std::string(name) + "\"", 0};
+    }
+    return avm::Value();
+}
+
+base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const avm::Value> args) {
+    if (parent.kind != InstanceKind::Clip)
+        return base::Error{"attachMovie needs a movie clip to attach to", 0};
+    const std::string export_name = avm::to_string(arg(args, 0));
+    auto id = m_movie->find_export(export_name);
+    if (!id)
+        return base::Error{"attachMovie: nothing is exported as \"" + export_name + "\"", 0};
+    const movie::Character* character = m_movie->find(*id);
+    if (character->kind != movie::CharacterKind::Sprite)
+        return base::Error{"attachMovie: \"" + export_name + "\" is a " +
+                               movie::character_kind_name(character->kind) + ", not a clip",
+                           0};
+    const double depth = avm::to_number(arg(args, 2));
+    if (!(depth >= kTimelineDepthOffset && depth <= kMaxScriptDepth) || depth != std::trunc(depth))
+        return base::Error{"attachMovie: depth " + avm::number_to_text(depth) + " is out of range", 0};
+    Slot slot;
+    slot.character_id = *id;
+    slot.name = avm::to_string(arg(args, 1));
+    Instance* clip = create_child(parent, static_cast<int32_t>(depth), slot, false);
+    return avm::Value(avm::ClipRef{clip->id});
+}
+
+base::Status Stage::start_drag(Instance& clip, std::span<const avm::Value> args) {
+    if (!clip.parent)
+        return {}; // the main timeline cannot be dragged
+    Drag drag;
+    drag.clip = clip.id;
+    drag.lock_center = avm::to_boolean(arg(args, 0));
+    if (args.size() >= 5) {
+        double left = avm::to_number(args[1]), top = avm::to_number(args[2]);
+        double right = avm::to_number(args[3]), bottom = avm::to_number(args[4]);
+        if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom))
+            return base::Error{"startDrag: the constraint rectangle is not four numbers", 0};
+        drag.limits = Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                           std::max(top, bottom)};
+    }
+    Point pointer = m_pointer;
+    if (auto inverse = full_matrix(*clip.parent).inverse())
+        pointer = inverse->apply(pointer);
+    drag.offset = drag.lock_center ? Point{} : Point{clip.matrix.tx - pointer.x, clip.matrix.ty - pointer.y};
+    m_drag = drag;
+    update_drag();
+    return {};
+}
+
+void Stage::update_drag() {
+    if (!m_drag)
+        return;
+    Instance* clip = lookup(m_drag->clip);
+    if (!clip || !clip->parent)
+        return;
+    Point p = m_pointer;
+    if (auto inverse = full_matrix(*clip->parent).inverse())
+        p = inverse->apply(p);
+    p.x += m_drag->offset.x;
+    p.y += m_drag->offset.y;
+    if (m_drag->limits) {
+        p.x = std::clamp(p.x, m_drag->limits->xmin, m_drag->limits->xmax);
+        p.y = std::clamp(p.y, m_drag->limits->ymin, m_drag->limits->ymax);
+    }
+    clip->matrix.tx = std::round(p.x * 20.0) / 20.0;
+    clip->matrix.ty = std::round(p.y * 20.0) / 20.0;
+    clip->script_transformed = true;
+}
+
+} // namespace stage

@@ -1,0 +1,60 @@
+#include "player/stage/DisplayWalk.h"
+
+#include "player/stage/Stage.h"
+
+#include <algorithm>
+
+namespace stage {
+
+namespace {
+
+void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const ColorTransform& color,
+          const std::function<void(const DrawItem&)>& visit) {
+    const Instance* focus = stage.focused_field();
+    for (const auto& [key, child] : parent.children) {
+        const Instance& i = *child;
+        if (!i.visible)
+            continue;
+        const Matrix m = matrix * i.matrix;
+        const ColorTransform c = color * i.color;
+        if (i.kind == InstanceKind::Clip || i.kind == InstanceKind::Button) {
+            walk(stage, i, m, c, visit);
+            continue;
+        }
+        DrawItem item;
+        item.instance_id = i.id;
+        item.character = i.character;
+        item.matrix = m;
+        item.color = c;
+        switch (i.kind) {
+        case InstanceKind::Shape: item.kind = DrawKind::Shape; break;
+        case InstanceKind::MorphShape:
+            item.kind = DrawKind::MorphShape;
+            item.ratio = i.ratio;
+            break;
+        case InstanceKind::StaticText: item.kind = DrawKind::StaticText; break;
+        case InstanceKind::EditText: {
+            item.kind = DrawKind::EditText;
+            item.text = stage.field_text(i);
+            item.focused = focus == &i;
+            // The buffer's caret applies while it shows the same text.
+            const bool same = item.text == i.field.text();
+            item.caret = same ? i.field.caret() : item.text.size();
+            item.selection_begin = same ? i.field.selection_begin() : item.caret;
+            item.selection_end = same ? i.field.selection_end() : item.caret;
+            break;
+        }
+        default: break;
+        }
+        visit(item);
+    }
+}
+
+} // namespace
+
+void walk_display(Stage& stage, const std::function<void(const DrawItem&)>& visit) {
+    const Instance& root = stage.root_instance();
+    walk(stage, root, root.matrix, root.color, visit);
+}
+
+} // namespace stage

@@ -1,0 +1,51 @@
+#pragma once
+
+// The display list as the drawing side reads it: every visible object in
+// draw order (parents' depths in order, each clip's or button's children
+// where the clip stands), with everything needed to draw it and nothing
+// that would let the reader change it.
+//
+//   walk_display(stage, [&](const DrawItem& item) { ... });
+//
+// Shapes, morph shapes and static texts come with their character (the
+// loaded definitions; geometry of shapes is decoded in the character),
+// text fields with their definition and their state right now: the text
+// they show, the caret and selection (byte offsets into `text`) and
+// whether they have the focus. Clips and buttons are not items of their
+// own: their matrices and colour transforms are folded into their
+// children's. Objects of clips or buttons with _visible false are left out.
+
+#include "player/movie/Character.h"
+#include "player/stage/Transform.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace stage {
+
+class Stage;
+
+enum class DrawKind : uint8_t { Shape, MorphShape, StaticText, EditText };
+
+struct DrawItem {
+    DrawKind kind = DrawKind::Shape;
+    uint32_t instance_id = 0;
+    const movie::Character* character = nullptr;
+    uint16_t ratio = 0;    // morph shapes: 0..65535
+    Matrix matrix;         // the character's own pixels to stage pixels
+    ColorTransform color;  // composed from the object up to the main timeline
+
+    // Text fields only.
+    std::string text;
+    std::size_t caret = 0;
+    std::size_t selection_begin = 0;
+    std::size_t selection_end = 0;
+    bool focused = false;
+};
+
+// Calls `visit` once per item, bottom first. The stage is not changed (the
+// walk reads the variables text fields show, through the stage).
+void walk_display(Stage& stage, const std::function<void(const DrawItem&)>& visit);
+
+} // namespace stage

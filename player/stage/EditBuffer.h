@@ -1,0 +1,50 @@
+#pragma once
+
+// The text of an input field while it is edited: UTF-8 text, a caret and a
+// selection (the caret and an anchor), both byte offsets that always sit
+// on code point boundaries. Every operation is linear in the text at worst,
+// so pasting a megabyte costs one copy, not one per character.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace stage {
+
+// Input as a one-line field accepts it: valid UTF-8 (each invalid byte
+// becomes U+FFFD), without control characters (line breaks, tabs, DEL).
+std::string clean_single_line(std::string_view bytes);
+
+class EditBuffer {
+public:
+    const std::string& text() const { return m_text; }
+    std::size_t caret() const { return m_caret; }
+    std::size_t selection_begin() const { return m_caret < m_anchor ? m_caret : m_anchor; }
+    std::size_t selection_end() const { return m_caret < m_anchor ? m_anchor : m_caret; }
+    bool has_selection() const { return m_caret != m_anchor; }
+    std::string selected_text() const;
+
+    // Replaces the whole text (the caret goes to its end). `text` must be
+    // valid UTF-8, as clean_single_line makes it.
+    void set_text(std::string text);
+    // Replaces the selection (or inserts at the caret) with clean text.
+    void insert(std::string_view clean);
+    void erase_backward(); // Backspace
+    void erase_forward();  // Delete
+    void move_left();
+    void move_right();
+    void move_home();
+    void move_end();
+    void select_all();
+
+private:
+    void erase_selection();
+    std::size_t previous_boundary(std::size_t at) const;
+    std::size_t next_boundary(std::size_t at) const;
+
+    std::string m_text;
+    std::size_t m_caret = 0;
+    std::size_t m_anchor = 0;
+};
+
+} // namespace stage

@@ -1,0 +1,88 @@
+#pragma once
+
+// One object on the display list: a shape, morph shape, static text, text
+// field, button or clip instance. Clips and buttons own their children,
+// keyed by depth: a timeline's depth d at key d + kTimelineDepthOffset,
+// a script depth (attachMovie) at its own value, so everything a script
+// attaches sorts, and draws, above everything a timeline places.
+
+#include "player/avm/Value.h"
+#include "player/movie/Character.h"
+#include "player/movie/Timeline.h"
+#include "player/stage/EditBuffer.h"
+#include "player/stage/Transform.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace stage {
+
+constexpr int32_t kTimelineDepthOffset = -16384;
+constexpr int32_t kMaxScriptDepth = 1048575;
+
+// What a timeline says about one depth: the placement as built up by the
+// PlaceObject records up to the current frame.
+struct Slot {
+    uint16_t character_id = 0;
+    Matrix matrix;
+    ColorTransform color;
+    std::optional<uint16_t> ratio;
+    std::string name;
+    // Removed and placed again within the frame being entered: a new
+    // instance even when it shows the same character.
+    bool fresh = false;
+};
+
+enum class InstanceKind : uint8_t { Shape, MorphShape, StaticText, EditText, Button, Clip };
+enum class ButtonState : uint8_t { Up, Over, Down };
+
+struct Instance {
+    uint32_t id = 0;
+    InstanceKind kind = InstanceKind::Shape;
+    const movie::Character* character = nullptr;
+    Instance* parent = nullptr;
+    int32_t depth_key = 0;
+    bool from_timeline = false; // placed by the parent's timeline (else by a script)
+    Slot placement;             // the timeline's last word on it (from_timeline only)
+    int record_index = -1;      // a button's child: index of its button record
+    std::string name;
+
+    Matrix matrix;
+    ColorTransform color;
+    // _xscale, _yscale, _rotation as last set (read back as set) or as
+    // derived from the timeline's matrix.
+    double xscale = 100;
+    double yscale = 100;
+    double rotation = 0;
+    bool visible = true;
+    uint16_t ratio = 0; // morph shapes: the drawing ratio
+    // Once a script moves, scales or turns an instance, or sets its alpha,
+    // the timeline's placements no longer change that.
+    bool script_transformed = false;
+    bool script_colored = false;
+
+    // Clips.
+    const movie::Timeline* timeline = nullptr;
+    int frame = 1; // 1-based
+    bool playing = true;
+    std::map<std::string, avm::Value> variables;
+
+    // Clips and buttons.
+    std::map<int32_t, std::unique_ptr<Instance>> children;
+
+    // Buttons.
+    ButtonState button_state = ButtonState::Up;
+
+    // Text fields.
+    EditBuffer field;
+
+    const swf::DefineEditText* edit_text() const { return character ? character->edit_text : nullptr; }
+    bool is_input_field() const {
+        return kind == InstanceKind::EditText && !edit_text()->has(swf::DefineEditText::kReadOnly);
+    }
+};
+
+} // namespace stage

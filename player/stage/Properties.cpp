@@ -1,0 +1,201 @@
+// Members and properties of instances, as scripts read and write them.
+//
+// _x and _y are kept to a twentieth of a pixel (rounded to the nearest
+// twip), as the format stores positions. _xscale, _yscale and _rotation
+// read back exactly as a script set them, also below 0; setting any of
+// them rebuilds the matrix from the three (a scale below 0 mirrors, both
+// below 0 turn by 180 degrees). Setting a number that is NaN leaves the
+// property as it was. Property names are matched in any case, as the
+// format's version 6 does; variable names are kept as written.
+
+#include "player/avm/Convert.h"
+#include "player/stage/Stage.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace stage {
+
+namespace {
+
+constexpr std::array<std::string_view, 22> kPropertyNames = {
+    "_x",       "_y",           "_xscale", "_yscale",     "_currentframe", "_totalframes",
+    "_alpha",   "_visible",     "_width",  "_height",     "_rotation",     "_target",
+    "_framesloaded", "_name",   "_droptarget", "_url",    "_highquality",  "_focusrect",
+    "_soundbuftime", "_quality", "_xmouse", "_ymouse"};
+
+enum Property : int {
+    kX = 0, kY, kXScale, kYScale, kCurrentFrame, kTotalFrames, kAlpha, kVisible, kWidth, kHeight,
+    kRotation, kTarget, kFramesLoaded, kName, kDropTarget, kUrl, kHighQuality, kFocusRect,
+    kSoundBufTime, kQuality, kXMouse, kYMouse
+};
+
+int property_index(std::string_view name) {
+    for (std::size_t i = 0; i < kPropertyNames.size(); ++i) {
+        std::string_view p = kPropertyNames[i];
+        if (p.size() != name.size())
+            continue;
+        bool same = true;
+        for (std::size_t k = 0; k < p.size() && same; ++k)
+            same = std::tolower(static_cast<unsigned char>(name[k])) == p[k];
+        if (same)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+double to_twips_precision(double px) { return std::round(px * 20.0) / 20.0; }
+
+} // namespace
+
+void Stage::set_timeline_matrix(Instance& i, const Matrix& m) {
+    i.matrix = m;
+    i.xscale = std::hypot(m.a, m.b) * 100.0;
+    i.yscale = std::hypot(m.c, m.d) * 100.0;
+    if (m.a * m.d - m.b * m.c < 0)
+        i.yscale = -i.yscale;
+    i.rotation = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+}
+
+void Stage::rebuild_matrix(Instance& i) {
+    const double r = i.rotation * std::numbers::pi / 180.0;
+    const double cos_r = std::cos(r), sin_r = std::sin(r);
+    i.matrix.a = cos_r * i.xscale / 100.0;
+    i.matrix.b = sin_r * i.xscale / 100.0;
+    i.matrix.c = -sin_r * i.yscale / 100.0;
+    i.matrix.d = cos_r * i.yscale / 100.0;
+}
+
+Instance* Stage::child_named(const Instance& parent, std::string_view name) const {
+    for (const auto& [key, child] : parent.children)
+        if (!child->name.empty() && child->name == name)
+            return child.get();
+    return nullptr;
+}
+
+avm::Value Stage::get_member(avm::ClipRef clip, std::string_view name) {
+    Instance* i = lookup(clip.id);
+    if (!i)
+        return avm::Value();
+    if (name == "_root" || name == "_level0")
+        return avm::Value(root());
+    if (name == "_parent")
+        return i->parent ? avm::Value(avm::ClipRef{i->parent->id}) : avm::Value();
+    if (int index = property_index(name); index >= 0)
+        return get_property(clip, index);
+    if (Instance* child = child_named(*i, name))
+        return avm::Value(avm::ClipRef{child->id});
+    auto it = i->variables.find(std::string(name));
+    return it == i->variables.end() ? avm::Value() : it->second;
+}
+
+base::Status Stage::set_member(avm::ClipRef clip, std::string_view name, const avm::Value& value) {
+    Instance* i = lookup(clip.id);
+    if (!i)
+        return {}; // writing into a removed clip goes nowhere
+    if (int index = property_index(name); index >= 0)
+        return set_property(clip, index, value);
+    i->variables[std::string(name)] = value;
+    return {};
+}
+
+avm::Value Stage::get_property(avm::ClipRef clip, int index) {
+    Instance* i = lookup(clip.id);
+    if (!i)
+        return avm::Value();
+    const int total = i->timeline ? i->timeline->frame_count() : 1;
+    switch (index) {
+    case kX: return avm::Value(i->matrix.tx);
+    case kY: return avm::Value(i->matrix.ty);
+    case kXScale: return avm::Value(i->xscale);
+    case kYScale: return avm::Value(i->yscale);
+    case kCurrentFrame: return avm::Value(i->timeline ? i->frame : 1);
+    case kTotalFrames:
+    case kFramesLoaded: return avm::Value(total);
+    case kAlpha: return avm::Value(i->color.mult[3] * 100.0);
+    case kVisible: return avm::Value(i->visible);
+    case kWidth:
+    case kHeight: {
+        auto local = local_bounds(*i);
+        if (!local)
+            return avm::Value(0);
+        Rect r = i->matrix.apply(*local);
+        return avm::Value(index == kWidth ? r.xmax - r.xmin : r.ymax - r.ymin);
+    }
+    case kRotation: return avm::Value(i->rotation);
+    case kTarget: return avm::Value(target_path(clip));
+    case kName: return avm::Value(i->name);
+    case kDropTarget:
+    case kUrl: return avm::Value("");
+    case kHighQuality: return avm::Value(1);
+    case kFocusRect: return avm::Value(1);
+    case kSoundBufTime: return avm::Value(5);
+    case kQuality: return avm::Value("HIGH");
+    case kXMouse:
+    case kYMouse: {
+        Point p = m_pointer;
+        if (auto inverse = full_matrix(*i).inverse())
+            p = inverse->apply(p);
+        return avm::Value(index == kXMouse ? p.x : p.y);
+    }
+    default: return avm::Value();
+    }
+}
+
+base::Status Stage::set_property(avm::ClipRef clip, int index, const avm::Value& value) {
+    if (index < 0 || index >= static_cast<int>(kPropertyNames.size()))
+        return base::Error{"there is no property number " + std::to_string(index), 0};
+    Instance* i = lookup(clip.id);
+    if (!i)
+        return {};
+    if (index == kName) {
+        i->name = avm::to_string(value);
+        return {};
+    }
+    if (index == kVisible) {
+        i->visible = avm::to_boolean(value);
+        return {};
+    }
+    const double n = avm::to_number(value);
+    if (std::isnan(n))
+        return {};
+    switch (index) {
+    case kX: i->matrix.tx = to_twips_precision(n); break;
+    case kY: i->matrix.ty = to_twips_precision(n); break;
+    case kXScale: i->xscale = n, rebuild_matrix(*i); break;
+    case kYScale: i->yscale = n, rebuild_matrix(*i); break;
+    case kRotation: {
+        double r = std::fmod(n, 360.0);
+        if (r > 180)
+            r -= 360;
+        else if (r <= -180)
+            r += 360;
+        i->rotation = r;
+        rebuild_matrix(*i);
+        break;
+    }
+    case kWidth:
+    case kHeight: {
+        auto local = local_bounds(*i);
+        if (!local)
+            return {};
+        const double size = index == kWidth ? local->xmax - local->xmin : local->ymax - local->ymin;
+        if (size <= 0)
+            return {};
+        (index == kWidth ? i->xscale : i->yscale) = n / size * 100.0;
+        rebuild_matrix(*i);
+        break;
+    }
+    case kAlpha:
+        i->color.mult[3] = n / 100.0;
+        i->script_colored = true;
+        return {};
+    default: return {}; // the rest cannot be written
+    }
+    i->script_transformed = true;
+    return {};
+}
+
+} // namespace stage

@@ -1,0 +1,296 @@
+#include "tools/davizo-headless/Runner.h"
+
+#include "player/avm/Convert.h"
+#include "tools/davizo-headless/Report.h"
+
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace headless {
+
+namespace {
+
+base::Error fail(std::string reason) { return base::Error{std::move(reason), 0}; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word of `rest`.
+std::string_view next_word(std::string_view& rest) {
+    rest = trim(rest);
+    std::size_t end = rest.find_first_of(" \t");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+    return word;
+}
+
+// Drops a comment: '#' at the start of a word, outside double quotes.
+std::string_view strip_comment(std::string_view line) {
+    bool in_quotes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && in_quotes) {
+            ++i;
+        } else if (line[i] == '"') {
+            in_quotes = !in_quotes;
+        } else if (line[i] == '#' && !in_quotes && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+base::Result<double> parse_double(std::string_view word, const char* what) {
+    auto n = avm::parse_number(word);
+    if (word.empty() || !n || !std::isfinite(*n) || word.starts_with("0x") || word.starts_with("0X"))
+        return fail(std::string("bad ") + what + ": \"" + std::string(word) + "\"");
+    return *n;
+}
+
+base::Result<uint64_t> parse_count(std::string_view word, const char* what) {
+    double n = TRY(parse_double(word, what));
+    if (n < 0 || n != std::trunc(n) || n > 1e12)
+        return fail(std::string("bad ") + what + ": \"" + std::string(word) + "\" (a whole number is needed)");
+    return static_cast<uint64_t>(n);
+}
+
+base::Status no_more(std::string_view rest) {
+    if (!trim(rest).empty())
+        return fail("unexpected \"" + std::string(trim(rest)) + "\"");
+    return {};
+}
+
+// A double-quoted string with \" and \\ escapes, from the front of `rest`.
+base::Result<std::string> parse_quoted(std::string_view& rest) {
+    rest = trim(rest);
+    if (rest.empty() || rest.front() != '"')
+        return fail("a double-quoted string is needed");
+    std::string out;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size()) {
+            out += rest[++i];
+        } else if (rest[i] == '"') {
+            rest.remove_prefix(i + 1);
+            return out;
+        } else {
+            out += rest[i];
+        }
+    }
+    return fail("the string has no closing quote");
+}
+
+std::optional<stage::EditKey> key_named(std::string_view name) {
+    using K = stage::EditKey;
+    struct Entry {
+        std::string_view name;
+        K key;
+    };
+    static constexpr Entry kKeys[] = {
+        {"Backspace", K::Backspace}, {"Delete", K::Delete}, {"Left", K::Left},       {"Right", K::Right},
+        {"Home", K::Home},           {"End", K::End},       {"Enter", K::Enter},     {"Tab", K::Tab},
+        {"Escape", K::Escape},       {"Ctrl+A", K::SelectAll}, {"Ctrl+C", K::Copy}, {"Ctrl+V", K::Paste},
+        {"Ctrl+X", K::Cut}};
+    for (const Entry& e : kKeys)
+        if (e.name == name)
+            return e.key;
+    return std::nullopt;
+}
+
+bool compare(double a, std::string_view op, double b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a >= b;
+}
+
+bool compare(const std::string& a, std::string_view op, const std::string& b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a >= b;
+}
+
+} // namespace
+
+Runner::Runner(std::shared_ptr<const movie::Movie> movie, RunnerOptions options)
+    : m_options(std::move(options)), m_stage(std::move(movie), m_options.seed) {}
+
+base::Status Runner::click(stage::Point at) {
+    m_stage.pointer_move(at);
+    m_stage.pointer_press();
+    m_stage.pointer_release();
+    return {};
+}
+
+base::Status Runner::execute(std::string_view line, std::ostream& out) {
+    std::string_view rest = trim(line);
+    if (rest.empty() || rest.front() == '#')
+        return {};
+    const std::string_view command = next_word(rest);
+    if (command == "text") {
+        // The rest of the line as typed: one separating blank is dropped.
+        std::string_view typed = line.substr(line.find("text") + 4);
+        if (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t'))
+            typed.remove_prefix(1);
+        if (!typed.empty() && typed.back() == '\r')
+            typed.remove_suffix(1);
+        m_stage.type_text(typed);
+        return {};
+    }
+    rest = strip_comment(rest);
+
+    if (command == "tick") {
+        uint64_t n = 1;
+        if (auto word = next_word(rest); !word.empty())
+            n = TRY(parse_count(word, "tick count"));
+        TRY(no_more(rest));
+        for (uint64_t i = 0; i < n; ++i)
+            m_stage.frame_tick();
+        return {};
+    }
+    if (command == "pointer" || command == "click") {
+        double x = TRY(parse_double(next_word(rest), "x"));
+        double y = TRY(parse_double(next_word(rest), "y"));
+        TRY(no_more(rest));
+        if (command == "click")
+            return click({x, y});
+        m_stage.pointer_move({x, y});
+        return {};
+    }
+    if (command == "press" || command == "release") {
+        TRY(no_more(rest));
+        if (command == "press")
+            m_stage.pointer_press();
+        else
+            m_stage.pointer_release();
+        return {};
+    }
+    if (command == "click-on" || command == "bounds") {
+        std::string path(next_word(rest));
+        TRY(no_more(rest));
+        if (path.empty())
+            return fail(std::string(command) + " needs a path");
+        const stage::Instance* instance = m_stage.find(path);
+        if (command == "click-on") {
+            if (!instance)
+                return fail("there is no instance " + path);
+            return click(m_stage.full_matrix(*instance).apply(stage::Point{0, 0}));
+        }
+        auto box = instance ? m_stage.stage_bounds(*instance) : std::nullopt;
+        if (!box)
+            out << path << " bounds none\n";
+        else
+            out << path << " bounds " << avm::number_to_text(box->xmin) << ' ' << avm::number_to_text(box->ymin)
+                << ' ' << avm::number_to_text(box->xmax) << ' ' << avm::number_to_text(box->ymax) << '\n';
+        return {};
+    }
+    if (command == "key") {
+        std::string_view name = next_word(rest);
+        TRY(no_more(rest));
+        auto key = key_named(name);
+        if (!key)
+            return fail("unknown key \"" + std::string(name) + "\"");
+        m_stage.press_key(*key);
+        return {};
+    }
+    if (command == "get") {
+        std::string path(next_word(rest));
+        TRY(no_more(rest));
+        if (path.empty())
+            return fail("get needs a path");
+        out << path << " = " << describe_value(m_stage, m_stage.read(path)) << '\n';
+        return {};
+    }
+    if (command == "until") {
+        std::string path(next_word(rest));
+        std::string_view op = next_word(rest);
+        if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
+            return fail("bad comparison \"" + std::string(op) + "\"");
+        std::optional<std::string> text;
+        double number = 0;
+        if (trim(rest).starts_with("\""))
+            text = TRY(parse_quoted(rest));
+        else
+            number = TRY(parse_double(next_word(rest), "value"));
+        uint64_t max = kDefaultUntilTicks;
+        if (auto word = next_word(rest); !word.empty()) {
+            if (word != "max")
+                return fail("unexpected \"" + std::string(word) + "\"");
+            max = TRY(parse_count(next_word(rest), "max"));
+        }
+        TRY(no_more(rest));
+        auto holds = [&] {
+            avm::Value v = m_stage.read(path);
+            return text ? compare(avm::display_text(v), op, *text) : compare(avm::to_number(v), op, number);
+        };
+        for (uint64_t ticks = 0;; ++ticks) {
+            if (holds()) {
+                out << "until: " << ticks << " ticks\n";
+                return {};
+            }
+            if (ticks == max)
+                return fail("until: " + path + " " + std::string(op) + " ... did not hold within " +
+                            std::to_string(max) + " ticks");
+            m_stage.frame_tick();
+        }
+    }
+    if (command == "shot") {
+        std::string file(next_word(rest));
+        if (file.empty())
+            return fail("shot needs a file name");
+        int width = 400, height = 400;
+        if (auto w = next_word(rest); !w.empty()) {
+            width = static_cast<int>(TRY(parse_count(w, "width")));
+            height = static_cast<int>(TRY(parse_count(next_word(rest), "height")));
+            if (width < 1 || height < 1 || width > 16384 || height > 16384)
+                return fail("bad picture size");
+        }
+        TRY(no_more(rest));
+        if (!m_options.render)
+            return fail("drawing is not available in this build");
+        return m_options.render(m_stage, file, width, height);
+    }
+    if (command == "state") {
+        TRY(no_more(rest));
+        out << state_json(m_stage) << '\n';
+        return {};
+    }
+    return fail("unknown command \"" + std::string(command) + "\"");
+}
+
+void Runner::report_script_errors(std::ostream& err) {
+    for (const stage::ScriptError& e : m_stage.take_errors()) {
+        if (e.where == "trace")
+            err << "trace: " << e.reason << '\n';
+        else
+            err << "script error: " << e.where << ": " << e.reason << '\n';
+    }
+}
+
+int Runner::run(std::istream& script, std::ostream& out, std::ostream& err) {
+    report_script_errors(err);
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        base::Status status = execute(line, out);
+        report_script_errors(err);
+        if (status.is_error()) {
+            out.flush();
+            err << "error: " << number << ": " << status.error().reason << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace headless
