@@ -8,6 +8,7 @@ void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items,
 {
     target.fill(premultiplied(background.r, background.g, background.b, 255));
     draw(items, target);
+    m_flattened.end_frame();
 }
 
 void Renderer::draw(std::span<const DrawItem> items, Bitmap& target)
@@ -21,9 +22,10 @@ void Renderer::draw(const DrawItem& item, Bitmap& target)
     switch (item.kind) {
     case DrawKind::Shape:
         if (item.geometry)
-            draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer);
+            draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer, &m_flattened);
         return;
     case DrawKind::Morph:
+        // A morph's geometry is usually decoded anew for each ratio: not cached.
         if (item.geometry) {
             draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer);
         } else if (item.morph) {
@@ -33,11 +35,11 @@ void Renderer::draw(const DrawItem& item, Bitmap& target)
         return;
     case DrawKind::StaticText:
         if (item.text && item.glyphs)
-            draw_static_text(*item.text, *item.glyphs, item.matrix, item.color, target, m_rasterizer);
+            draw_static_text(*item.text, *item.glyphs, item.matrix, item.color, target, m_rasterizer, &m_flattened);
         return;
     case DrawKind::TextField:
         if (item.field)
-            draw_text_field(*item.field, m_fonts, item.matrix, item.color, target, m_rasterizer);
+            draw_text_field(*item.field, m_fonts, item.matrix, item.color, target, m_rasterizer, &m_flattened);
         return;
     }
 }

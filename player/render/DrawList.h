@@ -9,6 +9,7 @@
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/render/Bitmap.h"
+#include "player/render/FlatShape.h"
 #include "player/render/FontLibrary.h"
 #include "player/render/Rasterizer.h"
 #include "player/render/StaticText.h"
@@ -45,7 +46,8 @@ struct DrawItem {
 // loaded system fonts between frames.
 class Renderer {
 public:
-    // Fills the whole target with the background colour, then draws.
+    // Fills the whole target with the background colour, then draws; ends
+    // the frame for the cache of flattened shapes.
     void draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target);
     void draw(std::span<const DrawItem> items, Bitmap& target);
     void draw(const DrawItem& item, Bitmap& target);
@@ -55,6 +57,7 @@ public:
 private:
     Rasterizer m_rasterizer;
     FontLibrary m_fonts;
+    FlattenCache m_flattened;
 };
 
 } // namespace render

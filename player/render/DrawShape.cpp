@@ -1,6 +1,5 @@
 #include "player/render/DrawShape.h"
 
-#include "player/movie/GeometryFlatten.h"
 #include "player/render/Stroker.h"
 
 #include <algorithm>
@@ -26,37 +25,24 @@ bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bit
     return !inside;
 }
 
-void add_layer_fills(const movie::ShapeLayer& layer, const Matrix& matrix, Rasterizer& rasterizer, uint32_t fill_base)
+namespace {
+
+Point moved(Point p, Point by) { return {p.x + by.x, p.y + by.y}; }
+
+void add_fills(const FlatLayer& layer, Point translation, Rasterizer& rasterizer, uint32_t fill_base)
 {
-    std::vector<Point> points;
-    for (auto const& edge : layer.edges) {
-        if (edge.fill0 == edge.fill1)
-            continue;
+    for (FlatEdge const& edge : layer.fills) {
         uint32_t const fill0 = edge.fill0 ? edge.fill0 + fill_base : 0;
         uint32_t const fill1 = edge.fill1 ? edge.fill1 + fill_base : 0;
-        Point const from = matrix.apply(edge.from);
-        Point const to = matrix.apply(edge.to);
-        if (!edge.curved) {
-            rasterizer.add_edge(from, to, fill0, fill1);
-            continue;
-        }
-        points.clear();
-        movie::flatten_quadratic(from, matrix.apply(edge.control), to, kCurveTolerance, points);
-        Point previous = from;
-        for (Point p : points) {
-            rasterizer.add_edge(previous, p, fill0, fill1);
-            previous = p;
-        }
+        rasterizer.add_edge(moved(edge.from, translation), moved(edge.to, translation), fill0, fill1);
     }
 }
 
-namespace {
-
-// Lines of one layer: consecutive edges of the same style that meet form
-// one polyline, so their corners get joins rather than two caps.
-void draw_layer_lines(const movie::ShapeLayer& layer, const Matrix& matrix, const ColorTransform& color,
-                      Bitmap& target, Rasterizer& rasterizer)
+void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Matrix& matrix,
+                const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer)
 {
+    if (flat.lines.empty())
+        return;
     std::vector<Paint> paints(layer.lines.size() + 1);
     std::vector<double> widths(layer.lines.size() + 1, 0.0);
     double const scale = std::sqrt(std::abs(matrix.determinant()));
@@ -71,55 +57,52 @@ void draw_layer_lines(const movie::ShapeLayer& layer, const Matrix& matrix, cons
     }
     if (!any)
         return;
-
     rasterizer.begin(target.width(), target.height());
-    std::vector<Point> polyline;
-    uint32_t current = 0;
-    auto flush = [&] {
-        if (current != 0 && polyline.size() > 1 && widths[current] > 0) {
-            stroke_polyline(polyline, widths[current], Closure::Closed, current, rasterizer);
-        }
-        polyline.clear();
-    };
-    for (auto const& edge : layer.edges) {
-        if (edge.line == 0 || edge.line > layer.lines.size()) {
-            flush();
-            current = 0;
+    Point const translation{matrix.tx, matrix.ty};
+    std::vector<Point> points;
+    for (FlatLine const& line : flat.lines) {
+        if (line.line >= widths.size() || widths[line.line] <= 0)
             continue;
-        }
-        Point const from = matrix.apply(edge.from);
-        if (edge.line != current || polyline.empty() || !(polyline.back() == from)) {
-            flush();
-            current = edge.line;
-            polyline.push_back(from);
-        }
-        Point const to = matrix.apply(edge.to);
-        if (edge.curved)
-            movie::flatten_quadratic(from, matrix.apply(edge.control), to, kCurveTolerance, polyline);
-        else
-            polyline.push_back(to);
+        points.clear();
+        for (Point p : line.points)
+            points.push_back(moved(p, translation));
+        stroke_polyline(points, widths[line.line], Closure::Closed, line.line, rasterizer);
     }
-    flush();
     rasterizer.draw(target, paints, Coverage::Union);
 }
 
 } // namespace
 
+void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matrix, Rasterizer& rasterizer,
+                       uint32_t fill_base, FlattenCache* cache)
+{
+    FlatShape uncached;
+    FlatShape const& flat =
+        cache ? cache->flattened(geometry, matrix, kCurveTolerance) : (uncached = flatten_shape(geometry, matrix, kCurveTolerance));
+    for (FlatLayer const& layer : flat.layers)
+        add_fills(layer, {matrix.tx, matrix.ty}, rasterizer, fill_base);
+}
+
 void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, const ColorTransform& color,
-                Bitmap& target, Rasterizer& rasterizer)
+                Bitmap& target, Rasterizer& rasterizer, FlattenCache* cache)
 {
     if (color.hides_everything() || target.empty())
         return;
     if (outside_target(movie::outline_bounds(geometry), matrix, target, 1.0))
         return;
-    for (auto const& layer : geometry.layers) {
+    FlatShape uncached;
+    FlatShape const& flat =
+        cache ? cache->flattened(geometry, matrix, kCurveTolerance) : (uncached = flatten_shape(geometry, matrix, kCurveTolerance));
+    Point const translation{matrix.tx, matrix.ty};
+    for (std::size_t i = 0; i < geometry.layers.size() && i < flat.layers.size(); ++i) {
+        movie::ShapeLayer const& layer = geometry.layers[i];
         std::vector<Paint> paints(layer.fills.size() + 1);
-        for (std::size_t i = 0; i < layer.fills.size(); ++i)
-            paints[i + 1] = paint_of(color.apply(layer.fills[i].color));
+        for (std::size_t f = 0; f < layer.fills.size(); ++f)
+            paints[f + 1] = paint_of(color.apply(layer.fills[f].color));
         rasterizer.begin(target.width(), target.height());
-        add_layer_fills(layer, matrix, rasterizer);
+        add_fills(flat.layers[i], translation, rasterizer, 0);
         rasterizer.draw(target, paints);
-        draw_layer_lines(layer, matrix, color, target, rasterizer);
+        draw_lines(layer, flat.layers[i], matrix, color, target, rasterizer);
     }
 }
 

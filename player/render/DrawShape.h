@@ -5,6 +5,7 @@
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/render/Bitmap.h"
+#include "player/render/FlatShape.h"
 #include "player/render/Rasterizer.h"
 #include "player/render/Transform.h"
 
@@ -13,19 +14,18 @@ namespace render {
 // Curves are flattened to within this distance, in device pixels: finer
 // than the 1/20 px that would look right, because chords always lie inside
 // a curve and that bias shows in the coverage of every edge pixel.
-// FIXME: flattened again on every draw; a cache per geometry and scale
-// (keyed by the stage's character and the matrix's scale) would save it.
 constexpr double kCurveTolerance = 1.0 / 80;
 
-// `matrix` maps the shape's pixels to the target's.
+// `matrix` maps the shape's pixels to the target's. With a cache, the
+// flattening is kept for the next frame at the same scale.
 void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, const ColorTransform& color,
-                Bitmap& target, Rasterizer& rasterizer);
+                Bitmap& target, Rasterizer& rasterizer, FlattenCache* cache = nullptr);
 
-// Adds the fill edges of `layer`, mapped by `matrix` and flattened, to the
-// rasterizer (already begun), with fill indices offset by `fill_base` so
-// that several outlines can share one pass.
-void add_layer_fills(const movie::ShapeLayer& layer, const Matrix& matrix, Rasterizer& rasterizer,
-                     uint32_t fill_base = 0);
+// Adds the fill edges of an outline (a glyph, say) under `matrix` to the
+// rasterizer (already begun), fill indices offset by `fill_base` so that
+// several outlines can share one pass.
+void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matrix, Rasterizer& rasterizer,
+                       uint32_t fill_base = 0, FlattenCache* cache = nullptr);
 
 // True when `bounds` (in the shape's pixels) mapped by `matrix` misses the
 // target entirely, with `margin` device pixels to spare.

@@ -8,7 +8,7 @@
 namespace render {
 
 void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
-                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer)
+                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer, FlattenCache* cache)
 {
     if (color.hides_everything() || target.empty())
         return;
@@ -41,8 +41,7 @@ void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, co
         for (auto const& entry : record.glyphs) {
             if (auto const* glyph = glyphs.glyph(font_id, entry.index)) {
                 Matrix const at = placed * Matrix{scale, 0, 0, scale, pen_x, pen_y};
-                for (auto const& layer : glyph->layers)
-                    add_layer_fills(layer, at, rasterizer);
+                add_outline_fills(*glyph, at, rasterizer, 0, cache);
             }
             pen_x += swf::twips_to_px(entry.advance);
         }

@@ -7,6 +7,7 @@
 // matrix under the placement's.
 
 #include "player/movie/ShapeGeometry.h"
+#include "player/render/FlatShape.h"
 #include "player/render/Bitmap.h"
 #include "player/render/Rasterizer.h"
 #include "player/render/Transform.h"
@@ -28,6 +29,7 @@ public:
 constexpr double kEmSquare = 1024;
 
 void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
-                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer);
+                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+                      FlattenCache* cache = nullptr);
 
 } // namespace render

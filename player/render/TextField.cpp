@@ -111,7 +111,7 @@ FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts)
 }
 
 void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix, const ColorTransform& color,
-                     Bitmap& target, Rasterizer& rasterizer)
+                     Bitmap& target, Rasterizer& rasterizer, FlattenCache* cache)
 {
     if (!field.definition || color.hides_everything() || target.empty())
         return;
@@ -166,8 +166,7 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
             FontGlyph const& glyph = face->glyph(text[i]);
             Matrix const at = matrix * Matrix{height, 0, 0, height, layout.x[i], layout.baseline};
             bool const selected = selecting && i >= selection_begin && i < selection_end;
-            for (auto const& layer : glyph.outline.layers)
-                add_layer_fills(layer, at, rasterizer, selected ? 1 : 0);
+            add_outline_fills(glyph.outline, at, rasterizer, selected ? 1 : 0, cache);
         }
         swf::Rgba const text_color = definition.color ? *definition.color : swf::Rgba{0, 0, 0, 255};
         std::array<Paint, 3> const paints{Paint{}, paint_of(color.apply(text_color)), white};

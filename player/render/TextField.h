@@ -11,6 +11,7 @@
 // glyphs, and kept inside its box.
 
 #include "player/render/Bitmap.h"
+#include "player/render/FlatShape.h"
 #include "player/render/FontLibrary.h"
 #include "player/render/Rasterizer.h"
 #include "player/render/Transform.h"
@@ -40,7 +41,8 @@ struct TextFieldView {
 constexpr double kFieldGutter = 2;
 
 void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix,
-                     const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer);
+                     const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+                     FlattenCache* cache = nullptr);
 
 // The laid-out line, in the field's own pixels: where each character
 // starts (one more entry: where the line ends) and the baseline. For tests

@@ -161,3 +161,33 @@ TEST(RenderFrame, BadPngInputIsAnErrorNotACrash)
     EXPECT_TRUE(encode_png(Bitmap{}).is_error());
     EXPECT_TRUE(write_png(bitmap, "/nonexistent-dir/x.png").is_error());
 }
+
+TEST(RenderFrame, FlatteningIsKeptPerScaleAndForgottenWhenUnused)
+{
+    auto const geometry = fixtures::ellipse();
+    FlattenCache cache;
+    FlatShape const* first = &cache.flattened(geometry, Matrix::translation(3, 4), 0.05);
+    // Moving the shape keeps its flattening; scaling it does not.
+    EXPECT_EQ(&cache.flattened(geometry, Matrix::translation(50, -7), 0.05), first);
+    cache.flattened(geometry, Matrix::scale(2, 2), 0.05);
+    EXPECT_EQ(cache.size(), 2u);
+    cache.end_frame(); // both used in this frame: kept
+    EXPECT_EQ(cache.size(), 2u);
+    cache.flattened(geometry, Matrix::scale(2, 2), 0.05);
+    cache.end_frame(); // only the scaled one was drawn
+    EXPECT_EQ(cache.size(), 1u);
+
+    // Through the renderer, a cached shape draws exactly as an uncached one.
+    Renderer renderer;
+    Bitmap cached(120, 90), direct(120, 90);
+    DrawItem item;
+    item.geometry = &geometry;
+    for (double x : {0.0, 10.25}) {
+        item.matrix = Matrix{1.1, 0, 0, 1.1, x, 2.5};
+        renderer.draw_frame(rgb(255, 255, 255), std::span(&item, 1), cached);
+        direct.fill(premultiplied(255, 255, 255, 255));
+        Rasterizer rasterizer;
+        draw_shape(geometry, item.matrix, {}, direct, rasterizer);
+        EXPECT_EQ(fixtures::max_difference(cached, direct), 0) << x;
+    }
+}

@@ -1,0 +1,99 @@
+#include "player/render/FlatShape.h"
+
+#include "player/movie/GeometryFlatten.h"
+
+namespace render {
+
+namespace {
+
+Matrix linear_part(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+
+void flatten_fills(const movie::ShapeLayer& layer, const Matrix& m, double tolerance, FlatLayer& out)
+{
+    std::vector<Point> points;
+    for (auto const& edge : layer.edges) {
+        if (edge.fill0 == edge.fill1)
+            continue;
+        Point const from = m.apply(edge.from);
+        Point const to = m.apply(edge.to);
+        if (!edge.curved) {
+            out.fills.push_back({from, to, edge.fill0, edge.fill1});
+            continue;
+        }
+        points.clear();
+        movie::flatten_quadratic(from, m.apply(edge.control), to, tolerance, points);
+        Point previous = from;
+        for (Point p : points) {
+            out.fills.push_back({previous, p, edge.fill0, edge.fill1});
+            previous = p;
+        }
+    }
+}
+
+// Consecutive edges of the same line style that meet form one polyline,
+// so that their corners get joins rather than two caps.
+void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double tolerance, FlatLayer& out)
+{
+    FlatLine current;
+    auto flush = [&] {
+        if (current.line != 0 && current.points.size() > 1)
+            out.lines.push_back(std::move(current));
+        current = FlatLine{};
+    };
+    for (auto const& edge : layer.edges) {
+        if (edge.line == 0 || edge.line > layer.lines.size()) {
+            flush();
+            continue;
+        }
+        Point const from = m.apply(edge.from);
+        if (edge.line != current.line || current.points.empty() || !(current.points.back() == from)) {
+            flush();
+            current.line = edge.line;
+            current.points.push_back(from);
+        }
+        Point const to = m.apply(edge.to);
+        if (edge.curved)
+            movie::flatten_quadratic(from, m.apply(edge.control), to, tolerance, current.points);
+        else
+            current.points.push_back(to);
+    }
+    flush();
+}
+
+} // namespace
+
+FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance)
+{
+    Matrix const m = linear_part(matrix);
+    FlatShape shape;
+    shape.layers.reserve(geometry.layers.size());
+    for (auto const& layer : geometry.layers) {
+        FlatLayer& flat = shape.layers.emplace_back();
+        flatten_fills(layer, m, tolerance, flat);
+        flatten_lines(layer, m, tolerance, flat);
+    }
+    return shape;
+}
+
+const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance)
+{
+    Key const key{&geometry, matrix.a, matrix.b, matrix.c, matrix.d};
+    std::size_t const first_edges = geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
+    auto found = m_entries.find(key);
+    if (found == m_entries.end() || found->second.layers != geometry.layers.size() ||
+        found->second.first_layer_edges != first_edges) {
+        Entry entry{flatten_shape(geometry, matrix, tolerance), geometry.layers.size(), first_edges, false};
+        found = m_entries.insert_or_assign(key, std::move(entry)).first;
+    }
+    found->second.used = true;
+    return found->second.shape;
+}
+
+void FlattenCache::end_frame()
+{
+    std::erase_if(m_entries, [](auto const& item) { return !item.second.used; });
+    for (auto& [key, entry] : m_entries)
+        entry.used = false;
+}
+
+} // namespace render

@@ -1,0 +1,63 @@
+#pragma once
+
+// A shape flattened for one scale: its curves turned into straight edges
+// under the linear part of a placement's matrix (translation left out, so a
+// shape that only moves keeps its flattening), and a cache of these across
+// frames. Fill edges keep their fill0 / fill1; lines become polylines, one
+// per run of connected edges of the same style.
+
+#include "player/movie/ShapeGeometry.h"
+#include "player/render/Transform.h"
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace render {
+
+struct FlatEdge {
+    Point from, to;
+    uint32_t fill0 = 0, fill1 = 0;
+};
+
+struct FlatLine {
+    uint32_t line = 0; // 1-based into the layer's lines
+    std::vector<Point> points;
+};
+
+struct FlatLayer {
+    std::vector<FlatEdge> fills;
+    std::vector<FlatLine> lines;
+};
+
+struct FlatShape {
+    std::vector<FlatLayer> layers;
+};
+
+// Flattens `geometry` under the linear part of `matrix` to within
+// `tolerance` device pixels.
+FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance);
+
+// Flattened shapes by geometry and scale. A geometry is known by its
+// address, so it must not change while it is drawn from the cache; entries
+// not used during a frame are dropped at its end, which also keeps
+// per-frame geometry (morphs at a new ratio) from piling up.
+class FlattenCache {
+public:
+    const FlatShape& flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance);
+    void end_frame();
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    using Key = std::tuple<const movie::ShapeGeometry*, double, double, double, double>;
+    struct Entry {
+        FlatShape shape;
+        std::size_t layers = 0;
+        std::size_t first_layer_edges = 0; // a cheap check that the address still means the same shape
+        bool used = false;
+    };
+    std::map<Key, Entry> m_entries;
+};
+
+} // namespace render
