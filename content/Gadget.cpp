@@ -90,7 +90,7 @@ swf::DefineShape gadget() {
     const Part parts[] = {
         {kRim, into(rounded(3.2, 2.6), {145.5, 91.3, 358.65, 200.75}, kTilt)},
         // The rim's top edge steps up to the right of x 240 to 248.
-        {kRim, closed({{240, 96}, {248, 89.5}, {322, 89.5}, {330, 96}})},
+        {kRim, into(rounded(3, 3), {240, 89.5, 350, 118}, kTilt)},
         {kBody, into(rounded(3.4, 2.4, 0.04), {148.65, 94.55, 357.9, 195.9}, kTilt)},
         {kBezel, into(rounded(6, 6), {157.5, 108.3, 342.25, 171.85}, kTilt)},
         {kDisplay, into(display(), {162.5, 114.6, 334.9, 163}, kTilt)},
