@@ -10,16 +10,23 @@ namespace {
 std::size_t push_value_size(const swf::PushValue& v) {
     using T = swf::PushValue::Type;
     switch (v.type) {
-    case T::String: return 1 + v.text.size() + 1;
-    case T::Float: return 1 + 4;
+    case T::String:
+        return 1 + v.text.size() + 1;
+    case T::Float:
+        return 1 + 4;
     case T::Null:
-    case T::Undefined: return 1;
+    case T::Undefined:
+        return 1;
     case T::Register:
     case T::Boolean:
-    case T::Constant8: return 1 + 1;
-    case T::Double: return 1 + 8;
-    case T::Integer: return 1 + 4;
-    case T::Constant16: return 1 + 2;
+    case T::Constant8:
+        return 1 + 1;
+    case T::Double:
+        return 1 + 8;
+    case T::Integer:
+        return 1 + 4;
+    case T::Constant16:
+        return 1 + 2;
     }
     return 1;
 }
@@ -49,7 +56,9 @@ struct PayloadSize {
     }
     std::size_t operator()(const swf::action_payload::Branch&) const { return 2; }
     std::size_t operator()(const swf::action_payload::Byte&) const { return 1; }
-    std::size_t operator()(const swf::action_payload::GotoFrame2& p) const { return p.scene_bias ? 3 : 1; }
+    std::size_t operator()(const swf::action_payload::GotoFrame2& p) const {
+        return p.scene_bias ? 3 : 1;
+    }
 };
 
 } // namespace
@@ -72,12 +81,13 @@ BranchMap::BranchMap(const swf::ActionList& actions) {
 
 base::Result<std::size_t> BranchMap::index_at(int64_t byte_offset) const {
     if (byte_offset < 0 || static_cast<uint64_t>(byte_offset) > m_starts.back())
-        return base::Error{"a branch leads outside the script (to byte " + std::to_string(byte_offset) + ")",
-                           0};
-    auto it = std::lower_bound(m_starts.begin(), m_starts.end(), static_cast<std::size_t>(byte_offset));
+        return base::Error{
+            "a branch leads outside the script (to byte " + std::to_string(byte_offset) + ")", 0};
+    auto it =
+        std::lower_bound(m_starts.begin(), m_starts.end(), static_cast<std::size_t>(byte_offset));
     if (it == m_starts.end() || *it != static_cast<std::size_t>(byte_offset))
-        return base::Error{"a branch leads into the middle of an action (byte " + std::to_string(byte_offset) +
-                               ")",
+        return base::Error{"a branch leads into the middle of an action (byte " +
+                               std::to_string(byte_offset) + ")",
                            0};
     return static_cast<std::size_t>(it - m_starts.begin());
 }

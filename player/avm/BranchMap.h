@@ -17,7 +17,7 @@ namespace avm {
 std::size_t stored_size(const swf::Action& action);
 
 class BranchMap {
-public:
+  public:
     explicit BranchMap(const swf::ActionList& actions);
     // The index of the action that starts `byte_offset` bytes into the list,
     // or the list's size for its end; an error for an offset inside an
@@ -26,7 +26,7 @@ public:
     // Byte offset just after action `index`.
     int64_t end_of(std::size_t index) const { return static_cast<int64_t>(m_starts[index + 1]); }
 
-private:
+  private:
     std::vector<std::size_t> m_starts; // one per action, plus the end
 };
 

@@ -10,27 +10,40 @@ namespace avm {
 
 namespace {
 
-Value arg(std::span<const Value> args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
+Value arg(std::span<const Value> args, std::size_t i) {
+    return i < args.size() ? args[i] : Value();
+}
 
 bool is_clip_method(std::string_view name) {
     static constexpr std::string_view kNames[] = {
-        "gotoAndPlay", "gotoAndStop", "play", "stop", "nextFrame", "prevFrame",
+        "gotoAndPlay", "gotoAndStop",     "play",      "stop",     "nextFrame",         "prevFrame",
         "attachMovie", "removeMovieClip", "startDrag", "stopDrag", "duplicateMovieClip"};
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
-base::Result<Value> math_method(ScriptHost& host, std::string_view name, std::span<const Value> args) {
+base::Result<Value> math_method(ScriptHost& host, std::string_view name,
+                                std::span<const Value> args) {
     const double x = to_number(arg(args, 0));
-    if (name == "floor") return Value(std::floor(x));
-    if (name == "ceil") return Value(std::ceil(x));
-    if (name == "round") return Value(std::floor(x + 0.5));
-    if (name == "abs") return Value(std::fabs(x));
-    if (name == "sqrt") return Value(std::sqrt(x));
-    if (name == "sin") return Value(std::sin(x));
-    if (name == "cos") return Value(std::cos(x));
-    if (name == "min") return Value(std::fmin(x, to_number(arg(args, 1))));
-    if (name == "max") return Value(std::fmax(x, to_number(arg(args, 1))));
-    if (name == "pow") return Value(std::pow(x, to_number(arg(args, 1))));
+    if (name == "floor")
+        return Value(std::floor(x));
+    if (name == "ceil")
+        return Value(std::ceil(x));
+    if (name == "round")
+        return Value(std::floor(x + 0.5));
+    if (name == "abs")
+        return Value(std::fabs(x));
+    if (name == "sqrt")
+        return Value(std::sqrt(x));
+    if (name == "sin")
+        return Value(std::sin(x));
+    if (name == "cos")
+        return Value(std::cos(x));
+    if (name == "min")
+        return Value(std::fmin(x, to_number(arg(args, 1))));
+    if (name == "max")
+        return Value(std::fmax(x, to_number(arg(args, 1))));
+    if (name == "pow")
+        return Value(std::pow(x, to_number(arg(args, 1))));
     if (name == "random") {
         constexpr int kSteps = 1 << 30;
         return Value(host.random(kSteps) / static_cast<double>(kSteps));
@@ -95,7 +108,8 @@ base::Result<Value> call_object_method(ScriptHost& host, const Value& object, st
             return math_method(host, name, args);
         return base::Error{"the object has no method \"" + std::string(name) + "\"", 0};
     }
-    return base::Error{"cannot call \"" + std::string(name) + "\" on a " + value_type_name(object.type()), 0};
+    return base::Error{
+        "cannot call \"" + std::string(name) + "\" on a " + value_type_name(object.type()), 0};
 }
 
 } // namespace avm

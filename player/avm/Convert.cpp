@@ -9,8 +9,12 @@ namespace avm {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 int hex_value(char c) {
     if (is_digit(c))
         return c - '0';
@@ -88,12 +92,17 @@ std::optional<double> parse_number(std::string_view text) {
 double to_number(const Value& value) {
     switch (value.type()) {
     case ValueType::Undefined:
-    case ValueType::Null: return 0;
-    case ValueType::Boolean: return value.as_bool() ? 1 : 0;
-    case ValueType::Number: return value.as_number();
-    case ValueType::String: return parse_number(value.as_string()).value_or(kNaN);
+    case ValueType::Null:
+        return 0;
+    case ValueType::Boolean:
+        return value.as_bool() ? 1 : 0;
+    case ValueType::Number:
+        return value.as_number();
+    case ValueType::String:
+        return parse_number(value.as_string()).value_or(kNaN);
     case ValueType::MovieClip:
-    case ValueType::Object: return kNaN;
+    case ValueType::Object:
+        return kNaN;
     }
     return kNaN;
 }
@@ -101,15 +110,19 @@ double to_number(const Value& value) {
 bool to_boolean(const Value& value) {
     switch (value.type()) {
     case ValueType::Undefined:
-    case ValueType::Null: return false;
-    case ValueType::Boolean: return value.as_bool();
-    case ValueType::Number: return value.as_number() != 0 && !std::isnan(value.as_number());
+    case ValueType::Null:
+        return false;
+    case ValueType::Boolean:
+        return value.as_bool();
+    case ValueType::Number:
+        return value.as_number() != 0 && !std::isnan(value.as_number());
     case ValueType::String: {
         double n = to_number(value);
         return n != 0 && !std::isnan(n);
     }
     case ValueType::MovieClip:
-    case ValueType::Object: return true;
+    case ValueType::Object:
+        return true;
     }
     return false;
 }
@@ -131,17 +144,26 @@ std::string number_to_text(double number) {
 
 std::string to_string(const Value& value) {
     switch (value.type()) {
-    case ValueType::Undefined: return "";
-    case ValueType::Null: return "null";
-    case ValueType::Boolean: return value.as_bool() ? "true" : "false";
-    case ValueType::Number: return number_to_text(value.as_number());
-    case ValueType::String: return value.as_string();
-    case ValueType::MovieClip: return "";
-    case ValueType::Object: return "[object Object]";
+    case ValueType::Undefined:
+        return "";
+    case ValueType::Null:
+        return "null";
+    case ValueType::Boolean:
+        return value.as_bool() ? "true" : "false";
+    case ValueType::Number:
+        return number_to_text(value.as_number());
+    case ValueType::String:
+        return value.as_string();
+    case ValueType::MovieClip:
+        return "";
+    case ValueType::Object:
+        return "[object Object]";
     }
     return "";
 }
 
-std::string display_text(const Value& value) { return value.is_undefined() ? std::string() : to_string(value); }
+std::string display_text(const Value& value) {
+    return value.is_undefined() ? std::string() : to_string(value);
+}
 
 } // namespace avm

@@ -3,12 +3,15 @@
 #include "player/avm/Builtins.h"
 #include "player/avm/Convert.h"
 #include "player/avm/Operators.h"
+#include "player/avm/ScriptRun.h"
 #include "player/avm/TargetPath.h"
+#include "player/avm/TextOps.h"
+#include "player/avm/Variables.h"
 
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace avm {
@@ -16,180 +19,14 @@ namespace avm {
 using swf::ActionCode;
 namespace payload = swf::action_payload;
 
-struct Interpreter::Run {
-    ScriptHost& host;
-    ClipRef self;   // the script's own clip
-    ClipRef target; // where SetTarget points; `self` by default
-    ActionBudget& budget;
-    std::vector<Value> stack;
-    std::vector<std::string> constants;
-    Value registers[kRegisterCount];
-
-    Value pop() {
-        if (stack.empty())
-            return Value(); // as the format has it: an empty stack reads undefined
-        Value v = std::move(stack.back());
-        stack.pop_back();
-        return v;
-    }
-    double pop_number() { return to_number(pop()); }
-    base::Status push(Value v) {
-        if (stack.size() >= kMaxStack)
-            return base::Error{"the value stack overflowed (" + std::to_string(kMaxStack) + " values)", 0};
-        stack.push_back(std::move(v));
-        return {};
-    }
-    // Arguments as CallFunction and CallMethod find them: a count, then
-    // that many values with the first argument on top.
-    base::Result<std::vector<Value>> pop_arguments() {
-        double n = pop_number();
-        if (!(n >= 0) || n > static_cast<double>(stack.size()))
-            return base::Error{"an argument count of " + number_to_text(n) + " exceeds the stack", 0};
-        std::vector<Value> args(static_cast<std::size_t>(n));
-        for (Value& a : args)
-            a = pop();
-        return args;
-    }
-};
-
 namespace {
-
-// A name or path read by GetVariable / SetVariable, resolved from `target`.
-struct Place {
-    std::optional<ClipRef> clip;
-    std::string name;
-};
-
-Place variable_place(ScriptHost& host, ClipRef target, const std::string& path) {
-    VariablePath vp = split_variable_path(path);
-    if (!vp.has_target)
-        return {target, path};
-    return {resolve_target(host, target, vp.target), std::string(vp.name)};
-}
-
-Value get_variable(ScriptHost& host, ClipRef target, const std::string& path) {
-    if (path == "_root" || path == "_level0")
-        return Value(host.root());
-    if (path == "this")
-        return Value(target);
-    if (path == "_parent") {
-        auto p = host.parent(target);
-        return p ? Value(*p) : Value();
-    }
-    Place place = variable_place(host, target, path);
-    if (!place.clip)
-        return Value();
-    Value v = host.get_member(*place.clip, place.name);
-    if (v.is_undefined() && place.name == path)
-        return global_object(path);
-    return v;
-}
-
-Value push_value(const swf::PushValue& pv, const std::vector<std::string>& constants, const Value* registers,
-                 base::Status& status) {
-    using T = swf::PushValue::Type;
-    switch (pv.type) {
-    case T::String: return Value(pv.text);
-    case T::Float:
-    case T::Double: return Value(pv.number);
-    case T::Null: return Value(Null{});
-    case T::Undefined: return Value();
-    case T::Register:
-        if (pv.integer < 0 || pv.integer >= kRegisterCount) {
-            status = base::Error{"register " + std::to_string(pv.integer) + " does not exist", 0};
-            return Value();
-        }
-        return registers[pv.integer];
-    case T::Boolean: return Value(pv.integer != 0);
-    case T::Integer: return Value(static_cast<double>(pv.integer));
-    case T::Constant8:
-    case T::Constant16:
-        if (pv.integer < 0 || static_cast<std::size_t>(pv.integer) >= constants.size()) {
-            status = base::Error{"constant " + std::to_string(pv.integer) + " is not in the pool", 0};
-            return Value();
-        }
-        return Value(constants[static_cast<std::size_t>(pv.integer)]);
-    }
-    return Value();
-}
-
-int32_t to_int32(double n) {
-    if (!std::isfinite(n))
-        return 0;
-    double m = std::fmod(std::trunc(n), 4294967296.0);
-    if (m < 0)
-        m += 4294967296.0;
-    return static_cast<int32_t>(static_cast<uint32_t>(m));
-}
-
-std::size_t code_points(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Byte offset of code point `index` (clamped to the end).
-std::size_t byte_of_code_point(std::string_view s, std::size_t index) {
-    std::size_t i = 0;
-    while (i < s.size() && index > 0) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            ++i;
-        --index;
-    }
-    return i;
-}
-
-// 1-based index as the format counts; out of range reads empty.
-std::string substring(const std::string& s, double index, double count) {
-    if (!(index >= 1) || !(count >= 0))
-        return {};
-    std::size_t from = byte_of_code_point(s, index > 1e9 ? s.size() : static_cast<std::size_t>(index) - 1);
-    std::string_view rest = std::string_view(s).substr(from);
-    std::size_t length = byte_of_code_point(rest, count > 1e9 ? rest.size() : static_cast<std::size_t>(count));
-    return std::string(rest.substr(0, length));
-}
-
-std::string char_of(double code) {
-    uint32_t c = static_cast<uint32_t>(to_int32(code));
-    std::string out;
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-double code_of(const std::string& s) {
-    if (s.empty())
-        return 0;
-    unsigned char c = static_cast<unsigned char>(s[0]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
-    for (int i = 1; i <= extra && static_cast<std::size_t>(i) < s.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(s[static_cast<std::size_t>(i)]) & 0x3F);
-    return code;
-}
 
 base::Error unsupported(ActionCode code) {
     const char* name = swf::action_name(code);
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(code));
-    return base::Error{std::string("the action ") + (name ? name : "") + " (" + hex + ") is not supported", 0};
+    return base::Error{
+        std::string("the action ") + (name ? name : "") + " (" + hex + ") is not supported", 0};
 }
 
 } // namespace
@@ -203,17 +40,18 @@ const BranchMap& Interpreter::branches(const swf::ActionList& actions) {
 
 base::Status Interpreter::run(const swf::ActionList& actions, ClipRef clip, ScriptHost& host,
                               ActionBudget& budget) {
-    Run run{host, clip, clip, budget, {}, {}, {}};
+    ScriptRun run{host, clip, clip, budget, {}, {}, {}};
     return execute(actions, run, 0);
 }
 
-base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int depth) {
+base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, int depth) {
     const BranchMap& map = branches(actions);
     ScriptHost& host = r.host;
     std::size_t pc = 0;
     while (pc < actions.size()) {
         if (r.budget.remaining == 0)
-            return base::Error{"the script ran past its action budget (" + std::to_string(kActionsPerTick) +
+            return base::Error{"the script ran past its action budget (" +
+                                   std::to_string(kActionsPerTick) +
                                    " actions a frame tick): it is stopped",
                                pc};
         --r.budget.remaining;
@@ -224,9 +62,17 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
             e.offset = here;
             return e;
         };
+        auto numbers = [&r](auto f) {
+            double b = r.pop_number(), a = r.pop_number();
+            return Value(f(a, b));
+        };
+        auto values = [&r](auto f) {
+            Value b = r.pop(), a = r.pop();
+            return f(a, b);
+        };
 #define PUSH(value)                                                                                \
     do {                                                                                           \
-        if (auto ps_ = r.push(value); ps_.is_error())                                                \
+        if (auto ps_ = r.push(value); ps_.is_error())                                              \
             return fail(ps_.release_error());                                                      \
     } while (0)
 
@@ -246,7 +92,8 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         }
         case ActionCode::GotoFrame: {
             Value frame(static_cast<double>(std::get<payload::Frame>(action.payload).frame) + 1);
-            if (auto s = host.call_clip_method(r.target, "gotoAndStop", std::span(&frame, 1)); s.is_error())
+            if (auto s = host.call_clip_method(r.target, "gotoAndStop", std::span(&frame, 1));
+                s.is_error())
                 return fail(s.release_error());
             break;
         }
@@ -263,20 +110,17 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         }
         case ActionCode::GoToLabel: {
             Value label(std::get<payload::Text>(action.payload).text);
-            if (auto s = host.call_clip_method(r.target, "gotoAndStop", std::span(&label, 1)); s.is_error())
+            if (auto s = host.call_clip_method(r.target, "gotoAndStop", std::span(&label, 1));
+                s.is_error())
                 return fail(s.release_error());
             break;
         }
         case ActionCode::SetTarget:
         case ActionCode::SetTarget2: {
-            Value t = action.code == ActionCode::SetTarget ? Value(std::get<payload::Text>(action.payload).text)
-                                                           : r.pop();
-            if (t.is_clip())
-                r.target = t.as_clip();
-            else if (to_string(t).empty())
-                r.target = r.self;
-            else
-                r.target = resolve_target(host, r.self, to_string(t)).value_or(ClipRef{0});
+            Value t = action.code == ActionCode::SetTarget
+                          ? Value(std::get<payload::Text>(action.payload).text)
+                          : r.pop();
+            r.target = r.target_for(t);
             break;
         }
         case ActionCode::WaitForFrame: // every frame is loaded: never skips
@@ -287,9 +131,10 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         case ActionCode::Call: {
             Value frame = r.pop();
             if (depth + 1 >= kMaxCallDepth)
-                return fail(base::Error{"Call nests deeper than " + std::to_string(kMaxCallDepth), 0});
+                return fail(
+                    base::Error{"Call nests deeper than " + std::to_string(kMaxCallDepth), 0});
             for (const swf::ActionList* list : host.frame_scripts(r.target, frame)) {
-                Run inner{host, r.target, r.target, r.budget, {}, r.constants, {}};
+                ScriptRun inner{host, r.target, r.target, r.budget, {}, r.constants, {}};
                 if (auto s = execute(*list, inner, depth + 1); s.is_error())
                     return s;
             }
@@ -299,13 +144,15 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         // Values.
         case ActionCode::Push:
             for (const swf::PushValue& pv : std::get<payload::Push>(action.payload).values) {
-                Value v = push_value(pv, r.constants, r.registers, status);
+                Value v = r.push_value(pv, status);
                 if (status.is_error())
                     return fail(status.release_error());
                 PUSH(std::move(v));
             }
             break;
-        case ActionCode::Pop: r.pop(); break;
+        case ActionCode::Pop:
+            r.pop();
+            break;
         case ActionCode::PushDuplicate: {
             Value v = r.stack.empty() ? Value() : r.stack.back();
             PUSH(std::move(v));
@@ -324,14 +171,14 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
             r.registers[reg] = r.stack.empty() ? Value() : r.stack.back();
             break;
         }
-        case ActionCode::ConstantPool: r.constants = std::get<payload::ConstantPool>(action.payload).constants; break;
+        case ActionCode::ConstantPool:
+            r.constants = std::get<payload::ConstantPool>(action.payload).constants;
+            break;
 
         // Arithmetic and comparison.
-        case ActionCode::Add: {
-            double b = r.pop_number(), a = r.pop_number();
-            PUSH(Value(a + b));
+        case ActionCode::Add:
+            PUSH(numbers([](double a, double b) { return a + b; }));
             break;
-        }
         case ActionCode::Add2: {
             Value b = r.pop(), a = r.pop();
             if (a.is_number() && b.is_number())
@@ -340,58 +187,44 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
                 PUSH(add(a, b));
             break;
         }
-        case ActionCode::Subtract: {
-            double b = r.pop_number(), a = r.pop_number();
-            PUSH(Value(a - b));
+        case ActionCode::Subtract:
+            PUSH(numbers([](double a, double b) { return a - b; }));
             break;
-        }
-        case ActionCode::Multiply: {
-            double b = r.pop_number(), a = r.pop_number();
-            PUSH(Value(a * b));
+        case ActionCode::Multiply:
+            PUSH(numbers([](double a, double b) { return a * b; }));
             break;
-        }
-        case ActionCode::Divide: {
-            double b = r.pop_number(), a = r.pop_number();
-            PUSH(Value(a / b)); // x / 0 is an infinity or NaN, as in the format
+        case ActionCode::Divide:
+            PUSH(numbers([](double a, double b) {
+                return a / b;
+            })); // x / 0 is an infinity or NaN, as in the format
             break;
-        }
-        case ActionCode::Modulo: {
-            double b = r.pop_number(), a = r.pop_number();
-            PUSH(Value(std::fmod(a, b)));
+        case ActionCode::Modulo:
+            PUSH(numbers([](double a, double b) { return std::fmod(a, b); }));
             break;
-        }
-        case ActionCode::Increment: PUSH(Value(r.pop_number() + 1)); break;
-        case ActionCode::Decrement: PUSH(Value(r.pop_number() - 1)); break;
-        case ActionCode::Equals: {
-            double b = r.pop_number(), a = r.pop_number();
-            PUSH(Value(a == b));
+        case ActionCode::Increment:
+            PUSH(Value(r.pop_number() + 1));
             break;
-        }
-        case ActionCode::Less: {
-            double b = r.pop_number(), a = r.pop_number();
-            PUSH(Value(a < b));
+        case ActionCode::Decrement:
+            PUSH(Value(r.pop_number() - 1));
             break;
-        }
-        case ActionCode::Less2: {
-            Value b = r.pop(), a = r.pop();
-            PUSH(Value(less(a, b)));
+        case ActionCode::Equals:
+            PUSH(numbers([](double a, double b) { return a == b; }));
             break;
-        }
-        case ActionCode::Greater: {
-            Value b = r.pop(), a = r.pop();
-            PUSH(Value(less(b, a)));
+        case ActionCode::Less:
+            PUSH(numbers([](double a, double b) { return a < b; }));
             break;
-        }
-        case ActionCode::Equals2: {
-            Value b = r.pop(), a = r.pop();
-            PUSH(Value(loose_equals(a, b)));
+        case ActionCode::Less2:
+            PUSH(values([](const Value& a, const Value& b) { return Value(less(a, b)); }));
             break;
-        }
-        case ActionCode::StrictEquals: {
-            Value b = r.pop(), a = r.pop();
-            PUSH(Value(strict_equals(a, b)));
+        case ActionCode::Greater:
+            PUSH(values([](const Value& a, const Value& b) { return Value(less(b, a)); }));
             break;
-        }
+        case ActionCode::Equals2:
+            PUSH(values([](const Value& a, const Value& b) { return Value(loose_equals(a, b)); }));
+            break;
+        case ActionCode::StrictEquals:
+            PUSH(values([](const Value& a, const Value& b) { return Value(strict_equals(a, b)); }));
+            break;
         case ActionCode::And: {
             bool b = to_boolean(r.pop()), a = to_boolean(r.pop());
             PUSH(Value(a && b));
@@ -402,7 +235,9 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
             PUSH(Value(a || b));
             break;
         }
-        case ActionCode::Not: PUSH(Value(!to_boolean(r.pop()))); break;
+        case ActionCode::Not:
+            PUSH(Value(!to_boolean(r.pop())));
+            break;
         case ActionCode::BitAnd:
         case ActionCode::BitOr:
         case ActionCode::BitXor:
@@ -410,30 +245,21 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         case ActionCode::BitRShift:
         case ActionCode::BitURShift: {
             int32_t b = to_int32(r.pop_number()), a = to_int32(r.pop_number());
-            double out = 0;
-            switch (action.code) {
-            case ActionCode::BitAnd: out = a & b; break;
-            case ActionCode::BitOr: out = a | b; break;
-            case ActionCode::BitXor: out = a ^ b; break;
-            case ActionCode::BitLShift: out = static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)); break;
-            case ActionCode::BitRShift: out = a >> (b & 31); break;
-            default: out = static_cast<uint32_t>(a) >> (b & 31); break;
-            }
+            double out = bitwise(action.code, a, b);
             PUSH(Value(out));
             break;
         }
 
         // Text.
-        case ActionCode::StringAdd: {
-            Value b = r.pop(), a = r.pop();
-            PUSH(Value(to_string(a) + to_string(b)));
+        case ActionCode::StringAdd:
+            PUSH(values(
+                [](const Value& a, const Value& b) { return Value(to_string(a) + to_string(b)); }));
             break;
-        }
-        case ActionCode::StringEquals: {
-            Value b = r.pop(), a = r.pop();
-            PUSH(Value(to_string(a) == to_string(b)));
+        case ActionCode::StringEquals:
+            PUSH(values([](const Value& a, const Value& b) {
+                return Value(to_string(a) == to_string(b));
+            }));
             break;
-        }
         case ActionCode::StringLess:
         case ActionCode::StringGreater: {
             std::string b = to_string(r.pop()), a = to_string(r.pop());
@@ -452,11 +278,19 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
             break;
         }
         case ActionCode::CharToAscii:
-        case ActionCode::MBCharToAscii: PUSH(Value(code_of(to_string(r.pop())))); break;
+        case ActionCode::MBCharToAscii:
+            PUSH(Value(code_of(to_string(r.pop()))));
+            break;
         case ActionCode::AsciiToChar:
-        case ActionCode::MBAsciiToChar: PUSH(Value(char_of(r.pop_number()))); break;
-        case ActionCode::ToInteger: PUSH(Value(std::trunc(r.pop_number()))); break;
-        case ActionCode::ToNumber: PUSH(Value(r.pop_number())); break;
+        case ActionCode::MBAsciiToChar:
+            PUSH(Value(char_of(r.pop_number())));
+            break;
+        case ActionCode::ToInteger:
+            PUSH(Value(std::trunc(r.pop_number())));
+            break;
+        case ActionCode::ToNumber:
+            PUSH(Value(r.pop_number()));
+            break;
         case ActionCode::ToString: {
             Value v = r.pop();
             PUSH(Value(v.is_clip() ? host.target_path(v.as_clip()) : to_string(v)));
@@ -478,46 +312,31 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         case ActionCode::DefineLocal: {
             Value value = r.pop();
             std::string name = to_string(r.pop());
-            Place place = variable_place(host, r.target, name);
+            VariablePlace place = variable_place(host, r.target, name);
             if (place.clip)
                 if (auto s = host.set_member(*place.clip, place.name, value); s.is_error())
                     return fail(s.release_error());
             break;
         }
-        case ActionCode::DefineLocal2: r.pop(); break;
+        case ActionCode::DefineLocal2:
+            r.pop();
+            break;
         case ActionCode::GetMember: {
             std::string name = to_string(r.pop());
-            Value object = r.pop();
-            if (object.is_clip()) {
-                PUSH(host.get_member(object.as_clip(), name));
-            } else if (object.type() == ValueType::Object) {
-                const auto& members = object.as_object()->members;
-                auto it = members.find(name);
-                PUSH(it == members.end() ? Value() : it->second);
-            } else if (object.is_string() && name == "length") {
-                PUSH(Value(static_cast<double>(code_points(object.as_string()))));
-            } else {
-                PUSH(Value());
-            }
+            PUSH(member_of(host, r.pop(), name));
             break;
         }
         case ActionCode::SetMember: {
             Value value = r.pop();
             std::string name = to_string(r.pop());
-            Value object = r.pop();
-            if (object.is_clip()) {
-                if (auto s = host.set_member(object.as_clip(), name, value); s.is_error())
-                    return fail(s.release_error());
-            } else if (object.type() == ValueType::Object) {
-                object.as_object()->members[name] = std::move(value);
-            }
+            if (auto s = set_member_of(host, r.pop(), name, value); s.is_error())
+                return fail(s.release_error());
             break;
         }
         case ActionCode::GetProperty: {
             int index = static_cast<int>(r.pop_number());
             Value t = r.pop();
-            std::optional<ClipRef> clip = t.is_clip() ? std::optional(t.as_clip())
-                                                      : resolve_target(host, r.target, to_string(t));
+            std::optional<ClipRef> clip = target_of(host, r.target, t);
             PUSH(clip ? host.get_property(*clip, index) : Value());
             break;
         }
@@ -525,8 +344,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
             Value value = r.pop();
             int index = static_cast<int>(r.pop_number());
             Value t = r.pop();
-            std::optional<ClipRef> clip = t.is_clip() ? std::optional(t.as_clip())
-                                                      : resolve_target(host, r.target, to_string(t));
+            std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
                 if (auto s = host.set_property(*clip, index, value); s.is_error())
                     return fail(s.release_error());
@@ -540,7 +358,8 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         case ActionCode::InitObject: {
             double n = r.pop_number();
             if (!(n >= 0) || 2 * n > static_cast<double>(r.stack.size()))
-                return fail(base::Error{"InitObject of " + number_to_text(n) + " members exceeds the stack", 0});
+                return fail(base::Error{
+                    "InitObject of " + number_to_text(n) + " members exceeds the stack", 0});
             auto object = std::make_shared<Object>();
             for (int i = 0; i < static_cast<int>(n); ++i) {
                 Value value = r.pop();
@@ -562,11 +381,15 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         case ActionCode::Delete: {
             std::string name = to_string(r.pop());
             Value object = r.pop();
-            bool erased = object.type() == ValueType::Object && object.as_object()->members.erase(name) > 0;
+            bool erased =
+                object.type() == ValueType::Object && object.as_object()->members.erase(name) > 0;
             PUSH(Value(erased));
             break;
         }
-        case ActionCode::Delete2: r.pop(); PUSH(Value(false)); break;
+        case ActionCode::Delete2:
+            r.pop();
+            PUSH(Value(false));
+            break;
 
         // Calls.
         case ActionCode::CallFunction: {
@@ -598,8 +421,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         // Clips and the pointer.
         case ActionCode::RemoveSprite: {
             Value t = r.pop();
-            std::optional<ClipRef> clip = t.is_clip() ? std::optional(t.as_clip())
-                                                      : resolve_target(host, r.target, to_string(t));
+            std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
                 if (auto s = host.call_clip_method(*clip, "removeMovieClip", {}); s.is_error())
                     return fail(s.release_error());
@@ -609,8 +431,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
             double clone_depth = r.pop_number();
             Value name = r.pop();
             Value source = r.pop();
-            std::optional<ClipRef> clip = source.is_clip() ? std::optional(source.as_clip())
-                                                           : resolve_target(host, r.target, to_string(source));
+            std::optional<ClipRef> clip = target_of(host, r.target, source);
             Value args[] = {name, Value(clone_depth)};
             if (clip)
                 if (auto s = host.call_clip_method(*clip, "duplicateMovieClip", args); s.is_error())
@@ -619,15 +440,8 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
         }
         case ActionCode::StartDrag: {
             Value t = r.pop();
-            Value lock = r.pop();
-            bool constrained = to_boolean(r.pop());
-            std::vector<Value> args{lock};
-            if (constrained) {
-                double bottom = r.pop_number(), right = r.pop_number(), top = r.pop_number(), left = r.pop_number();
-                args.insert(args.end(), {Value(left), Value(top), Value(right), Value(bottom)});
-            }
-            std::optional<ClipRef> clip = t.is_clip() ? std::optional(t.as_clip())
-                                                      : resolve_target(host, r.target, to_string(t));
+            std::vector<Value> args = r.pop_drag_arguments();
+            std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
                 if (auto s = host.call_clip_method(*clip, "startDrag", args); s.is_error())
                     return fail(s.release_error());
@@ -639,11 +453,17 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
             break;
         case ActionCode::RandomNumber: {
             double bound = r.pop_number();
-            PUSH(Value(host.random(std::isfinite(bound) && bound >= 1 ? static_cast<int>(std::fmin(bound, 2147483647.0)) : 0)));
+            PUSH(Value(host.random(std::isfinite(bound) && bound >= 1
+                                       ? static_cast<int>(std::fmin(bound, 2147483647.0))
+                                       : 0)));
             break;
         }
-        case ActionCode::GetTime: PUSH(Value(host.time_ms())); break;
-        case ActionCode::Trace: host.trace(to_string(r.pop())); break;
+        case ActionCode::GetTime:
+            PUSH(Value(host.time_ms()));
+            break;
+        case ActionCode::Trace:
+            host.trace(to_string(r.pop()));
+            break;
 
         // Branches.
         case ActionCode::Jump:
@@ -661,11 +481,16 @@ base::Status Interpreter::execute(const swf::ActionList& actions, Run& r, int de
 
         // Nothing to do in this player.
         case ActionCode::ToggleQuality:
-        case ActionCode::StopSounds: break;
-        case ActionCode::GetURL: break;
-        case ActionCode::GetURL2: r.pop(), r.pop(); break;
+        case ActionCode::StopSounds:
+            break;
+        case ActionCode::GetURL:
+            break;
+        case ActionCode::GetURL2:
+            r.pop(), r.pop();
+            break;
 
-        default: return fail(unsupported(action.code));
+        default:
+            return fail(unsupported(action.code));
         }
 #undef PUSH
     }

@@ -26,14 +26,16 @@ constexpr std::size_t kMaxStack = 4096;
 constexpr int kMaxCallDepth = 16;
 constexpr int kRegisterCount = 4;
 
-class Interpreter {
-public:
-    // Errors carry the index of the failing action as their offset.
-    base::Status run(const swf::ActionList& actions, ClipRef clip, ScriptHost& host, ActionBudget& budget);
+struct ScriptRun;
 
-private:
-    struct Run;
-    base::Status execute(const swf::ActionList& actions, Run& run, int depth);
+class Interpreter {
+  public:
+    // Errors carry the index of the failing action as their offset.
+    base::Status run(const swf::ActionList& actions, ClipRef clip, ScriptHost& host,
+                     ActionBudget& budget);
+
+  private:
+    base::Status execute(const swf::ActionList& actions, ScriptRun& run, int depth);
     const BranchMap& branches(const swf::ActionList& actions);
 
     std::unordered_map<const swf::ActionList*, BranchMap> m_branches;

@@ -18,7 +18,7 @@
 namespace avm {
 
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
 
     virtual ClipRef root() = 0;

@@ -4,7 +4,8 @@ namespace avm {
 
 namespace {
 
-std::optional<ClipRef> step(ScriptHost& host, ClipRef current, ClipRef base, std::string_view segment) {
+std::optional<ClipRef> step(ScriptHost& host, ClipRef current, ClipRef base,
+                            std::string_view segment) {
     if (segment.empty() || segment == "." || segment == "this")
         return segment == "this" ? base : current;
     if (segment == "_root" || segment == "_level0")
@@ -51,7 +52,8 @@ std::optional<ClipRef> resolve_target(ScriptHost& host, ClipRef base, std::strin
 VariablePath split_variable_path(std::string_view path) {
     if (auto colon = path.rfind(':'); colon != std::string_view::npos)
         return {path.substr(0, colon), path.substr(colon + 1), true};
-    if (auto dot = path.rfind('.'); dot != std::string_view::npos && dot > 0 && dot + 1 < path.size())
+    if (auto dot = path.rfind('.');
+        dot != std::string_view::npos && dot > 0 && dot + 1 < path.size())
         return {path.substr(0, dot), path.substr(dot + 1), true};
     return {{}, path, false};
 }

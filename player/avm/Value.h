@@ -35,7 +35,7 @@ struct Null {
 };
 
 class Value {
-public:
+  public:
     Value() = default;
     Value(Undefined) {}
     Value(Null) : m_data(Null{}) {}
@@ -63,7 +63,7 @@ public:
     // equality: see Operators.h.
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     std::variant<Undefined, Null, bool, double, std::string, ClipRef, ObjectRef> m_data;
 };
 

@@ -12,7 +12,15 @@
 
 namespace movie {
 
-enum class CharacterKind : uint8_t { Shape, MorphShape, Font, StaticText, EditText, Button, Sprite };
+enum class CharacterKind : uint8_t {
+    Shape,
+    MorphShape,
+    Font,
+    StaticText,
+    EditText,
+    Button,
+    Sprite
+};
 
 const char* character_kind_name(CharacterKind kind);
 

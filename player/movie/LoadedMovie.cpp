@@ -8,13 +8,20 @@ namespace movie {
 
 const char* character_kind_name(CharacterKind kind) {
     switch (kind) {
-    case CharacterKind::Shape: return "shape";
-    case CharacterKind::MorphShape: return "morph shape";
-    case CharacterKind::Font: return "font";
-    case CharacterKind::StaticText: return "static text";
-    case CharacterKind::EditText: return "text field";
-    case CharacterKind::Button: return "button";
-    case CharacterKind::Sprite: return "clip";
+    case CharacterKind::Shape:
+        return "shape";
+    case CharacterKind::MorphShape:
+        return "morph shape";
+    case CharacterKind::Font:
+        return "font";
+    case CharacterKind::StaticText:
+        return "static text";
+    case CharacterKind::EditText:
+        return "text field";
+    case CharacterKind::Button:
+        return "button";
+    case CharacterKind::Sprite:
+        return "clip";
     }
     return "character";
 }
@@ -39,14 +46,15 @@ base::Error tag_error(std::size_t index, const std::string& reason) {
 
 // Collects the definitions of the top-level tags into the dictionary.
 class DictionaryBuilder {
-public:
+  public:
     DictionaryBuilder(std::map<uint16_t, Character>& characters) : m_characters(characters) {}
 
     base::Status add(std::size_t index, Character character) {
         if (character.id == 0)
             return tag_error(index, "character id 0 is not allowed");
         if (m_characters.contains(character.id))
-            return tag_error(index, "character " + std::to_string(character.id) + " is defined twice");
+            return tag_error(index,
+                             "character " + std::to_string(character.id) + " is defined twice");
         m_characters.emplace(character.id, std::move(character));
         return {};
     }
@@ -60,11 +68,12 @@ public:
         return {};
     }
 
-private:
+  private:
     std::map<uint16_t, Character>& m_characters;
 };
 
-base::Status check_placements(const Timeline& timeline, const std::map<uint16_t, Character>& characters,
+base::Status check_placements(const Timeline& timeline,
+                              const std::map<uint16_t, Character>& characters,
                               const std::string& where) {
     for (std::size_t f = 0; f < timeline.frames.size(); ++f)
         for (const DisplayOp& op : timeline.frames[f].ops)
@@ -74,12 +83,13 @@ base::Status check_placements(const Timeline& timeline, const std::map<uint16_t,
                 uint16_t id = *(*place)->character_id;
                 auto it = characters.find(id);
                 if (it == characters.end())
-                    return base::Error{where + ", frame " + std::to_string(f + 1) + ": places character " +
-                                           std::to_string(id) + ", which is not defined",
+                    return base::Error{where + ", frame " + std::to_string(f + 1) +
+                                           ": places character " + std::to_string(id) +
+                                           ", which is not defined",
                                        0};
                 if (it->second.kind == CharacterKind::Font)
-                    return base::Error{where + ", frame " + std::to_string(f + 1) + ": places font " +
-                                           std::to_string(id),
+                    return base::Error{where + ", frame " + std::to_string(f + 1) +
+                                           ": places font " + std::to_string(id),
                                        0};
             }
     return {};
@@ -154,7 +164,8 @@ base::Result<std::shared_ptr<const Movie>> load_movie(swf::Movie source) {
                 std::holds_alternative<swf::DefineShape>(tag.body) ||
                 std::holds_alternative<swf::DefineButton2>(tag.body) ||
                 std::holds_alternative<swf::DefineEditText>(tag.body))
-                return base::Error{where + ": holds a definition, which only the main timeline may", 0};
+                return base::Error{where + ": holds a definition, which only the main timeline may",
+                                   0};
         movie->m_timelines.push_back(TRY(build_timeline(sprite->tags, sprite->frame_count, where)));
     }
 
@@ -180,7 +191,8 @@ base::Result<std::shared_ptr<const Movie>> load_movie(swf::Movie source) {
         for (const auto& asset : e->assets) {
             if (!movie->find(asset.character_id))
                 return base::Error{"export \"" + asset.name + "\" names character " +
-                                       std::to_string(asset.character_id) + ", which is not defined",
+                                       std::to_string(asset.character_id) +
+                                       ", which is not defined",
                                    0};
             movie->m_exports[asset.name] = asset.character_id;
         }

@@ -26,7 +26,7 @@ class Movie {
         explicit Passkey() = default;
     };
 
-public:
+  public:
     // Only load_movie makes one (the key is private); public for make_shared.
     Movie(Passkey, swf::Movie source) : m_source(std::move(source)) {}
     Movie(const Movie&) = delete;
@@ -41,11 +41,13 @@ public:
     const Character* find(uint16_t id) const;
     const std::map<uint16_t, Character>& characters() const { return m_characters; }
     const Timeline& main_timeline() const { return m_timelines.front(); }
-    const Timeline& timeline(int index) const { return m_timelines.at(static_cast<std::size_t>(index)); }
+    const Timeline& timeline(int index) const {
+        return m_timelines.at(static_cast<std::size_t>(index));
+    }
     std::optional<uint16_t> find_export(std::string_view name) const;
     const swf::Movie& source() const { return m_source; }
 
-private:
+  private:
     friend base::Result<std::shared_ptr<const Movie>> load_movie(swf::Movie source);
 
     swf::Movie m_source; // the records every pointer below points into

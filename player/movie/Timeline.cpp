@@ -10,7 +10,8 @@ bool same_label(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -57,8 +58,8 @@ base::Result<Timeline> build_timeline(const std::vector<swf::Tag>& tags, int dec
     if (pending)
         return base::Error{where + ": control tags after the last frame", tags.size()};
     if (timeline.frame_count() != declared_frames)
-        return base::Error{where + ": declares " + std::to_string(declared_frames) + " frames but has " +
-                               std::to_string(timeline.frame_count()),
+        return base::Error{where + ": declares " + std::to_string(declared_frames) +
+                               " frames but has " + std::to_string(timeline.frame_count()),
                            0};
     // A timeline of no frames still shows something: one empty frame.
     if (timeline.frames.empty())

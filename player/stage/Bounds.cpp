@@ -8,8 +8,8 @@ namespace stage {
 namespace {
 
 Rect lerp(const Rect& a, const Rect& b, double t) {
-    return {a.xmin + (b.xmin - a.xmin) * t, a.ymin + (b.ymin - a.ymin) * t, a.xmax + (b.xmax - a.xmax) * t,
-            a.ymax + (b.ymax - a.ymax) * t};
+    return {a.xmin + (b.xmin - a.xmin) * t, a.ymin + (b.ymin - a.ymin) * t,
+            a.xmax + (b.xmax - a.xmax) * t, a.ymax + (b.ymax - a.ymax) * t};
 }
 
 } // namespace
@@ -30,12 +30,15 @@ ColorTransform Stage::full_color(const Instance& instance) const {
 
 std::optional<Rect> Stage::local_bounds(const Instance& i) const {
     switch (i.kind) {
-    case InstanceKind::Shape: return from_swf(i.character->shape->bounds);
+    case InstanceKind::Shape:
+        return from_swf(i.character->shape->bounds);
     case InstanceKind::MorphShape:
-        return lerp(from_swf(i.character->morph->start_bounds), from_swf(i.character->morph->end_bounds),
-                    i.ratio / 65535.0);
-    case InstanceKind::StaticText: return from_swf(i.character->text->bounds);
-    case InstanceKind::EditText: return from_swf(i.character->edit_text->bounds);
+        return lerp(from_swf(i.character->morph->start_bounds),
+                    from_swf(i.character->morph->end_bounds), i.ratio / 65535.0);
+    case InstanceKind::StaticText:
+        return from_swf(i.character->text->bounds);
+    case InstanceKind::EditText:
+        return from_swf(i.character->edit_text->bounds);
     case InstanceKind::Button:
     case InstanceKind::Clip: {
         std::optional<Rect> out;

@@ -11,7 +11,9 @@ namespace stage {
 
 namespace {
 
-avm::Value arg(std::span<const avm::Value> args, std::size_t i) { return i < args.size() ? args[i] : avm::Value(); }
+avm::Value arg(std::span<const avm::Value> args, std::size_t i) {
+    return i < args.size() ? args[i] : avm::Value();
+}
 
 // A frame argument: a number, a text that reads as one, or a label; 0 when
 // it names no frame of the timeline.
@@ -63,7 +65,8 @@ base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, std::string_
             return avm::Value();
         double depth = avm::to_number(arg(args, 1));
         if (!(depth >= kTimelineDepthOffset && depth <= kMaxScriptDepth))
-            return base::Error{"duplicateMovieClip: depth " + avm::number_to_text(depth) + " is out of range", 0};
+            return base::Error{
+                "duplicateMovieClip: depth " + avm::number_to_text(depth) + " is out of range", 0};
         Slot slot = i->placement;
         slot.character_id = i->character->id;
         slot.matrix = i->matrix;
@@ -99,7 +102,8 @@ base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const a
                            0};
     const double depth = avm::to_number(arg(args, 2));
     if (!(depth >= kTimelineDepthOffset && depth <= kMaxScriptDepth) || depth != std::trunc(depth))
-        return base::Error{"attachMovie: depth " + avm::number_to_text(depth) + " is out of range", 0};
+        return base::Error{"attachMovie: depth " + avm::number_to_text(depth) + " is out of range",
+                           0};
     Slot slot;
     slot.character_id = *id;
     slot.name = avm::to_string(arg(args, 1));
@@ -124,7 +128,8 @@ base::Status Stage::start_drag(Instance& clip, std::span<const avm::Value> args)
     Point pointer = m_pointer;
     if (auto inverse = full_matrix(*clip.parent).inverse())
         pointer = inverse->apply(pointer);
-    drag.offset = drag.lock_center ? Point{} : Point{clip.matrix.tx - pointer.x, clip.matrix.ty - pointer.y};
+    drag.offset =
+        drag.lock_center ? Point{} : Point{clip.matrix.tx - pointer.x, clip.matrix.ty - pointer.y};
     m_drag = drag;
     update_drag();
     return {};

@@ -27,12 +27,16 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
         item.matrix = m;
         item.color = c;
         switch (i.kind) {
-        case InstanceKind::Shape: item.kind = DrawKind::Shape; break;
+        case InstanceKind::Shape:
+            item.kind = DrawKind::Shape;
+            break;
         case InstanceKind::MorphShape:
             item.kind = DrawKind::MorphShape;
             item.ratio = i.ratio;
             break;
-        case InstanceKind::StaticText: item.kind = DrawKind::StaticText; break;
+        case InstanceKind::StaticText:
+            item.kind = DrawKind::StaticText;
+            break;
         case InstanceKind::EditText: {
             item.kind = DrawKind::EditText;
             item.text = stage.field_text(i);
@@ -44,7 +48,8 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
             item.selection_end = same ? i.field.selection_end() : item.caret;
             break;
         }
-        default: break;
+        default:
+            break;
         }
         visit(item);
     }

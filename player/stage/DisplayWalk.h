@@ -32,9 +32,9 @@ struct DrawItem {
     DrawKind kind = DrawKind::Shape;
     uint32_t instance_id = 0;
     const movie::Character* character = nullptr;
-    uint16_t ratio = 0;    // morph shapes: 0..65535
-    Matrix matrix;         // the character's own pixels to stage pixels
-    ColorTransform color;  // composed from the object up to the main timeline
+    uint16_t ratio = 0;   // morph shapes: 0..65535
+    Matrix matrix;        // the character's own pixels to stage pixels
+    ColorTransform color; // composed from the object up to the main timeline
 
     // Text fields only.
     std::string text;

@@ -6,7 +6,9 @@ namespace stage {
 
 namespace {
 
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
 std::size_t sequence_length(std::string_view s, std::size_t i) {
@@ -126,8 +128,12 @@ void EditBuffer::move_right() {
     m_anchor = m_caret;
 }
 
-void EditBuffer::move_home() { m_caret = m_anchor = 0; }
-void EditBuffer::move_end() { m_caret = m_anchor = m_text.size(); }
+void EditBuffer::move_home() {
+    m_caret = m_anchor = 0;
+}
+void EditBuffer::move_end() {
+    m_caret = m_anchor = m_text.size();
+}
 
 void EditBuffer::select_all() {
     m_anchor = 0;

@@ -16,7 +16,7 @@ namespace stage {
 std::string clean_single_line(std::string_view bytes);
 
 class EditBuffer {
-public:
+  public:
     const std::string& text() const { return m_text; }
     std::size_t caret() const { return m_caret; }
     std::size_t selection_begin() const { return m_caret < m_anchor ? m_caret : m_anchor; }
@@ -37,7 +37,7 @@ public:
     void move_end();
     void select_all();
 
-private:
+  private:
     void erase_selection();
     std::size_t previous_boundary(std::size_t at) const;
     std::size_t next_boundary(std::size_t at) const;

@@ -79,7 +79,9 @@ struct Instance {
     // Text fields.
     EditBuffer field;
 
-    const swf::DefineEditText* edit_text() const { return character ? character->edit_text : nullptr; }
+    const swf::DefineEditText* edit_text() const {
+        return character ? character->edit_text : nullptr;
+    }
     bool is_input_field() const {
         return kind == InstanceKind::EditText && !edit_text()->has(swf::DefineEditText::kReadOnly);
     }

@@ -24,13 +24,18 @@ const movie::Character* record_character(const movie::Movie& movie, const swf::B
 
 } // namespace
 
-bool Stage::character_hit(const movie::Character& c, Point local, uint16_t ratio, int nesting) const {
+bool Stage::character_hit(const movie::Character& c, Point local, uint16_t ratio,
+                          int nesting) const {
     switch (c.kind) {
-    case movie::CharacterKind::Shape: return movie::contains(*c.geometry, movie::Point{local.x, local.y});
+    case movie::CharacterKind::Shape:
+        return movie::contains(*c.geometry, movie::Point{local.x, local.y});
     case movie::CharacterKind::MorphShape:
-        return movie::contains(movie::decode_morph(*c.morph, ratio), movie::Point{local.x, local.y});
-    case movie::CharacterKind::StaticText: return from_swf(c.text->bounds).contains(local);
-    case movie::CharacterKind::EditText: return from_swf(c.edit_text->bounds).contains(local);
+        return movie::contains(movie::decode_morph(*c.morph, ratio),
+                               movie::Point{local.x, local.y});
+    case movie::CharacterKind::StaticText:
+        return from_swf(c.text->bounds).contains(local);
+    case movie::CharacterKind::EditText:
+        return from_swf(c.edit_text->bounds).contains(local);
     case movie::CharacterKind::Sprite: {
         if (nesting >= kMaxHitNesting)
             return false;
@@ -44,13 +49,15 @@ bool Stage::character_hit(const movie::Character& c, Point local, uint16_t ratio
             Matrix m = (*place)->matrix ? from_swf(*(*place)->matrix) : Matrix{};
             auto inverse = m.inverse();
             if (inner && inverse &&
-                character_hit(*inner, inverse->apply(local), (*place)->ratio.value_or(0), nesting + 1))
+                character_hit(*inner, inverse->apply(local), (*place)->ratio.value_or(0),
+                              nesting + 1))
                 return true;
         }
         return false;
     }
     case movie::CharacterKind::Button:
-    case movie::CharacterKind::Font: return false;
+    case movie::CharacterKind::Font:
+        return false;
     }
     return false;
 }
@@ -165,8 +172,9 @@ avm::Value Stage::field_value(const Instance& field) {
     if (variable.empty() || !field.parent)
         return avm::Value();
     avm::VariablePath vp = avm::split_variable_path(variable);
-    auto clip = vp.has_target ? avm::resolve_target(*this, avm::ClipRef{field.parent->id}, vp.target)
-                              : std::optional(avm::ClipRef{field.parent->id});
+    auto clip = vp.has_target
+                    ? avm::resolve_target(*this, avm::ClipRef{field.parent->id}, vp.target)
+                    : std::optional(avm::ClipRef{field.parent->id});
     if (!clip)
         return avm::Value();
     return get_member(*clip, vp.name);
@@ -177,8 +185,9 @@ void Stage::store_field(Instance& field) {
     if (variable.empty() || !field.parent)
         return;
     avm::VariablePath vp = avm::split_variable_path(variable);
-    auto clip = vp.has_target ? avm::resolve_target(*this, avm::ClipRef{field.parent->id}, vp.target)
-                              : std::optional(avm::ClipRef{field.parent->id});
+    auto clip = vp.has_target
+                    ? avm::resolve_target(*this, avm::ClipRef{field.parent->id}, vp.target)
+                    : std::optional(avm::ClipRef{field.parent->id});
     if (clip)
         (void)set_member(*clip, vp.name, avm::Value(field.field.text()));
 }
@@ -191,7 +200,9 @@ std::string Stage::field_text(const Instance& field) {
     return avm::display_text(field_value(field));
 }
 
-const Instance* Stage::focused_field() const { return lookup(m_focus); }
+const Instance* Stage::focused_field() const {
+    return lookup(m_focus);
+}
 
 // The focused field's buffer, brought up to date with its variable first:
 // a script may have written it since the last edit ("wrong number").
@@ -225,13 +236,27 @@ void Stage::press_key(EditKey key) {
         return;
     bool edited = false;
     switch (key) {
-    case EditKey::Backspace: buffer->erase_backward(), edited = true; break;
-    case EditKey::Delete: buffer->erase_forward(), edited = true; break;
-    case EditKey::Left: buffer->move_left(); break;
-    case EditKey::Right: buffer->move_right(); break;
-    case EditKey::Home: buffer->move_home(); break;
-    case EditKey::End: buffer->move_end(); break;
-    case EditKey::SelectAll: buffer->select_all(); break;
+    case EditKey::Backspace:
+        buffer->erase_backward(), edited = true;
+        break;
+    case EditKey::Delete:
+        buffer->erase_forward(), edited = true;
+        break;
+    case EditKey::Left:
+        buffer->move_left();
+        break;
+    case EditKey::Right:
+        buffer->move_right();
+        break;
+    case EditKey::Home:
+        buffer->move_home();
+        break;
+    case EditKey::End:
+        buffer->move_end();
+        break;
+    case EditKey::SelectAll:
+        buffer->select_all();
+        break;
     case EditKey::Copy:
         if (buffer->has_selection())
             m_clipboard = buffer->selected_text();
@@ -251,7 +276,8 @@ void Stage::press_key(EditKey key) {
         break;
     case EditKey::Enter: // one-line fields: no line breaks; the movie acts on buttons only
     case EditKey::Tab:
-    case EditKey::Escape: break;
+    case EditKey::Escape:
+        break;
     }
     if (edited)
         store_field(*lookup(m_focus));

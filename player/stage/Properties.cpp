@@ -21,15 +21,35 @@ namespace stage {
 namespace {
 
 constexpr std::array<std::string_view, 22> kPropertyNames = {
-    "_x",       "_y",           "_xscale", "_yscale",     "_currentframe", "_totalframes",
-    "_alpha",   "_visible",     "_width",  "_height",     "_rotation",     "_target",
-    "_framesloaded", "_name",   "_droptarget", "_url",    "_highquality",  "_focusrect",
-    "_soundbuftime", "_quality", "_xmouse", "_ymouse"};
+    "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+    "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+    "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+    "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+    "_xmouse",      "_ymouse"};
 
 enum Property : int {
-    kX = 0, kY, kXScale, kYScale, kCurrentFrame, kTotalFrames, kAlpha, kVisible, kWidth, kHeight,
-    kRotation, kTarget, kFramesLoaded, kName, kDropTarget, kUrl, kHighQuality, kFocusRect,
-    kSoundBufTime, kQuality, kXMouse, kYMouse
+    kX = 0,
+    kY,
+    kXScale,
+    kYScale,
+    kCurrentFrame,
+    kTotalFrames,
+    kAlpha,
+    kVisible,
+    kWidth,
+    kHeight,
+    kRotation,
+    kTarget,
+    kFramesLoaded,
+    kName,
+    kDropTarget,
+    kUrl,
+    kHighQuality,
+    kFocusRect,
+    kSoundBufTime,
+    kQuality,
+    kXMouse,
+    kYMouse
 };
 
 int property_index(std::string_view name) {
@@ -46,7 +66,9 @@ int property_index(std::string_view name) {
     return -1;
 }
 
-double to_twips_precision(double px) { return std::round(px * 20.0) / 20.0; }
+double to_twips_precision(double px) {
+    return std::round(px * 20.0) / 20.0;
+}
 
 } // namespace
 
@@ -107,15 +129,23 @@ avm::Value Stage::get_property(avm::ClipRef clip, int index) {
         return avm::Value();
     const int total = i->timeline ? i->timeline->frame_count() : 1;
     switch (index) {
-    case kX: return avm::Value(i->matrix.tx);
-    case kY: return avm::Value(i->matrix.ty);
-    case kXScale: return avm::Value(i->xscale);
-    case kYScale: return avm::Value(i->yscale);
-    case kCurrentFrame: return avm::Value(i->timeline ? i->frame : 1);
+    case kX:
+        return avm::Value(i->matrix.tx);
+    case kY:
+        return avm::Value(i->matrix.ty);
+    case kXScale:
+        return avm::Value(i->xscale);
+    case kYScale:
+        return avm::Value(i->yscale);
+    case kCurrentFrame:
+        return avm::Value(i->timeline ? i->frame : 1);
     case kTotalFrames:
-    case kFramesLoaded: return avm::Value(total);
-    case kAlpha: return avm::Value(i->color.mult[3] * 100.0);
-    case kVisible: return avm::Value(i->visible);
+    case kFramesLoaded:
+        return avm::Value(total);
+    case kAlpha:
+        return avm::Value(i->color.mult[3] * 100.0);
+    case kVisible:
+        return avm::Value(i->visible);
     case kWidth:
     case kHeight: {
         auto local = local_bounds(*i);
@@ -124,15 +154,23 @@ avm::Value Stage::get_property(avm::ClipRef clip, int index) {
         Rect r = i->matrix.apply(*local);
         return avm::Value(index == kWidth ? r.xmax - r.xmin : r.ymax - r.ymin);
     }
-    case kRotation: return avm::Value(i->rotation);
-    case kTarget: return avm::Value(target_path(clip));
-    case kName: return avm::Value(i->name);
+    case kRotation:
+        return avm::Value(i->rotation);
+    case kTarget:
+        return avm::Value(target_path(clip));
+    case kName:
+        return avm::Value(i->name);
     case kDropTarget:
-    case kUrl: return avm::Value("");
-    case kHighQuality: return avm::Value(1);
-    case kFocusRect: return avm::Value(1);
-    case kSoundBufTime: return avm::Value(5);
-    case kQuality: return avm::Value("HIGH");
+    case kUrl:
+        return avm::Value("");
+    case kHighQuality:
+        return avm::Value(1);
+    case kFocusRect:
+        return avm::Value(1);
+    case kSoundBufTime:
+        return avm::Value(5);
+    case kQuality:
+        return avm::Value("HIGH");
     case kXMouse:
     case kYMouse: {
         Point p = m_pointer;
@@ -140,7 +178,8 @@ avm::Value Stage::get_property(avm::ClipRef clip, int index) {
             p = inverse->apply(p);
         return avm::Value(index == kXMouse ? p.x : p.y);
     }
-    default: return avm::Value();
+    default:
+        return avm::Value();
     }
 }
 
@@ -162,10 +201,18 @@ base::Status Stage::set_property(avm::ClipRef clip, int index, const avm::Value&
     if (std::isnan(n))
         return {};
     switch (index) {
-    case kX: i->matrix.tx = to_twips_precision(n); break;
-    case kY: i->matrix.ty = to_twips_precision(n); break;
-    case kXScale: i->xscale = n, rebuild_matrix(*i); break;
-    case kYScale: i->yscale = n, rebuild_matrix(*i); break;
+    case kX:
+        i->matrix.tx = to_twips_precision(n);
+        break;
+    case kY:
+        i->matrix.ty = to_twips_precision(n);
+        break;
+    case kXScale:
+        i->xscale = n, rebuild_matrix(*i);
+        break;
+    case kYScale:
+        i->yscale = n, rebuild_matrix(*i);
+        break;
     case kRotation: {
         double r = std::fmod(n, 360.0);
         if (r > 180)
@@ -192,7 +239,8 @@ base::Status Stage::set_property(avm::ClipRef clip, int index, const avm::Value&
         i->color.mult[3] = n / 100.0;
         i->script_colored = true;
         return {};
-    default: return {}; // the rest cannot be written
+    default:
+        return {}; // the rest cannot be written
     }
     i->script_transformed = true;
     return {};

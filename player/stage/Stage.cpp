@@ -49,7 +49,9 @@ Instance* Stage::lookup(uint32_t id) const {
     return it == m_instances.end() ? nullptr : it->second;
 }
 
-const Instance* Stage::instance(uint32_t id) const { return lookup(id); }
+const Instance* Stage::instance(uint32_t id) const {
+    return lookup(id);
+}
 
 void Stage::frame_tick() {
     ++m_ticks;
@@ -92,7 +94,8 @@ void Stage::run_jobs() {
         if (!lookup(job.clip))
             continue;
         m_in_script = true;
-        base::Status status = m_interpreter.run(*job.actions, avm::ClipRef{job.clip}, *this, m_budget);
+        base::Status status =
+            m_interpreter.run(*job.actions, avm::ClipRef{job.clip}, *this, m_budget);
         m_in_script = false;
         if (status.is_error())
             record_error(job, status.error());
@@ -100,8 +103,9 @@ void Stage::run_jobs() {
         m_spawned.clear();
         if (m_budget.remaining == 0) {
             if (!m_queue.empty())
-                m_errors.push_back({"frame tick " + std::to_string(m_ticks),
-                                    std::to_string(m_queue.size()) + " queued scripts were dropped"});
+                m_errors.push_back(
+                    {"frame tick " + std::to_string(m_ticks),
+                     std::to_string(m_queue.size()) + " queued scripts were dropped"});
             m_queue.clear();
         }
     }
@@ -121,7 +125,9 @@ void Stage::record_error(const Job& job, const base::Error& error) {
     m_errors.push_back({where, error.reason + " (action " + std::to_string(error.offset) + ")"});
 }
 
-std::vector<ScriptError> Stage::take_errors() { return std::exchange(m_errors, {}); }
+std::vector<ScriptError> Stage::take_errors() {
+    return std::exchange(m_errors, {});
+}
 
 int Stage::random(int bound) {
     if (bound < 1)
@@ -134,9 +140,13 @@ int Stage::random(int bound) {
     return static_cast<int>(z % static_cast<uint64_t>(bound));
 }
 
-void Stage::trace(std::string_view text) { m_errors.push_back({"trace", std::string(text)}); }
+void Stage::trace(std::string_view text) {
+    m_errors.push_back({"trace", std::string(text)});
+}
 
-double Stage::time_ms() { return static_cast<double>(m_ticks) * 1000.0 / m_movie->frame_rate(); }
+double Stage::time_ms() {
+    return static_cast<double>(m_ticks) * 1000.0 / m_movie->frame_rate();
+}
 
 std::optional<avm::ClipRef> Stage::parent(avm::ClipRef clip) {
     Instance* i = lookup(clip.id);
@@ -180,7 +190,8 @@ avm::Value Stage::read(std::string_view path) {
     return get_member(*clip, vp.name);
 }
 
-std::vector<const swf::ActionList*> Stage::frame_scripts(avm::ClipRef clip, const avm::Value& frame) {
+std::vector<const swf::ActionList*> Stage::frame_scripts(avm::ClipRef clip,
+                                                         const avm::Value& frame) {
     Instance* i = lookup(clip.id);
     if (!i || !i->timeline)
         return {};

@@ -22,7 +22,19 @@
 namespace stage {
 
 enum class EditKey : uint8_t {
-    Backspace, Delete, Left, Right, Home, End, Enter, Tab, Escape, SelectAll, Copy, Cut, Paste
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    Enter,
+    Tab,
+    Escape,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste
 };
 
 // A script that failed: it stopped, the movie went on.
@@ -32,7 +44,7 @@ struct ScriptError {
 };
 
 class Stage final : public avm::ScriptHost {
-public:
+  public:
     // Starts the movie: frame 1 of the main timeline is entered and its
     // scripts run. `seed` fixes random(n).
     Stage(std::shared_ptr<const movie::Movie> movie, uint64_t seed);
@@ -90,24 +102,26 @@ public:
     std::optional<avm::ClipRef> parent(avm::ClipRef clip) override;
     bool exists(avm::ClipRef clip) override { return lookup(clip.id) != nullptr; }
     avm::Value get_member(avm::ClipRef clip, std::string_view name) override;
-    base::Status set_member(avm::ClipRef clip, std::string_view name, const avm::Value& value) override;
+    base::Status set_member(avm::ClipRef clip, std::string_view name,
+                            const avm::Value& value) override;
     avm::Value get_property(avm::ClipRef clip, int index) override;
     base::Status set_property(avm::ClipRef clip, int index, const avm::Value& value) override;
     base::Result<avm::Value> call_clip_method(avm::ClipRef clip, std::string_view name,
                                               std::span<const avm::Value> args) override;
-    std::vector<const swf::ActionList*> frame_scripts(avm::ClipRef clip, const avm::Value& frame) override;
+    std::vector<const swf::ActionList*> frame_scripts(avm::ClipRef clip,
+                                                      const avm::Value& frame) override;
     std::string target_path(avm::ClipRef clip) override;
     int random(int bound) override;
     void trace(std::string_view text) override;
     void set_pointer_hidden(bool hidden) override { m_pointer_hidden = hidden; }
     double time_ms() override;
 
-private:
+  private:
     struct Job {
         uint32_t clip = 0;
         const swf::ActionList* actions = nullptr;
-        int frame = 0;           // frame scripts: their frame; 0 for a button handler
-        uint16_t button_id = 0;  // button handlers: the button's character
+        int frame = 0;          // frame scripts: their frame; 0 for a button handler
+        uint16_t button_id = 0; // button handlers: the button's character
     };
     struct Drag {
         uint32_t clip = 0;
@@ -150,7 +164,8 @@ private:
     // Pointer and keys (Pointer.cpp).
     Instance* interactive_at(Point stage_point);
     bool button_hit(const Instance& button, Point stage_point) const;
-    bool character_hit(const movie::Character& character, Point local, uint16_t ratio, int nesting) const;
+    bool character_hit(const movie::Character& character, Point local, uint16_t ratio,
+                       int nesting) const;
     void refresh_hover();
     void run_button_handlers(Instance& button, uint16_t condition);
     EditBuffer* synced_focus();

@@ -24,22 +24,31 @@ namespace {
 
 InstanceKind kind_of(const movie::Character& c) {
     switch (c.kind) {
-    case movie::CharacterKind::Shape: return InstanceKind::Shape;
-    case movie::CharacterKind::MorphShape: return InstanceKind::MorphShape;
-    case movie::CharacterKind::StaticText: return InstanceKind::StaticText;
-    case movie::CharacterKind::EditText: return InstanceKind::EditText;
-    case movie::CharacterKind::Button: return InstanceKind::Button;
-    case movie::CharacterKind::Sprite: return InstanceKind::Clip;
-    case movie::CharacterKind::Font: break;
+    case movie::CharacterKind::Shape:
+        return InstanceKind::Shape;
+    case movie::CharacterKind::MorphShape:
+        return InstanceKind::MorphShape;
+    case movie::CharacterKind::StaticText:
+        return InstanceKind::StaticText;
+    case movie::CharacterKind::EditText:
+        return InstanceKind::EditText;
+    case movie::CharacterKind::Button:
+        return InstanceKind::Button;
+    case movie::CharacterKind::Sprite:
+        return InstanceKind::Clip;
+    case movie::CharacterKind::Font:
+        break;
     }
     return InstanceKind::Shape; // fonts are never placed: the loader refuses it
 }
 
 bool ratio_is_identity(InstanceKind kind) {
-    return kind == InstanceKind::Clip || kind == InstanceKind::Button || kind == InstanceKind::EditText;
+    return kind == InstanceKind::Clip || kind == InstanceKind::Button ||
+           kind == InstanceKind::EditText;
 }
 
-void apply_op(std::map<uint16_t, Slot>& slots, const movie::DisplayOp& op, std::set<uint16_t>* removed) {
+void apply_op(std::map<uint16_t, Slot>& slots, const movie::DisplayOp& op,
+              std::set<uint16_t>* removed) {
     if (const auto* const* remove = std::get_if<const swf::RemoveObject2*>(&op)) {
         slots.erase((*remove)->depth);
         if (removed)
@@ -121,9 +130,14 @@ Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, b
         i.timeline = &m_movie->timeline(character->timeline);
         jump_to(i, 1);
         break;
-    case InstanceKind::Button: refresh_button(i); break;
-    case InstanceKind::EditText: init_field(i); break;
-    default: break;
+    case InstanceKind::Button:
+        refresh_button(i);
+        break;
+    case InstanceKind::EditText:
+        init_field(i);
+        break;
+    default:
+        break;
     }
     return &i;
 }
@@ -155,7 +169,8 @@ void Stage::queue_frame_scripts(Instance& clip) {
 void Stage::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
     std::vector<Instance*> gone;
     for (auto& [key, child] : clip.children)
-        if (child->from_timeline && !desired.contains(static_cast<uint16_t>(key - kTimelineDepthOffset)))
+        if (child->from_timeline &&
+            !desired.contains(static_cast<uint16_t>(key - kTimelineDepthOffset)))
             gone.push_back(child.get());
     for (Instance* i : gone)
         remove_instance(*i);
@@ -164,8 +179,9 @@ void Stage::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
         const int32_t key = static_cast<int32_t>(depth) + kTimelineDepthOffset;
         auto it = clip.children.find(key);
         Instance* current = it == clip.children.end() ? nullptr : it->second.get();
-        const bool same = current && !slot.fresh && current->character->id == slot.character_id &&
-                          (!ratio_is_identity(current->kind) || current->placement.ratio == slot.ratio);
+        const bool same =
+            current && !slot.fresh && current->character->id == slot.character_id &&
+            (!ratio_is_identity(current->kind) || current->placement.ratio == slot.ratio);
         if (same)
             apply_slot(*current, slot);
         else
@@ -179,7 +195,8 @@ void Stage::step_to(Instance& clip, int frame) {
         if (child->from_timeline)
             slots[static_cast<uint16_t>(key - kTimelineDepthOffset)] = child->placement;
     std::set<uint16_t> removed;
-    for (const movie::DisplayOp& op : clip.timeline->frames[static_cast<std::size_t>(frame - 1)].ops)
+    for (const movie::DisplayOp& op :
+         clip.timeline->frames[static_cast<std::size_t>(frame - 1)].ops)
         apply_op(slots, op, &removed);
     clip.frame = frame;
     queue_frame_scripts(clip);
@@ -233,7 +250,8 @@ void Stage::refresh_button(Instance& button) {
         if (!(record.states & bit))
             continue;
         // Records keep their place in the list order within a depth.
-        const int32_t key = static_cast<int32_t>(record.depth) * 1024 + static_cast<int32_t>(r % 1024);
+        const int32_t key =
+            static_cast<int32_t>(record.depth) * 1024 + static_cast<int32_t>(r % 1024);
         if (button.children.contains(key))
             continue;
         Slot slot;

@@ -8,12 +8,13 @@
 namespace stage {
 
 Rect Rect::united(const Rect& o) const {
-    return {std::min(xmin, o.xmin), std::min(ymin, o.ymin), std::max(xmax, o.xmax), std::max(ymax, o.ymax)};
+    return {std::min(xmin, o.xmin), std::min(ymin, o.ymin), std::max(xmax, o.xmax),
+            std::max(ymax, o.ymax)};
 }
 
 Matrix Matrix::operator*(const Matrix& n) const {
-    return {a * n.a + c * n.b,         b * n.a + d * n.b,         a * n.c + c * n.d,
-            b * n.c + d * n.d,         a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
+    return {a * n.a + c * n.b, b * n.a + d * n.b,        a * n.c + c * n.d,
+            b * n.c + d * n.d, a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
 }
 
 std::optional<Matrix> Matrix::inverse() const {
@@ -27,8 +28,8 @@ std::optional<Matrix> Matrix::inverse() const {
 }
 
 Rect Matrix::apply(const Rect& r) const {
-    Point corners[4] = {apply(Point{r.xmin, r.ymin}), apply(Point{r.xmax, r.ymin}), apply(Point{r.xmin, r.ymax}),
-                        apply(Point{r.xmax, r.ymax})};
+    Point corners[4] = {apply(Point{r.xmin, r.ymin}), apply(Point{r.xmax, r.ymin}),
+                        apply(Point{r.xmin, r.ymax}), apply(Point{r.xmax, r.ymax})};
     Rect out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const Point& p : corners)
         out = out.united(Rect{p.x, p.y, p.x, p.y});
@@ -45,7 +46,7 @@ ColorTransform ColorTransform::operator*(const ColorTransform& inner) const {
 }
 
 Matrix from_swf(const swf::Matrix& m) {
-    return {swf::fixed_to_double(m.scale_x),     swf::fixed_to_double(m.rotate_skew0),
+    return {swf::fixed_to_double(m.scale_x),      swf::fixed_to_double(m.rotate_skew0),
             swf::fixed_to_double(m.rotate_skew1), swf::fixed_to_double(m.scale_y),
             swf::twips_to_px(m.translate_x),      swf::twips_to_px(m.translate_y)};
 }
@@ -62,7 +63,8 @@ ColorTransform from_swf(const swf::ColorTransform& c) {
 }
 
 Rect from_swf(const swf::Rect& r) {
-    return {swf::twips_to_px(r.xmin), swf::twips_to_px(r.ymin), swf::twips_to_px(r.xmax), swf::twips_to_px(r.ymax)};
+    return {swf::twips_to_px(r.xmin), swf::twips_to_px(r.ymin), swf::twips_to_px(r.xmax),
+            swf::twips_to_px(r.ymax)};
 }
 
 } // namespace stage

@@ -18,7 +18,9 @@ struct Point {
 struct Rect {
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     Rect united(const Rect& other) const;
-    bool contains(Point p) const { return p.x >= xmin && p.x <= xmax && p.y >= ymin && p.y <= ymax; }
+    bool contains(Point p) const {
+        return p.x >= xmin && p.x <= xmax && p.y >= ymin && p.y <= ymax;
+    }
 };
 
 // (x, y) -> (a x + c y + tx, b x + d y + ty)

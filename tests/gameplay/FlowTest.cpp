@@ -62,8 +62,8 @@ TEST(GameplayFlow, RefusedCountsWriteWrongNumberAndStay) {
     const struct {
         const char* typed;
         bool accepted;
-    } cases[] = {{"", false}, {"0", false}, {"101", false}, {"abc", false}, {"-3", false},
-                 {"1", true},  {"100", true}, {" 7", true}};
+    } cases[] = {{"", false},   {"0", false}, {"101", false}, {"abc", false},
+                 {"-3", false}, {"1", true},  {"100", true},  {" 7", true}};
     for (const auto& c : cases) {
         GameSession game;
         game.start_game(c.typed);
@@ -114,7 +114,8 @@ TEST(GameplayFlow, AHundredPlatesReachTheResultsAfterExactlyAHundred) {
     while (game.frame() != 80 && ticks < 100 * 40) {
         game.run("tick");
         ++ticks;
-        ASSERT_NE(game.frame(), 79) << "the main timeline rests on the tally frame after tick " << ticks;
+        ASSERT_NE(game.frame(), 79)
+            << "the main timeline rests on the tally frame after tick " << ticks;
         if (const stage::Instance* p = game.stage().find("_root.cell2"); p && p->id != plate) {
             plate = p->id;
             ++plates;

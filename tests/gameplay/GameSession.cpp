@@ -15,7 +15,8 @@ constexpr uint16_t kConfirmButton = 34;
 } // namespace
 
 std::shared_ptr<const movie::Movie> embedded_movie() {
-    static const std::shared_ptr<const movie::Movie> movie = []() -> std::shared_ptr<const movie::Movie> {
+    static const std::shared_ptr<const movie::Movie> movie =
+        []() -> std::shared_ptr<const movie::Movie> {
         auto bytes = host::find_resource("MOVIE");
         if (!bytes)
             return nullptr;
@@ -48,8 +49,12 @@ std::string GameSession::run(const std::string& commands) {
     return out.str();
 }
 
-double GameSession::number(const std::string& path) { return avm::to_number(stage().read(path)); }
-std::string GameSession::text(const std::string& path) { return avm::display_text(stage().read(path)); }
+double GameSession::number(const std::string& path) {
+    return avm::to_number(stage().read(path));
+}
+std::string GameSession::text(const std::string& path) {
+    return avm::display_text(stage().read(path));
+}
 
 void GameSession::click_character(uint16_t character, double dx, double dy) {
     for (const auto& [key, child] : stage().root_instance().children)
@@ -61,7 +66,9 @@ void GameSession::click_character(uint16_t character, double dx, double dy) {
     ADD_FAILURE() << "nothing on the main timeline shows character " << character;
 }
 
-void GameSession::to_start_screen() { run("tick 75"); }
+void GameSession::to_start_screen() {
+    run("tick 75");
+}
 
 void GameSession::to_prompt() {
     to_start_screen();

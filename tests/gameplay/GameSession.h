@@ -16,7 +16,7 @@ namespace gameplay {
 std::shared_ptr<const movie::Movie> embedded_movie();
 
 class GameSession {
-public:
+  public:
     explicit GameSession(uint64_t seed = 1);
 
     // Runs runner commands (one per line); returns what they printed. A
@@ -30,12 +30,12 @@ public:
     // A click at a point given relative to the origin of the first object
     // on the main timeline that shows `character`.
     void click_character(uint16_t character, double dx = 0, double dy = 0);
-    void to_start_screen();                  // 75 ticks of title
-    void to_prompt();                        // and the start button
-    void confirm(const std::string& count);  // types the count into the field, then confirms
+    void to_start_screen();                 // 75 ticks of title
+    void to_prompt();                       // and the start button
+    void confirm(const std::string& count); // types the count into the field, then confirms
     void start_game(const std::string& count) { to_prompt(), confirm(count); }
 
-private:
+  private:
     std::unique_ptr<headless::Runner> m_runner;
 };
 

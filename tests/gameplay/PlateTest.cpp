@@ -15,14 +15,17 @@ TEST(GameplayPlate, FlightStepsFollowTheCourseAndShrinkByThreePoints) {
     const double column = game.number("_root.cell2._x");
     const bool left = column < 272.8;
     game.run("tick 3");
-    ASSERT_NE(game.stage().find("_root.cell2.cell"), nullptr); // placed by the flight clip's frame 4
+    ASSERT_NE(game.stage().find("_root.cell2.cell"),
+              nullptr); // placed by the flight clip's frame 4
     for (int n = 1; n <= 33; ++n) {
         game.run("tick");
         EXPECT_EQ(game.number("_root.cell2._xscale"), 100 - 3 * n) << "step " << n;
         const double x = game.number("_root.cell2.cell._x");
-        const double expected = left ? 341 - 341.3 / std::pow(1.8, n) : -341 + 340.7 / std::pow(1.8, n);
+        const double expected =
+            left ? 341 - 341.3 / std::pow(1.8, n) : -341 + 340.7 / std::pow(1.8, n);
         EXPECT_NEAR(x, expected, 0.06 * n) << "step " << n; // each step keeps twips
-        EXPECT_NEAR(game.number("_root.cell2.cell._y"), -589.5 + 589.1 / std::pow(1.2, n), 0.06 * n);
+        EXPECT_NEAR(game.number("_root.cell2.cell._y"), -589.5 + 589.1 / std::pow(1.2, n),
+                    0.06 * n);
     }
     EXPECT_EQ(game.number("_root.p1"), 0);
 }
@@ -50,8 +53,10 @@ TEST(GameplayPlate, APressOnThePlateWithTheReleaseElsewhereCountsNothing) {
     GameSession game(11);
     game.start_game("1");
     game.run("tick 8");
-    stage::Point at = game.stage().full_matrix(*game.stage().find("_root.cell2.cell")).apply(stage::Point{});
-    game.run("pointer " + std::to_string(at.x) + " " + std::to_string(at.y) + "\npress\npointer 5 5\nrelease");
+    stage::Point at =
+        game.stage().full_matrix(*game.stage().find("_root.cell2.cell")).apply(stage::Point{});
+    game.run("pointer " + std::to_string(at.x) + " " + std::to_string(at.y) +
+             "\npress\npointer 5 5\nrelease");
     EXPECT_EQ(game.number("_root.p"), 0);
 }
 
@@ -59,8 +64,10 @@ TEST(GameplayPlate, TheCrosshairFollowsThePointerInsideItsBand) {
     REQUIRE_MOVIE();
     GameSession game;
     game.start_game("1");
-    EXPECT_EQ(game.run("pointer 300 10\nget _root.cursor._y\npointer 600 399\nget _root.cursor._x\nget _root.cursor._y"),
-              "_root.cursor._y = number 50\n_root.cursor._x = number 550\n_root.cursor._y = number 380\n");
+    EXPECT_EQ(game.run("pointer 300 10\nget _root.cursor._y\npointer 600 399\nget "
+                       "_root.cursor._x\nget _root.cursor._y"),
+              "_root.cursor._y = number 50\n_root.cursor._x = number 550\n_root.cursor._y = number "
+              "380\n");
 }
 
 } // namespace

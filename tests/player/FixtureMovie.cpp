@@ -32,17 +32,21 @@ swf::ActionList actions(std::string_view source) {
     return compiled.release_value();
 }
 
-swf::DoAction script(std::string_view source) { return swf::DoAction{actions(source)}; }
+swf::DoAction script(std::string_view source) {
+    return swf::DoAction{actions(source)};
+}
 
 swf::DefineButton2 button(uint16_t id, uint16_t shape, std::string_view release_script) {
     swf::DefineButton2 b;
     b.id = id;
     swf::ButtonRecord r;
-    r.states = swf::ButtonRecord::kUp | swf::ButtonRecord::kOver | swf::ButtonRecord::kDown | swf::ButtonRecord::kHit;
+    r.states = swf::ButtonRecord::kUp | swf::ButtonRecord::kOver | swf::ButtonRecord::kDown |
+               swf::ButtonRecord::kHit;
     r.character_id = shape;
     r.depth = 1;
     b.records.push_back(r);
-    b.actions.push_back(swf::ButtonCondAction{swf::ButtonCondAction::kOverDownToOverUp, actions(release_script)});
+    b.actions.push_back(
+        swf::ButtonCondAction{swf::ButtonCondAction::kOverDownToOverUp, actions(release_script)});
     return b;
 }
 
@@ -83,7 +87,9 @@ swf::PlaceObject2 move(uint16_t depth, double x, double y) {
     return p;
 }
 
-swf::RemoveObject2 remove(uint16_t depth) { return swf::RemoveObject2{depth}; }
+swf::RemoveObject2 remove(uint16_t depth) {
+    return swf::RemoveObject2{depth};
+}
 
 namespace {
 

@@ -18,8 +18,8 @@ swf::DefineShape rectangle(uint16_t id, double xmin, double ymin, double xmax, d
 swf::DefineButton2 button(uint16_t id, uint16_t shape, std::string_view release_script);
 swf::DefineEditText field(uint16_t id, std::string variable, bool input, std::string initial = {});
 
-swf::PlaceObject2 place(uint16_t depth, uint16_t character, double x = 0, double y = 0, std::string name = {},
-                        std::optional<uint16_t> ratio = {});
+swf::PlaceObject2 place(uint16_t depth, uint16_t character, double x = 0, double y = 0,
+                        std::string name = {}, std::optional<uint16_t> ratio = {});
 swf::PlaceObject2 move(uint16_t depth, double x, double y);
 swf::RemoveObject2 remove(uint16_t depth);
 // Compiles a frame script; a compile error fails the test that asked.

@@ -31,32 +31,44 @@ std::string quoted(std::string_view text) {
 
 std::string describe_value(stage::Stage& stage, const avm::Value& value) {
     switch (value.type()) {
-    case avm::ValueType::Undefined: return "undefined";
-    case avm::ValueType::Null: return "null";
-    case avm::ValueType::Boolean: return std::string("boolean ") + (value.as_bool() ? "true" : "false");
-    case avm::ValueType::Number: return "number " + avm::number_to_text(value.as_number());
-    case avm::ValueType::String: return "string " + quoted(value.as_string());
+    case avm::ValueType::Undefined:
+        return "undefined";
+    case avm::ValueType::Null:
+        return "null";
+    case avm::ValueType::Boolean:
+        return std::string("boolean ") + (value.as_bool() ? "true" : "false");
+    case avm::ValueType::Number:
+        return "number " + avm::number_to_text(value.as_number());
+    case avm::ValueType::String:
+        return "string " + quoted(value.as_string());
     case avm::ValueType::MovieClip: {
         const stage::Instance* i = stage.instance(value.as_clip().id);
         return "movieclip " + (i ? stage.dotted_path(*i) : std::string("(removed)"));
     }
-    case avm::ValueType::Object: return "object";
+    case avm::ValueType::Object:
+        return "object";
     }
     return "undefined";
 }
 
 namespace {
 
-std::string json_number(double n) { return std::isfinite(n) ? avm::number_to_text(n) : "null"; }
+std::string json_number(double n) {
+    return std::isfinite(n) ? avm::number_to_text(n) : "null";
+}
 
 std::string json_value(stage::Stage& stage, const avm::Value& value) {
     switch (value.type()) {
     case avm::ValueType::Undefined:
     case avm::ValueType::Null:
-    case avm::ValueType::Object: return "null";
-    case avm::ValueType::Boolean: return value.as_bool() ? "true" : "false";
-    case avm::ValueType::Number: return json_number(value.as_number());
-    case avm::ValueType::String: return quoted(value.as_string());
+    case avm::ValueType::Object:
+        return "null";
+    case avm::ValueType::Boolean:
+        return value.as_bool() ? "true" : "false";
+    case avm::ValueType::Number:
+        return json_number(value.as_number());
+    case avm::ValueType::String:
+        return quoted(value.as_string());
     case avm::ValueType::MovieClip: {
         const stage::Instance* i = stage.instance(value.as_clip().id);
         return i ? quoted(stage.dotted_path(*i)) : "null";

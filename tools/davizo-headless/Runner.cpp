@@ -13,7 +13,9 @@ namespace headless {
 
 namespace {
 
-base::Error fail(std::string reason) { return base::Error{std::move(reason), 0}; }
+base::Error fail(std::string reason) {
+    return base::Error{std::move(reason), 0};
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -40,7 +42,8 @@ std::string_view strip_comment(std::string_view line) {
             ++i;
         } else if (line[i] == '"') {
             in_quotes = !in_quotes;
-        } else if (line[i] == '#' && !in_quotes && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+        } else if (line[i] == '#' && !in_quotes &&
+                   (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
             return line.substr(0, i);
         }
     }
@@ -49,7 +52,8 @@ std::string_view strip_comment(std::string_view line) {
 
 base::Result<double> parse_double(std::string_view word, const char* what) {
     auto n = avm::parse_number(word);
-    if (word.empty() || !n || !std::isfinite(*n) || word.starts_with("0x") || word.starts_with("0X"))
+    if (word.empty() || !n || !std::isfinite(*n) || word.starts_with("0x") ||
+        word.starts_with("0X"))
         return fail(std::string("bad ") + what + ": \"" + std::string(word) + "\"");
     return *n;
 }
@@ -57,7 +61,8 @@ base::Result<double> parse_double(std::string_view word, const char* what) {
 base::Result<uint64_t> parse_count(std::string_view word, const char* what) {
     double n = TRY(parse_double(word, what));
     if (n < 0 || n != std::trunc(n) || n > 1e12)
-        return fail(std::string("bad ") + what + ": \"" + std::string(word) + "\" (a whole number is needed)");
+        return fail(std::string("bad ") + what + ": \"" + std::string(word) +
+                    "\" (a whole number is needed)");
     return static_cast<uint64_t>(n);
 }
 
@@ -93,9 +98,10 @@ std::optional<stage::EditKey> key_named(std::string_view name) {
         K key;
     };
     static constexpr Entry kKeys[] = {
-        {"Backspace", K::Backspace}, {"Delete", K::Delete}, {"Left", K::Left},       {"Right", K::Right},
-        {"Home", K::Home},           {"End", K::End},       {"Enter", K::Enter},     {"Tab", K::Tab},
-        {"Escape", K::Escape},       {"Ctrl+A", K::SelectAll}, {"Ctrl+C", K::Copy}, {"Ctrl+V", K::Paste},
+        {"Backspace", K::Backspace}, {"Delete", K::Delete}, {"Left", K::Left},
+        {"Right", K::Right},         {"Home", K::Home},     {"End", K::End},
+        {"Enter", K::Enter},         {"Tab", K::Tab},       {"Escape", K::Escape},
+        {"Ctrl+A", K::SelectAll},    {"Ctrl+C", K::Copy},   {"Ctrl+V", K::Paste},
         {"Ctrl+X", K::Cut}};
     for (const Entry& e : kKeys)
         if (e.name == name)
@@ -104,20 +110,30 @@ std::optional<stage::EditKey> key_named(std::string_view name) {
 }
 
 bool compare(double a, std::string_view op, double b) {
-    if (op == "==") return a == b;
-    if (op == "!=") return a != b;
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
+    if (op == "==")
+        return a == b;
+    if (op == "!=")
+        return a != b;
+    if (op == "<")
+        return a < b;
+    if (op == "<=")
+        return a <= b;
+    if (op == ">")
+        return a > b;
     return a >= b;
 }
 
 bool compare(const std::string& a, std::string_view op, const std::string& b) {
-    if (op == "==") return a == b;
-    if (op == "!=") return a != b;
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
+    if (op == "==")
+        return a == b;
+    if (op == "!=")
+        return a != b;
+    if (op == "<")
+        return a < b;
+    if (op == "<=")
+        return a <= b;
+    if (op == ">")
+        return a > b;
     return a >= b;
 }
 
@@ -191,8 +207,9 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         if (!box)
             out << path << " bounds none\n";
         else
-            out << path << " bounds " << avm::number_to_text(box->xmin) << ' ' << avm::number_to_text(box->ymin)
-                << ' ' << avm::number_to_text(box->xmax) << ' ' << avm::number_to_text(box->ymax) << '\n';
+            out << path << " bounds " << avm::number_to_text(box->xmin) << ' '
+                << avm::number_to_text(box->ymin) << ' ' << avm::number_to_text(box->xmax) << ' '
+                << avm::number_to_text(box->ymax) << '\n';
         return {};
     }
     if (command == "key") {
@@ -232,7 +249,8 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         TRY(no_more(rest));
         auto holds = [&] {
             avm::Value v = m_stage.read(path);
-            return text ? compare(avm::display_text(v), op, *text) : compare(avm::to_number(v), op, number);
+            return text ? compare(avm::display_text(v), op, *text)
+                        : compare(avm::to_number(v), op, number);
         };
         for (uint64_t ticks = 0;; ++ticks) {
             if (holds()) {

@@ -19,8 +19,8 @@ namespace headless {
 
 // Draws what the window would show into a PNG of `width` x `height`
 // pixels. The runner has none until the drawing side provides one.
-using RenderHook = std::function<base::Status(stage::Stage& stage, const std::string& png_path, int width,
-                                              int height)>;
+using RenderHook = std::function<base::Status(stage::Stage& stage, const std::string& png_path,
+                                              int width, int height)>;
 
 struct RunnerOptions {
     uint64_t seed = 0;
@@ -30,7 +30,7 @@ struct RunnerOptions {
 constexpr uint64_t kDefaultUntilTicks = 100000;
 
 class Runner {
-public:
+  public:
     Runner(std::shared_ptr<const movie::Movie> movie, RunnerOptions options);
 
     // One command line (comments and blank lines do nothing). What it
@@ -45,7 +45,7 @@ public:
 
     stage::Stage& stage() { return m_stage; }
 
-private:
+  private:
     base::Status click(stage::Point at);
     void report_script_errors(std::ostream& err);
 

@@ -18,13 +18,24 @@ struct NumberCase {
 
 TEST(PlayerParseNumber, DecimalTextReadsAsItsNumberAndAnythingElseAsNoNumber) {
     const NumberCase cases[] = {
-        {"1", 1},         {"100", 100},     {"101", 101},       {"0", 0},          {"-3", -3},
-        {"+7", 7},        {"2.5", 2.5},     {".5", 0.5},        {"5.", 5},         {"007", 7},
-        {"100.0", 100},   {"1e2", 100},     {"1E+2", 100},      {"25e-1", 2.5},    {" 12", 12},
-        {"12 ", 12},      {"\t12\n", 12},   {"0x1A", 26},       {"-0x10", -16},    {"", kNaN},
-        {"   ", kNaN},    {"wrong number", kNaN}, {"12abc", kNaN}, {"1 2", kNaN},  {"+", kNaN},
-        {"-", kNaN},      {".", kNaN},      {"1e", kNaN},       {"e5", kNaN},      {"0x", kNaN},
-        {"0xZ", kNaN},    {"1.2.3", kNaN},  {"Infinity", kNaN}, {"NaN", kNaN},     {"++1", kNaN},
+        {"1", 1},           {"100", 100},
+        {"101", 101},       {"0", 0},
+        {"-3", -3},         {"+7", 7},
+        {"2.5", 2.5},       {".5", 0.5},
+        {"5.", 5},          {"007", 7},
+        {"100.0", 100},     {"1e2", 100},
+        {"1E+2", 100},      {"25e-1", 2.5},
+        {" 12", 12},        {"12 ", 12},
+        {"\t12\n", 12},     {"0x1A", 26},
+        {"-0x10", -16},     {"", kNaN},
+        {"   ", kNaN},      {"wrong number", kNaN},
+        {"12abc", kNaN},    {"1 2", kNaN},
+        {"+", kNaN},        {"-", kNaN},
+        {".", kNaN},        {"1e", kNaN},
+        {"e5", kNaN},       {"0x", kNaN},
+        {"0xZ", kNaN},      {"1.2.3", kNaN},
+        {"Infinity", kNaN}, {"NaN", kNaN},
+        {"++1", kNaN},
     };
     for (const NumberCase& c : cases) {
         auto n = avm::parse_number(c.text);
@@ -97,16 +108,22 @@ TEST(PlayerOperators, LooseEqualityComparesNumbersWithText) {
         Value a, b;
         bool equal;
     } cases[] = {
-        {Value(1), Value("1"), true},        {Value(100), Value("100.0"), true},
-        {Value(5), Value(" 5 "), true},      {Value(2), Value("2.5"), false},
-        {Value("a"), Value("a"), true},      {Value("1"), Value("1.0"), false}, // two texts compare as texts
-        {Value(), Value(avm::Null{}), true}, {Value(), Value(0), false},
-        {Value(true), Value(1), true},       {Value(kNaN), Value(kNaN), false},
+        {Value(1), Value("1"), true},
+        {Value(100), Value("100.0"), true},
+        {Value(5), Value(" 5 "), true},
+        {Value(2), Value("2.5"), false},
+        {Value("a"), Value("a"), true},
+        {Value("1"), Value("1.0"), false}, // two texts compare as texts
+        {Value(), Value(avm::Null{}), true},
+        {Value(), Value(0), false},
+        {Value(true), Value(1), true},
+        {Value(kNaN), Value(kNaN), false},
         {Value(avm::ClipRef{3}), Value(avm::ClipRef{3}), true},
         {Value(avm::ClipRef{3}), Value(avm::ClipRef{4}), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(avm::loose_equals(c.a, c.b), c.equal) << avm::to_string(c.a) << " == " << avm::to_string(c.b);
+        EXPECT_EQ(avm::loose_equals(c.a, c.b), c.equal)
+            << avm::to_string(c.a) << " == " << avm::to_string(c.b);
         EXPECT_EQ(avm::loose_equals(c.b, c.a), c.equal) << "reversed";
     }
 }

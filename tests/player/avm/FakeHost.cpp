@@ -4,7 +4,9 @@
 
 namespace avm_test {
 
-FakeHost::FakeHost() { clips[1] = FakeClip{}; }
+FakeHost::FakeHost() {
+    clips[1] = FakeClip{};
+}
 
 uint32_t FakeHost::add_clip(uint32_t parent, std::string name) {
     uint32_t id = static_cast<uint32_t>(clips.size()) + 1;
@@ -34,7 +36,8 @@ avm::Value FakeHost::get_member(avm::ClipRef clip, std::string_view name) {
     return v == it->second.variables.end() ? avm::Value() : v->second;
 }
 
-base::Status FakeHost::set_member(avm::ClipRef clip, std::string_view name, const avm::Value& value) {
+base::Status FakeHost::set_member(avm::ClipRef clip, std::string_view name,
+                                  const avm::Value& value) {
     if (name == "_x")
         return set_property(clip, 0, value);
     if (name == "_xscale")

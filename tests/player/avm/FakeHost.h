@@ -20,7 +20,7 @@ struct FakeClip {
 };
 
 class FakeHost : public avm::ScriptHost {
-public:
+  public:
     FakeHost();
     uint32_t add_clip(uint32_t parent, std::string name);
 
@@ -33,12 +33,15 @@ public:
     std::optional<avm::ClipRef> parent(avm::ClipRef clip) override;
     bool exists(avm::ClipRef clip) override { return clips.contains(clip.id); }
     avm::Value get_member(avm::ClipRef clip, std::string_view name) override;
-    base::Status set_member(avm::ClipRef clip, std::string_view name, const avm::Value& value) override;
+    base::Status set_member(avm::ClipRef clip, std::string_view name,
+                            const avm::Value& value) override;
     avm::Value get_property(avm::ClipRef clip, int index) override;
     base::Status set_property(avm::ClipRef clip, int index, const avm::Value& value) override;
     base::Result<avm::Value> call_clip_method(avm::ClipRef clip, std::string_view name,
                                               std::span<const avm::Value> args) override;
-    std::vector<const swf::ActionList*> frame_scripts(avm::ClipRef, const avm::Value&) override { return {}; }
+    std::vector<const swf::ActionList*> frame_scripts(avm::ClipRef, const avm::Value&) override {
+        return {};
+    }
     std::string target_path(avm::ClipRef clip) override;
     int random(int bound) override { return bound > 0 ? bound - 1 : 0; }
     void trace(std::string_view text) override { traces.emplace_back(text); }

@@ -13,11 +13,21 @@ using swf::ActionCode;
 using swf::PushValue;
 namespace payload = swf::action_payload;
 
-Action push(std::vector<PushValue> values) { return {ActionCode::Push, payload::Push{std::move(values)}}; }
-Action op(ActionCode code) { return Action::simple(code); }
-Action branch(ActionCode code, int16_t offset) { return {code, payload::Branch{offset}}; }
-PushValue str(const char* s) { return PushValue::string(s); }
-PushValue num(int n) { return PushValue::int32(n); }
+Action push(std::vector<PushValue> values) {
+    return {ActionCode::Push, payload::Push{std::move(values)}};
+}
+Action op(ActionCode code) {
+    return Action::simple(code);
+}
+Action branch(ActionCode code, int16_t offset) {
+    return {code, payload::Branch{offset}};
+}
+PushValue str(const char* s) {
+    return PushValue::string(s);
+}
+PushValue num(int n) {
+    return PushValue::int32(n);
+}
 
 // Points the branch at `branch` to the start of action `target`, by the
 // stored sizes of the actions between.
@@ -28,8 +38,9 @@ void aim(swf::ActionList& actions, std::size_t branch, std::size_t target) {
 }
 
 class PlayerInterpreterTest : public ::testing::Test {
-protected:
-    base::Status run(const swf::ActionList& actions, uint32_t clip = 1, uint64_t budget = avm::kActionsPerTick) {
+  protected:
+    base::Status run(const swf::ActionList& actions, uint32_t clip = 1,
+                     uint64_t budget = avm::kActionsPerTick) {
         avm::ActionBudget b{budget};
         return interpreter.run(actions, avm::ClipRef{clip}, host, b);
     }
@@ -43,11 +54,16 @@ TEST_F(PlayerInterpreterTest, SetVariableThroughTargetPathsReachesTheNamedClip) 
     uint32_t a = host.add_clip(1, "cell2");
     uint32_t b = host.add_clip(a, "cell");
     swf::ActionList actions = {
-        push({str("_root.p"), num(1)}), op(ActionCode::SetVariable),         // dotted from anywhere
-        push({str("/:q"), num(2)}), op(ActionCode::SetVariable),             // slash form
-        push({str("_parent.r"), num(3)}), op(ActionCode::SetVariable),       // relative
-        push({str("_root.cell2.cell.s"), num(4)}), op(ActionCode::SetVariable),
-        push({str("local"), num(5)}), op(ActionCode::SetVariable),
+        push({str("_root.p"), num(1)}),
+        op(ActionCode::SetVariable), // dotted from anywhere
+        push({str("/:q"), num(2)}),
+        op(ActionCode::SetVariable), // slash form
+        push({str("_parent.r"), num(3)}),
+        op(ActionCode::SetVariable), // relative
+        push({str("_root.cell2.cell.s"), num(4)}),
+        op(ActionCode::SetVariable),
+        push({str("local"), num(5)}),
+        op(ActionCode::SetVariable),
     };
     ASSERT_FALSE(run(actions, b).is_error());
     EXPECT_EQ(var("p"), Value(1));
@@ -61,12 +77,23 @@ TEST_F(PlayerInterpreterTest, TallyComparesTextCountWithNumberLoosely) {
     // num = p + p1; if (num == col) result = "end";
     host.clips[1].variables = {{"p", Value(3)}, {"p1", Value(7)}, {"col", Value("10")}};
     swf::ActionList actions = {
-        push({str("num"), str("p")}), op(ActionCode::GetVariable), push({str("p1")}), op(ActionCode::GetVariable),
-        op(ActionCode::Add2), op(ActionCode::SetVariable),
-        push({str("num")}), op(ActionCode::GetVariable), push({str("col")}), op(ActionCode::GetVariable),
-        op(ActionCode::Equals2), op(ActionCode::Not), branch(ActionCode::If, 0),
-        push({str("result"), str("end")}), op(ActionCode::SetVariable),
-        push({str("after"), num(1)}), op(ActionCode::SetVariable),
+        push({str("num"), str("p")}),
+        op(ActionCode::GetVariable),
+        push({str("p1")}),
+        op(ActionCode::GetVariable),
+        op(ActionCode::Add2),
+        op(ActionCode::SetVariable),
+        push({str("num")}),
+        op(ActionCode::GetVariable),
+        push({str("col")}),
+        op(ActionCode::GetVariable),
+        op(ActionCode::Equals2),
+        op(ActionCode::Not),
+        branch(ActionCode::If, 0),
+        push({str("result"), str("end")}),
+        op(ActionCode::SetVariable),
+        push({str("after"), num(1)}),
+        op(ActionCode::SetVariable),
     };
     aim(actions, 12, 15); // past the assignment of result
     ASSERT_FALSE(run(actions).is_error());
@@ -83,10 +110,18 @@ TEST_F(PlayerInterpreterTest, TallyComparesTextCountWithNumberLoosely) {
 TEST_F(PlayerInterpreterTest, BackwardJumpLoopsAndRunawayLoopEndsOnTheBudget) {
     // i = 0; loop: i = i + 1; if (i < 5) goto loop
     swf::ActionList counting = {
-        push({str("i"), num(0)}), op(ActionCode::SetVariable),
-        push({str("i"), str("i")}), op(ActionCode::GetVariable), push({num(1)}), op(ActionCode::Add2),
-        op(ActionCode::SetVariable), push({str("i")}), op(ActionCode::GetVariable), push({num(5)}),
-        op(ActionCode::Less2), branch(ActionCode::If, 0),
+        push({str("i"), num(0)}),
+        op(ActionCode::SetVariable),
+        push({str("i"), str("i")}),
+        op(ActionCode::GetVariable),
+        push({num(1)}),
+        op(ActionCode::Add2),
+        op(ActionCode::SetVariable),
+        push({str("i")}),
+        op(ActionCode::GetVariable),
+        push({num(5)}),
+        op(ActionCode::Less2),
+        branch(ActionCode::If, 0),
     };
     aim(counting, 11, 2); // back to the increment
     ASSERT_FALSE(run(counting).is_error());
@@ -104,25 +139,35 @@ TEST_F(PlayerInterpreterTest, MalformedScriptsStopWithAReason) {
         swf::ActionList actions;
         const char* reason;
     } cases[] = {
-        {"branch into an action", {branch(ActionCode::Jump, 1), push({num(1)})}, "middle of an action"},
+        {"branch into an action",
+         {branch(ActionCode::Jump, 1), push({num(1)})},
+         "middle of an action"},
         {"branch outside", {branch(ActionCode::Jump, 100)}, "outside the script"},
         {"constant not in pool", {push({PushValue::constant(3)})}, "not in the pool"},
         {"register out of range", {push({PushValue::reg(9)})}, "register"},
-        {"argument count past the stack", {push({num(1000), str("f")}), op(ActionCode::CallFunction)}, "exceeds"},
+        {"argument count past the stack",
+         {push({num(1000), str("f")}), op(ActionCode::CallFunction)},
+         "exceeds"},
         {"unsupported action", {op(ActionCode::Throw)}, "not supported"},
-        {"unknown function", {push({num(0), str("nope")}), op(ActionCode::CallFunction)}, "no function"},
-        {"unknown clip method", {push({num(0), str("_root")}), op(ActionCode::GetVariable),
-                                 push({str("unknownMethod")}), op(ActionCode::CallMethod)}, "no such method"},
+        {"unknown function",
+         {push({num(0), str("nope")}), op(ActionCode::CallFunction)},
+         "no function"},
+        {"unknown clip method",
+         {push({num(0), str("_root")}), op(ActionCode::GetVariable), push({str("unknownMethod")}),
+          op(ActionCode::CallMethod)},
+         "no such method"},
     };
     for (const auto& c : cases) {
         base::Status status = run(c.actions);
         ASSERT_TRUE(status.is_error()) << c.what;
-        EXPECT_NE(status.error().reason.find(c.reason), std::string::npos) << c.what << ": " << status.error().reason;
+        EXPECT_NE(status.error().reason.find(c.reason), std::string::npos)
+            << c.what << ": " << status.error().reason;
     }
 }
 
 TEST_F(PlayerInterpreterTest, StackOverflowIsAnErrorNotACrash) {
-    swf::ActionList actions = {push({num(1)}), op(ActionCode::PushDuplicate), branch(ActionCode::Jump, 0)};
+    swf::ActionList actions = {push({num(1)}), op(ActionCode::PushDuplicate),
+                               branch(ActionCode::Jump, 0)};
     aim(actions, 2, 1);
     base::Status status = run(actions);
     ASSERT_TRUE(status.is_error());
@@ -133,19 +178,25 @@ TEST_F(PlayerInterpreterTest, TimelineActionsAndDragReachTheHostInOrder) {
     host.add_clip(1, "cursor");
     swf::ActionList actions = {
         // startDrag("cursor", true, 0, 50, 550, 380): x1 y1 x2 y2 constrain lock target
-        push({num(0), num(50), num(550), num(380), PushValue::boolean(true), PushValue::boolean(true),
-              str("cursor")}),
+        push({num(0), num(50), num(550), num(380), PushValue::boolean(true),
+              PushValue::boolean(true), str("cursor")}),
         op(ActionCode::StartDrag),
         {ActionCode::GotoFrame, payload::Frame{78}}, // 0-based: frame 79
-        push({num(4)}), {ActionCode::GotoFrame2, payload::GotoFrame2{true, {}}},
+        push({num(4)}),
+        {ActionCode::GotoFrame2, payload::GotoFrame2{true, {}}},
         op(ActionCode::Stop),
-        push({str("_root.cursor")}), op(ActionCode::RemoveSprite),
-        push({num(0), str("Mouse")}), op(ActionCode::GetVariable), push({str("hide")}), op(ActionCode::CallMethod),
+        push({str("_root.cursor")}),
+        op(ActionCode::RemoveSprite),
+        push({num(0), str("Mouse")}),
+        op(ActionCode::GetVariable),
+        push({str("hide")}),
+        op(ActionCode::CallMethod),
         op(ActionCode::Pop),
     };
     ASSERT_FALSE(run(actions).is_error());
-    const std::vector<std::string> expected = {"/cursor startDrag(true,0,50,550,380)", "/ gotoAndStop(79)",
-                                               "/ gotoAndPlay(4)", "/ stop()", "/cursor removeMovieClip()"};
+    const std::vector<std::string> expected = {"/cursor startDrag(true,0,50,550,380)",
+                                               "/ gotoAndStop(79)", "/ gotoAndPlay(4)", "/ stop()",
+                                               "/cursor removeMovieClip()"};
     EXPECT_EQ(host.calls, expected);
     EXPECT_TRUE(host.pointer_hidden);
 }
@@ -154,10 +205,15 @@ TEST_F(PlayerInterpreterTest, PropertiesByIndexOnOwnClipAndOnPaths) {
     uint32_t cell2 = host.add_clip(1, "cell2");
     swf::ActionList actions = {
         // _xscale = _xscale - 3 on the script's own clip (target "")
-        push({str(""), num(2), str(""), num(2)}), op(ActionCode::GetProperty), push({num(3)}),
-        op(ActionCode::Subtract), op(ActionCode::SetProperty),
+        push({str(""), num(2), str(""), num(2)}),
+        op(ActionCode::GetProperty),
+        push({num(3)}),
+        op(ActionCode::Subtract),
+        op(ActionCode::SetProperty),
         // _root.cell2._x = random(480), through a path target
-        push({str("_root.cell2"), num(0), num(480)}), op(ActionCode::RandomNumber), op(ActionCode::SetProperty),
+        push({str("_root.cell2"), num(0), num(480)}),
+        op(ActionCode::RandomNumber),
+        op(ActionCode::SetProperty),
     };
     ASSERT_FALSE(run(actions, cell2).is_error());
     EXPECT_EQ(host.clips[cell2].xscale, 97);

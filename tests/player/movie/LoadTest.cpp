@@ -43,7 +43,8 @@ TEST(PlayerLoadMovie, FrameScriptsAreKeptApartFromPlacementsInStoredOrder) {
     MovieBuilder b;
     b.definitions = {fixture::rectangle(1, 0, 0, 10, 10)};
     // Scripts stand before the placements, as the movie writes them.
-    b.frames = {{fixture::script("a = 1;"), fixture::remove(3), fixture::script("b = 2;"), fixture::place(1, 1)}};
+    b.frames = {{fixture::script("a = 1;"), fixture::remove(3), fixture::script("b = 2;"),
+                 fixture::place(1, 1)}};
     auto loaded = movie::load_movie(b.build());
     ASSERT_FALSE(loaded.is_error());
     const movie::Frame& f = loaded.value()->main_timeline().frames[0];
@@ -117,7 +118,8 @@ TEST(PlayerLoadMovie, MalformedMoviesAreRefusedWithAReason) {
     for (Case& c : cases) {
         auto loaded = movie::load_movie(std::move(c.movie));
         ASSERT_TRUE(loaded.is_error()) << c.what;
-        EXPECT_NE(loaded.error().reason.find(c.reason), std::string::npos) << c.what << ": " << loaded.error().reason;
+        EXPECT_NE(loaded.error().reason.find(c.reason), std::string::npos)
+            << c.what << ": " << loaded.error().reason;
     }
 }
 
@@ -128,7 +130,8 @@ TEST(PlayerLoadMovieBytes, ReadsWrittenMoviesAndRefusesDamagedBytes) {
     EXPECT_EQ(loaded.value()->main_timeline().frame_count(), 2);
 
     for (std::size_t cut : {std::size_t{0}, std::size_t{7}, bytes.size() / 2, bytes.size() - 3}) {
-        std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::vector<uint8_t> truncated(bytes.begin(),
+                                       bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_TRUE(movie::load_movie_bytes(truncated).is_error()) << "cut at " << cut;
     }
     std::vector<uint8_t> garbage(64, 0xFF);

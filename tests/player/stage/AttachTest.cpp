@@ -56,7 +56,8 @@ TEST(PlayerAttach, ReplacesTheHolderOfItsDepthAndSurvivesJumps) {
 
 TEST(PlayerAttach, FirstFrameScriptRunsAfterTheAttachingScript) {
     auto s = start(attach_movie());
-    ASSERT_FALSE(run(*s, "_root.attachMovie(\"plate\", \"cell2\", 0); log = log + \"A\";").is_error());
+    ASSERT_FALSE(
+        run(*s, "_root.attachMovie(\"plate\", \"cell2\", 0); log = log + \"A\";").is_error());
     EXPECT_EQ(text(*s, "_root.log"), "AF1");
 }
 
@@ -70,9 +71,10 @@ TEST(PlayerAttach, BadAttachmentsAreScriptErrors) {
 TEST(PlayerRemove, AScriptRemovingItsOwnParentRunsToItsEnd) {
     MovieBuilder b = attach_movie();
     // The plate's shatter end: remove the flight clip holding it, then call the tally.
-    b.definitions.push_back(sprite(12, {{script("stop();")},
-                                        {script("removeMovieClip(\"_root.cell2\"); _root.after = 1; "
-                                                "_root.gotoAndStop(3);")}}));
+    b.definitions.push_back(
+        sprite(12, {{script("stop();")},
+                    {script("removeMovieClip(\"_root.cell2\"); _root.after = 1; "
+                            "_root.gotoAndStop(3);")}}));
     b.definitions.push_back(sprite(13, {{place(1, 12, 0, 0, "cell")}, {}}));
     b.exports.push_back({13, "flight"});
     b.frames[2] = {script("tally = 1;")};
@@ -93,8 +95,9 @@ TEST(PlayerRemove, AScriptRemovingItsOwnParentRunsToItsEnd) {
 TEST(PlayerRemove, ScriptsOfARemovedClipNoLongerRun) {
     MovieBuilder b;
     // The miss test removes its own clip; the flight step after it in the same frame must not run.
-    b.definitions = {sprite(10, {{}, {script("removeMovieClip(\"_root.f\"); _root.missed = 1;"),
-                                      script("_root.stepped = 1;")}})};
+    b.definitions = {sprite(10, {{},
+                                 {script("removeMovieClip(\"_root.f\"); _root.missed = 1;"),
+                                  script("_root.stepped = 1;")}})};
     b.exports = {{10, "flight"}};
     b.frames = {{script("stop(); _root.attachMovie(\"flight\", \"f\", 0);")}};
     auto s = start(b);

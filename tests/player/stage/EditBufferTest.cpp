@@ -40,8 +40,8 @@ TEST(PlayerEditBuffer, CleaningKeepsValidUtf8AndDropsControlCharacters) {
     } cases[] = {{"abc", "abc"},
                  {"a\tb\r\nc\x7F", "abc"},
                  {"\xC3\xA9", "\xC3\xA9"},
-                 {"\xC3", "\xEF\xBF\xBD"},                      // cut short
-                 {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // overlong
+                 {"\xC3", "\xEF\xBF\xBD"},                                 // cut short
+                 {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong
                  {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
                  {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}};
     for (const auto& c : cases)

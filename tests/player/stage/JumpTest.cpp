@@ -16,8 +16,8 @@ TEST(PlayerJump, TakesEffectAtOnceAndTheTargetsStopWins) {
                 {script("stop(); log = log + \"S3\";")},
                 {}};
     auto s = start(b);
-    EXPECT_EQ(number(*s, "_root.seen"), 3);      // the jump happened inside the script
-    EXPECT_EQ(text(*s, "_root.log"), "xS3");     // frame 3's script after it, frame 2 never entered
+    EXPECT_EQ(number(*s, "_root.seen"), 3);  // the jump happened inside the script
+    EXPECT_EQ(text(*s, "_root.log"), "xS3"); // frame 3's script after it, frame 2 never entered
     EXPECT_EQ(s->root_instance().playing, false); // its stop has the last word over gotoAndPlay
     s->frame_tick();
     EXPECT_EQ(number(*s, "_root._currentframe"), 3);
@@ -50,7 +50,7 @@ TEST(PlayerJump, InstanceOnBothSidesKeepsItsFrameAndScriptSetValues) {
     EXPECT_EQ(number(*s, "_root.k._currentframe"), 3); // its own frame, not reset
     EXPECT_EQ(number(*s, "_root.k.v"), 5);
     EXPECT_EQ(number(*s, "_root.k._x"), 200); // moved by script: the timeline leaves it
-    EXPECT_EQ(number(*s, "_root.j._x"), 0);   // moved by the timeline only: back where frame 1 has it
+    EXPECT_EQ(number(*s, "_root.j._x"), 0); // moved by the timeline only: back where frame 1 has it
 }
 
 TEST(PlayerJump, ADifferentRatioAtADepthIsANewInstance) {
@@ -75,10 +75,11 @@ TEST(PlayerJump, OnceAScriptMovesAnInstanceTheTimelineNoLongerDoes) {
     // The plate flight's rhythm: frame 2 moves `cell`, its script moves it
     // on and jumps back to frame 1, which keeps the same `cell`.
     MovieBuilder b;
-    b.definitions = {rectangle(1, 0, 0, 10, 10),
-                     sprite(10, {{place(1, 1, -1.3, 0.6, "cell")},
-                                 {move(1, -0.3, -0.4), script("cell._x = cell._x + 10; gotoAndPlay(1);")}}),
-                     sprite(11, {{}})};
+    b.definitions = {
+        rectangle(1, 0, 0, 10, 10),
+        sprite(10, {{place(1, 1, -1.3, 0.6, "cell")},
+                    {move(1, -0.3, -0.4), script("cell._x = cell._x + 10; gotoAndPlay(1);")}}),
+        sprite(11, {{}})};
     b.frames = {{place(1, 10, 0, 0, "f"), script("stop();")}};
     auto s = start(b);
     EXPECT_DOUBLE_EQ(number(*s, "_root.f.cell._x"), -1.3);

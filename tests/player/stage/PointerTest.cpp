@@ -8,19 +8,24 @@ namespace {
 
 using namespace fixture;
 
-constexpr uint16_t kShape = 1, kOverShape = 2, kHitShape = 3, kButton = 20, kHolder = 30, kSight = 31;
+constexpr uint16_t kShape = 1, kOverShape = 2, kHitShape = 3, kButton = 20, kHolder = 30,
+                   kSight = 31;
 
 MovieBuilder button_movie() {
     MovieBuilder b;
-    swf::DefineButton2 button = fixture::button(kButton, kShape, "_root.pressed = _root.pressed + 1;");
-    b.definitions = {rectangle(kShape, 0, 0, 40, 20), rectangle(kOverShape, 0, 0, 40, 20),
-                     rectangle(kHitShape, 0, 0, 40, 20), button,
+    swf::DefineButton2 button =
+        fixture::button(kButton, kShape, "_root.pressed = _root.pressed + 1;");
+    b.definitions = {rectangle(kShape, 0, 0, 40, 20),
+                     rectangle(kOverShape, 0, 0, 40, 20),
+                     rectangle(kHitShape, 0, 0, 40, 20),
+                     button,
                      fixture::button(21, kShape, "stop(); gotoAndStop(2);"),
                      sprite(kHolder, {{place(1, 21, 0, 0, "b")}, {}, {}}),
                      sprite(kSight, {{place(1, kShape, -100, -100)}})};
     b.definitions[0] = rectangle(kShape, 0, 0, 40, 20);
     b.exports = {{kSight, "sight"}};
-    b.frames = {{place(1, kButton, 100, 100), place(2, kHolder, 200, 0, "holder"), script("stop();")}, {}};
+    b.frames = {
+        {place(1, kButton, 100, 100), place(2, kHolder, 200, 0, "holder"), script("stop();")}, {}};
     return b;
 }
 
@@ -34,7 +39,9 @@ TEST(PlayerButton, PressAndReleaseOverTheHitAreaRunTheHandler) {
 
     const struct {
         stage::Point press, release;
-    } misses[] = {{{300, 300}, {300, 300}}, {{110, 110}, {300, 300}}, {{300, 300}, {110, 110}},
+    } misses[] = {{{300, 300}, {300, 300}},
+                  {{110, 110}, {300, 300}},
+                  {{300, 300}, {110, 110}},
                   {{141, 110}, {141, 110}}};
     for (const auto& m : misses) {
         s->pointer_move(m.press);
@@ -58,8 +65,9 @@ TEST(PlayerButton, HandlerActsOnTheTimelineHoldingTheButton) {
 
 TEST(PlayerButton, AClipWithoutButtonsAboveDoesNotTakeTheClick) {
     auto s = start(button_movie());
-    s->run_script(actions("_root.attachMovie(\"sight\", \"cursor\", 1); cursor._x = 210; cursor._y = 210;"),
-                  s->root());
+    s->run_script(
+        actions("_root.attachMovie(\"sight\", \"cursor\", 1); cursor._x = 210; cursor._y = 210;"),
+        s->root());
     // The sight's rectangle now lies over the button, above it.
     s->pointer_move({115, 115});
     s->pointer_press();
@@ -79,13 +87,16 @@ TEST(PlayerButton, StatesChangeWhichRecordsShowAndClipsInThemPlay) {
         return r;
     };
     using R = swf::ButtonRecord;
-    button.records = {record(R::kUp, 40), record(R::kOver | R::kDown, kOverShape), record(R::kHit, kHitShape)};
+    button.records = {record(R::kUp, 40), record(R::kOver | R::kDown, kOverShape),
+                      record(R::kHit, kHitShape)};
     b.definitions = {rectangle(kShape, 0, 0, 40, 20), rectangle(kOverShape, 0, 0, 40, 20),
-                     rectangle(kHitShape, 0, 0, 40, 20), sprite(40, {{place(1, kShape)}, {}, {}}), button};
+                     rectangle(kHitShape, 0, 0, 40, 20), sprite(40, {{place(1, kShape)}, {}, {}}),
+                     button};
     b.frames = {{place(1, kButton, 100, 100), script("stop();")}};
     auto s = start(b);
     EXPECT_EQ(drawn(*s), std::vector<uint16_t>{kShape});
-    const stage::Instance* up_clip = s->root_instance().children.begin()->second->children.begin()->second.get();
+    const stage::Instance* up_clip =
+        s->root_instance().children.begin()->second->children.begin()->second.get();
     s->frame_tick();
     EXPECT_EQ(up_clip->frame, 2); // the clip inside the up state plays
     s->pointer_move({120, 110});
@@ -109,7 +120,9 @@ TEST(PlayerDrag, LockedCentreFollowsThePointerInsideTheLimits) {
     const struct {
         stage::Point pointer;
         double x, y;
-    } cases[] = {{{600, 10}, 550, 50},   {{-5, 395}, 0, 380}, {{275, 200}, 275, 200},
+    } cases[] = {{{600, 10}, 550, 50},
+                 {{-5, 395}, 0, 380},
+                 {{275, 200}, 275, 200},
                  {{100.333, 200}, 100.35, 200}}; // kept to twips
     for (const auto& c : cases) {
         s->pointer_move(c.pointer);

@@ -17,8 +17,12 @@ std::unique_ptr<stage::Stage> start(const MovieBuilder& builder, uint64_t seed) 
     return std::make_unique<stage::Stage>(loaded.release_value(), seed);
 }
 
-std::string text(stage::Stage& stage, std::string_view path) { return avm::display_text(stage.read(path)); }
-double number(stage::Stage& stage, std::string_view path) { return avm::to_number(stage.read(path)); }
+std::string text(stage::Stage& stage, std::string_view path) {
+    return avm::display_text(stage.read(path));
+}
+double number(stage::Stage& stage, std::string_view path) {
+    return avm::to_number(stage.read(path));
+}
 
 uint32_t id_of(stage::Stage& stage, std::string_view path) {
     const stage::Instance* i = stage.find(path);
@@ -27,7 +31,8 @@ uint32_t id_of(stage::Stage& stage, std::string_view path) {
 
 std::vector<uint16_t> drawn(stage::Stage& stage) {
     std::vector<uint16_t> ids;
-    stage::walk_display(stage, [&](const stage::DrawItem& item) { ids.push_back(item.character->id); });
+    stage::walk_display(stage,
+                        [&](const stage::DrawItem& item) { ids.push_back(item.character->id); });
     return ids;
 }
 

@@ -11,15 +11,20 @@ using stage::EditKey;
 
 MovieBuilder field_movie() {
     MovieBuilder b;
-    b.definitions = {field(1, "score", false), field(2, "col", true), field(3, "", false, "miss"),
-                     field(4, "_root.score", false), field(5, "own", false),
+    b.definitions = {field(1, "score", false),
+                     field(2, "col", true),
+                     field(3, "", false, "miss"),
+                     field(4, "_root.score", false),
+                     field(5, "own", false),
                      sprite(10, {{place(1, 4, 0, 0, "f"), place(2, 5, 0, 30, "g")}})};
-    b.frames = {{place(1, 1, 0, 0), place(2, 2, 100, 100, "input"), place(3, 3, 0, 200), place(4, 10, 300, 0, "c"),
-                 script("stop();")}};
+    b.frames = {{place(1, 1, 0, 0), place(2, 2, 100, 100, "input"), place(3, 3, 0, 200),
+                 place(4, 10, 300, 0, "c"), script("stop();")}};
     return b;
 }
 
-std::string shown(stage::Stage& s, const char* path) { return s.field_text(*s.find(path)); }
+std::string shown(stage::Stage& s, const char* path) {
+    return s.field_text(*s.find(path));
+}
 
 std::string field_of(stage::Stage& s, uint16_t character) {
     std::string out;

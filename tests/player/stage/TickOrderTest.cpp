@@ -13,7 +13,8 @@ using namespace fixture;
 swf::DefineSprite logging_clip(uint16_t id, const char* tag, int frames) {
     Frames f;
     for (int i = 1; i <= frames; ++i)
-        f.push_back({script(std::string("_root.log = _root.log + \"") + tag + std::to_string(i) + "\";")});
+        f.push_back(
+            {script(std::string("_root.log = _root.log + \"") + tag + std::to_string(i) + "\";")});
     return sprite(id, f);
 }
 
@@ -63,7 +64,8 @@ TEST(PlayerTickOrder, StoppedTimelinesStayWhileClipsInsideThemPlay) {
 TEST(PlayerTickOrder, RunawayScriptIsStoppedWithAnErrorAndTheMovieGoesOn) {
     MovieBuilder b;
     swf::DoAction forever{{swf::Action{swf::ActionCode::Jump, swf::action_payload::Branch{-5}}}};
-    b.frames = {{script("stop();")}, {forever, script("after = 1;")}, {script("stop(); reached = 3;")}};
+    b.frames = {
+        {script("stop();")}, {forever, script("after = 1;")}, {script("stop(); reached = 3;")}};
     auto s = start(b);
     s->frame_tick(); // nothing: stopped
     ASSERT_TRUE(errors(*s).empty());

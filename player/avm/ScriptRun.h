@@ -1,0 +1,63 @@
+#pragma once
+
+// The state of one running script: its clips, the value stack, the four
+// registers and the constant pool of the last ConstantPool action.
+
+#include "base/Result.h"
+#include "player/avm/Convert.h"
+#include "player/avm/Interpreter.h"
+#include "player/avm/ScriptHost.h"
+
+#include <string>
+#include <vector>
+
+namespace avm {
+
+struct ScriptRun {
+    ScriptHost& host;
+    ClipRef self;   // the script's own clip
+    ClipRef target; // where SetTarget points; `self` by default
+    ActionBudget& budget;
+    std::vector<Value> stack;
+    std::vector<std::string> constants;
+    Value registers[kRegisterCount];
+
+    Value pop() {
+        if (stack.empty())
+            return Value(); // as the format has it: an empty stack reads undefined
+        Value v = std::move(stack.back());
+        stack.pop_back();
+        return v;
+    }
+    double pop_number() { return to_number(pop()); }
+    base::Status push(Value v) {
+        if (stack.size() >= kMaxStack)
+            return base::Error{
+                "the value stack overflowed (" + std::to_string(kMaxStack) + " values)", 0};
+        stack.push_back(std::move(v));
+        return {};
+    }
+    // Arguments as CallFunction and CallMethod find them: a count, then
+    // that many values with the first argument on top.
+    base::Result<std::vector<Value>> pop_arguments() {
+        double n = pop_number();
+        if (!(n >= 0) || n > static_cast<double>(stack.size()))
+            return base::Error{"an argument count of " + number_to_text(n) + " exceeds the stack",
+                               0};
+        std::vector<Value> args(static_cast<std::size_t>(n));
+        for (Value& a : args)
+            a = pop();
+        return args;
+    }
+    // SetTarget: a clip, "" for the script's own clip, or a path from it;
+    // a path that leads nowhere leaves no target (ClipRef 0).
+    ClipRef target_for(const Value& target) const;
+    // StartDrag's operands below the target: lock, constrain and, when
+    // constrained, the rectangle; as startDrag's arguments (lock, left,
+    // top, right, bottom).
+    std::vector<Value> pop_drag_arguments();
+    // A value of a Push record; registers and constants must exist.
+    Value push_value(const swf::PushValue& pv, base::Status& status) const;
+};
+
+} // namespace avm
