@@ -9,9 +9,13 @@
 
 namespace swf {
 
+// "FWS", the version byte and the UI32 file length come before anything
+// whose size depends on its content.
+constexpr std::size_t kFixedHeaderBytes = 3 + 1 + 4;
+
 base::Result<Movie> read_movie(std::span<const uint8_t> bytes) {
     BitReader r(bytes);
-    if (bytes.size() < 8)
+    if (bytes.size() < kFixedHeaderBytes)
         return base::Error::at(bytes.size(), "file is too short for a movie header (" +
                                                  std::to_string(bytes.size()) + " bytes)");
     auto signature = TRY(r.bytes(3));

@@ -196,7 +196,8 @@ struct DefineEditText {
     uint16_t id = 0;
     Rect bounds;
     // The behaviour bits; the has- bits follow from the optionals below
-    // and are set by the writer, so they need not be kept in step here.
+    // and are set by the writer, so they need not be kept in step here
+    // (the reader leaves them out: test the optionals, not these bits).
     uint16_t flags = 0;
     std::optional<uint16_t> font_id; // with font_height
     uint16_t font_height = 0;        // twips

@@ -1,9 +1,12 @@
+#include "Samples.h"
+
 #include "swf/Read.h"
 #include "swf/Write.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,11 +14,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Appends byte by byte: g++ 12 at -O2 misreads a range insert of these
+// small vectors as out of bounds (-Warray-bounds).
+Bytes operator+(Bytes a, const Bytes& b) {
+    for (uint8_t byte : b)
+        a.push_back(byte);
+    return a;
+}
+
 // A movie header with a zero-bit frame RECT (13 bytes) around `tags`, with
 // its file length set to the true size unless `length` says otherwise.
 Bytes movie_bytes(const Bytes& tags, long length = -1) {
-    Bytes b{'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x14, 0x01, 0x00};
-    b.insert(b.end(), tags.begin(), tags.end());
+    Bytes b = Bytes{'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x14, 0x01, 0x00} + tags;
     auto n = static_cast<uint32_t>(length < 0 ? static_cast<long>(b.size()) : length);
     for (int i = 0; i < 4; ++i)
         b[4 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
@@ -25,13 +35,7 @@ Bytes movie_bytes(const Bytes& tags, long length = -1) {
 // A short tag header and body.
 Bytes tag(uint16_t code, std::initializer_list<uint8_t> body) {
     Bytes b{static_cast<uint8_t>(((code << 6) | body.size()) & 0xFF), static_cast<uint8_t>((code << 6) >> 8)};
-    b.insert(b.end(), body.begin(), body.end());
-    return b;
-}
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    return b + Bytes(body);
 }
 
 const Bytes kEnd{0x00, 0x00};
@@ -128,6 +132,33 @@ TEST(SwfMalformed, EveryTruncationOfAValidMovieFailsCleanly) {
             auto relabelled = swf::read_movie(cut);
             ASSERT_TRUE(relabelled.is_error()) << "cut at " << n;
             EXPECT_LE(relabelled.error().offset, n) << "cut at " << n;
+        }
+    }
+}
+
+TEST(SwfMalformed, DamagedBytesGiveAnErrorInsideTheInputOrAWholeMovie) {
+    std::vector<swf::Tag> tags;
+    for (const auto& sample : swf_test::sample_tags())
+        tags.push_back(sample.tag);
+    const Bytes good = swf::write_movie(swf_test::movie_with(tags));
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bad = good;
+        int flips = 1 + round % 4;
+        for (int i = 0; i < flips; ++i) {
+            // Past the length field, so the damage reaches the tags.
+            std::size_t at = 8 + random() % (bad.size() - 8);
+            bad[at] = static_cast<uint8_t>(random());
+        }
+        auto result = swf::read_movie(bad);
+        if (result.is_error()) {
+            EXPECT_LE(result.error().offset, bad.size()) << "round " << round;
+            EXPECT_FALSE(result.error().reason.empty());
+        } else {
+            // Whatever reads must write and read back to the same movie.
+            auto again = swf::read_movie(swf::write_movie(result.value()));
+            ASSERT_FALSE(again.is_error()) << "round " << round << ": " << again.error().describe();
+            EXPECT_TRUE(again.value() == result.value()) << "round " << round;
         }
     }
 }

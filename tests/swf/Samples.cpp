@@ -65,6 +65,12 @@ std::vector<NamedTag> sample_tags() {
     two.shape.records.push_back(pick);
     out.push_back({"DefineShape2 with a new style set", two});
     out.push_back({"DefineShape empty", DefineShape{1, 7, {}, {}}});
+    DefineShape many{1, 9, {}, {}};
+    many.shape.styles.fills.assign(255, FillStyle{FillStyle::kSolid, {9, 9, 9, 255}});
+    out.push_back({"DefineShape with 255 fills (no extended count)", many});
+    many.version = 2;
+    many.shape.styles.lines.assign(255, LineStyle{1, {9, 9, 9, 255}});
+    out.push_back({"DefineShape2 with 255 styles (extended counts)", many});
 
     DefineMorphShape morph;
     morph.id = 8;
