@@ -146,7 +146,10 @@ private:
         std::string text = "codes";
         for (uint16_t c : list) {
             char buf[16];
-            std::snprintf(buf, sizeof buf, " U+%04X", c);
+            if (c > 0x20 && c < 0x7F && c != '\'')
+                std::snprintf(buf, sizeof buf, " U+%04X '%c'", c, static_cast<char>(c));
+            else
+                std::snprintf(buf, sizeof buf, " U+%04X", c);
             text += buf;
         }
         line(text);

@@ -20,8 +20,13 @@ struct ToolRun {
 };
 
 std::string build_dir() {
-    const char* dir = std::getenv("DAVIZO_BUILD_DIR");
-    return dir != nullptr ? dir : ".";
+    if (const char* dir = std::getenv("DAVIZO_BUILD_DIR"))
+        return dir;
+#ifdef DAVIZO_BUILD_DIR
+    return DAVIZO_BUILD_DIR;
+#else
+    return ".";
+#endif
 }
 
 ToolRun run_dump(const std::string& file) {
