@@ -48,6 +48,7 @@ CodeGenerator::builtin(std::string_view name, const ast::Call& call, SourceLocat
     };
     static constexpr std::array kUnary = {
         Unary{"random", ActionCode::RandomNumber, Produces::Value},
+        Unary{"int", ActionCode::ToInteger, Produces::Value},
         Unary{"removeMovieClip", ActionCode::RemoveSprite, Produces::Nothing},
         Unary{"trace", ActionCode::Trace, Produces::Nothing},
     };

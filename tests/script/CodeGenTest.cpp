@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Builtins, ScriptCodeGen, testing::Values(
     Case{"gotoAndStop(2.5);", "Push 2.5 double; GotoFrame2 stop"},
     Case{"x = random(480);", R"(Push "x"; Push 480; RandomNumber; SetVariable)"},
     Case{"random(3);", "Push 3; RandomNumber; Pop"},
+    Case{"n = int(col);", R"(Push "n"; Push "col"; GetVariable; ToInteger; SetVariable)"},
     Case{R"(removeMovieClip("_root.cell2");)", R"(Push "_root.cell2"; RemoveSprite)"},
     Case{R"(startDrag("cursor");)", R"(Push false; Push false; Push "cursor"; StartDrag)"},
     Case{R"(startDrag("cursor", true);)", R"(Push false; Push true; Push "cursor"; StartDrag)"},
