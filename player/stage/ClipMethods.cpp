@@ -73,6 +73,8 @@ base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, std::string_
         slot.color = i->color;
         slot.name = avm::to_string(arg(args, 0));
         Instance* copy = create_child(*i->parent, static_cast<int32_t>(depth), slot, false);
+        if (!copy)
+            return avm::Value();
         return avm::Value(avm::ClipRef{copy->id});
     } else if (name == "removeMovieClip") {
         remove_instance(*i);
@@ -108,6 +110,8 @@ base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const a
     slot.character_id = *id;
     slot.name = avm::to_string(arg(args, 1));
     Instance* clip = create_child(parent, static_cast<int32_t>(depth), slot, false);
+    if (!clip)
+        return avm::Value();
     return avm::Value(avm::ClipRef{clip->id});
 }
 

@@ -22,6 +22,10 @@ namespace stage {
 
 constexpr int32_t kTimelineDepthOffset = -16384;
 constexpr int32_t kMaxScriptDepth = 1048575;
+// A movie whose clips hold themselves, or multiply without end, stops
+// growing here instead of exhausting the stack or the memory.
+constexpr int kMaxNesting = 64;
+constexpr std::size_t kMaxInstances = 100000;
 
 // What a timeline says about one depth: the placement as built up by the
 // PlaceObject records up to the current frame.

@@ -112,6 +112,17 @@ Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, b
     VERIFY(character && character->kind != movie::CharacterKind::Font);
     if (auto old = parent.children.find(key); old != parent.children.end())
         remove_instance(*old->second);
+    int nesting = 0;
+    for (const Instance* p = &parent; p; p = p->parent)
+        ++nesting;
+    if (nesting > kMaxNesting || m_instances.size() >= kMaxInstances) {
+        m_errors.push_back(
+            {dotted_path(parent),
+             nesting > kMaxNesting
+                 ? "clips nest deeper than " + std::to_string(kMaxNesting) + " levels"
+                 : "the display list is full (" + std::to_string(kMaxInstances) + " objects)"});
+        return nullptr;
+    }
 
     auto owned = std::make_unique<Instance>();
     Instance& i = *owned;
@@ -204,6 +215,12 @@ void Stage::step_to(Instance& clip, int frame) {
 }
 
 void Stage::jump_to(Instance& clip, int frame) {
+    // Rebuilding from frame 1 is work a script can ask for again and again:
+    // it counts against the action budget like the actions themselves.
+    std::size_t work = 0;
+    for (int f = 0; f < frame; ++f)
+        work += clip.timeline->frames[static_cast<std::size_t>(f)].ops.size();
+    m_budget.remaining -= std::min<uint64_t>(m_budget.remaining, work);
     clip.frame = frame;
     queue_frame_scripts(clip);
     reconcile(clip, slots_at(*clip.timeline, frame));
@@ -258,8 +275,8 @@ void Stage::refresh_button(Instance& button) {
         slot.character_id = record.character_id;
         slot.matrix = from_swf(record.matrix);
         slot.color = from_swf(record.color_transform);
-        Instance* child = create_child(button, key, slot, false);
-        child->record_index = static_cast<int>(r);
+        if (Instance* child = create_child(button, key, slot, false))
+            child->record_index = static_cast<int>(r);
     }
 }
 

@@ -111,3 +111,39 @@ TEST(PlayerTickOrder, RandomIsFixedBySeedAndWithinBounds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlayerTickOrder, ClipsThatHoldThemselvesStopGrowingWithAnError) {
+    using namespace fixture;
+    MovieBuilder b;
+    // Clip 10 holds itself; clip 11 holds clip 12 twice, which holds 11 twice: both without end.
+    b.definitions = {sprite(10, {{place(1, 10)}}), sprite(11, {{place(1, 12), place(2, 12)}}),
+                     sprite(12, {{place(1, 11), place(2, 11)}})};
+    b.frames = {{place(1, 10, 0, 0, "self"), place(2, 11, 0, 0, "pair"), script("stop();")}};
+    auto s = start(b);
+    s->frame_tick();
+    const auto errs = errors(*s);
+    ASSERT_FALSE(errs.empty());
+    EXPECT_NE(errs.front().find("nest deeper"), std::string::npos) << errs.front();
+    EXPECT_NE(s->find("_root.self"), nullptr);
+}
+
+TEST(PlayerTickOrder, JumpsBackAndForthEndOnTheBudget) {
+    using namespace fixture;
+    MovieBuilder b;
+    b.definitions = {rectangle(1, 0, 0, 1, 1)};
+    // Each jump to frame 2 rebuilds frame 1's hundred placements; frame 2 jumps back at once.
+    std::vector<swf::Tag> first;
+    for (uint16_t d = 1; d <= 100; ++d)
+        first.push_back(place(d, 1));
+    first.push_back(script("gotoAndStop(2);"));
+    b.frames = {first, {script("gotoAndStop(1); gotoAndStop(2);")}};
+    auto s = start(b);
+    const auto errs = errors(*s);
+    ASSERT_FALSE(errs.empty());
+    EXPECT_NE(errs.front().find("action budget"), std::string::npos) << errs.front();
+    s->frame_tick(); // the movie goes on
+}
+
+} // namespace
