@@ -107,16 +107,18 @@ base::Result<Action> read_action(BitReader& r) {
     if (byte < 0x80)
         return Action{code, ap::None{}};
     const char* name = action_name(code);
-    std::string label = name != nullptr ? name : "action 0x" + std::to_string(byte);
+    std::string label = name != nullptr ? name : "action " + std::to_string(byte);
     uint16_t length = TRY(r.u16());
     if (length > r.remaining())
         return base::Error::at(start, label + " record length " + std::to_string(length) +
                                           " runs past the end of the action list");
     BitReader body = TRY(r.sub(length, label));
     Action action{code, ap::None{}};
-    // An unknown code keeps its payload as bytes.
-    auto payload = name != nullptr ? read_known_payload(code, body)
-                                   : base::Result<ActionPayload>(ActionPayload{TRY(read_payload<ap::Raw>(body))});
+    if (name == nullptr) {
+        action.payload = TRY(read_payload<ap::Raw>(body)); // unknown: kept as bytes
+        return action;
+    }
+    auto payload = read_known_payload(code, body);
     if (payload.is_error()) {
         auto e = payload.release_error();
         return base::Error::at(e.offset, label + ": " + e.reason);

@@ -29,7 +29,8 @@ swf::Movie movie_of(swf::Tag tag) {
 
 Bytes with_header(const Bytes& tag) {
     Bytes b{'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x14, 0x01, 0x00};
-    b.insert(b.end(), tag.begin(), tag.end());
+    for (uint8_t byte : tag) // not a range insert: g++ 12 -O2 warns falsely on it
+        b.push_back(byte);
     b.push_back(0);
     b.push_back(0);
     b[4] = static_cast<uint8_t>(b.size());
@@ -128,6 +129,24 @@ TEST(SwfLayout, PlaceObject2ScaleRotateAndColorTransform) {
 TEST(SwfLayout, TagHeaderLongFormHoldsA32BitLength) {
     const Bytes expected{0xFF, 0x0A, 0x02, 0x00, 0x00, 0x00, 'x', 0x00}; // FrameLabel "x", long header
     expect_layout(swf::Tag{swf::FrameLabel{"x"}, true}, expected);
+}
+
+TEST(SwfLayout, FontWithoutGlyphsKeepsItsCodeTableOffset) {
+    swf::DefineFont2 font{48, 0x05, 1, "Cyr", {}, {}};
+    const Bytes written{
+        0x0C, 0x0C,              // code 48, length 12
+        0x30, 0x00, 0x05, 0x01,  // id 48, wide codes and bold, language 1
+        0x03, 'C', 'y', 'r',     // name with its UI8 length
+        0x00, 0x00,              // no glyphs
+        0x02, 0x00,              // code table offset: right after itself
+    };
+    expect_layout(font, written);
+
+    // Some writers end the record right after the glyph count.
+    const Bytes short_form{0x0A, 0x0C, 0x30, 0x00, 0x05, 0x01, 0x03, 'C', 'y', 'r', 0x00, 0x00};
+    auto read = swf::read_movie(with_header(short_form));
+    ASSERT_FALSE(read.is_error()) << read.error().describe();
+    EXPECT_TRUE(read->tags.at(0) == swf::Tag{font});
 }
 
 } // namespace
