@@ -1,0 +1,180 @@
+#include "player/control/FrameDrawer.h"
+
+#include "player/render/ShowAll.h"
+#include "player/render/Utf8.h"
+#include "player/stage/DisplayWalk.h"
+
+#include <algorithm>
+#include <bit>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+namespace control {
+
+namespace {
+
+render::Matrix to_render(const stage::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+render::ColorTransform to_render(const stage::ColorTransform& c) {
+    render::ColorTransform out;
+    for (int i = 0; i < 4; ++i) {
+        out.mult[static_cast<std::size_t>(i)] = c.mult[i];
+        out.add[static_cast<std::size_t>(i)] = c.add[i];
+    }
+    return out;
+}
+
+// FNV-1a over everything that decides the picture.
+class Fingerprint {
+public:
+    void add(uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            m_hash ^= (value >> (8 * i)) & 0xFF;
+            m_hash *= 0x100000001B3ull;
+        }
+    }
+    void add(double value) { add(std::bit_cast<uint64_t>(value)); }
+    void add(std::string_view text) {
+        add(static_cast<uint64_t>(text.size()));
+        for (char c : text) {
+            m_hash ^= static_cast<unsigned char>(c);
+            m_hash *= 0x100000001B3ull;
+        }
+    }
+    uint64_t value() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 0xCBF29CE484222325ull;
+};
+
+void add_item(Fingerprint& print, const stage::DrawItem& item) {
+    print.add(static_cast<uint64_t>(item.kind));
+    print.add(static_cast<uint64_t>(item.instance_id));
+    print.add(static_cast<uint64_t>(item.character != nullptr ? item.character->id : 0));
+    print.add(static_cast<uint64_t>(item.ratio));
+    for (double v : {item.matrix.a, item.matrix.b, item.matrix.c, item.matrix.d, item.matrix.tx, item.matrix.ty})
+        print.add(v);
+    for (int i = 0; i < 4; ++i) {
+        print.add(item.color.mult[i]);
+        print.add(item.color.add[i]);
+    }
+    if (item.kind == stage::DrawKind::EditText) {
+        print.add(item.text);
+        print.add(static_cast<uint64_t>(item.caret));
+        print.add(static_cast<uint64_t>(item.selection_begin));
+        print.add(static_cast<uint64_t>(item.selection_end));
+        print.add(static_cast<uint64_t>(item.focused));
+    }
+}
+
+// Characters (code points) before byte `offset` of `text`.
+std::size_t characters_before(const std::string& text, std::size_t offset) {
+    return render::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size()))).size();
+}
+
+// The name and weight of the font a field's definition names.
+void describe_font(const movie::Movie& movie, const swf::DefineEditText& field, render::TextFieldView& view) {
+    if (!field.font_id)
+        return;
+    const movie::Character* font = movie.find(*field.font_id);
+    if (font == nullptr)
+        return;
+    if (font->font2 != nullptr) {
+        view.font_name = font->font2->name;
+        if (font->font2->flags & swf::DefineFont2::kBold)
+            view.weight = render::FontWeight::Bold;
+    } else if (font->font_info != nullptr) {
+        view.font_name = font->font_info->name;
+        if (font->font_info->flags & swf::DefineFontInfo2::kBold)
+            view.weight = render::FontWeight::Bold;
+    }
+}
+
+render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item) {
+    render::TextFieldView view;
+    view.definition = item.character->edit_text;
+    describe_font(movie, *view.definition, view);
+    view.text = item.text;
+    view.focus = item.focused ? render::Focus::Focused : render::Focus::None;
+    std::size_t const caret = characters_before(item.text, item.caret);
+    std::size_t const begin = characters_before(item.text, item.selection_begin);
+    std::size_t const end = characters_before(item.text, item.selection_end);
+    view.caret = caret;
+    // The selection runs from its anchor to the caret, whichever end that is.
+    view.selection_anchor = caret == begin ? end : begin;
+    return view;
+}
+
+} // namespace
+
+FrameDrawer::FrameDrawer(const movie::Movie& movie) : m_glyphs(movie) {}
+
+std::optional<render::Bitmap> FrameDrawer::draw(stage::Stage& stage, int view_width, int view_height,
+                                                Redraw redraw) {
+    int const width = std::clamp(view_width, 0, render::Bitmap::kMaxSide);
+    int const height = std::clamp(view_height, 0, render::Bitmap::kMaxSide);
+
+    std::vector<stage::DrawItem> walked;
+    Fingerprint print;
+    print.add(static_cast<uint64_t>(width));
+    print.add(static_cast<uint64_t>(height));
+    stage::walk_display(stage, [&](const stage::DrawItem& item) {
+        if (item.character == nullptr)
+            return;
+        add_item(print, item);
+        walked.push_back(item);
+    });
+    if (redraw == Redraw::IfChanged && m_last_fingerprint == print.value())
+        return std::nullopt;
+    m_last_fingerprint = print.value();
+
+    const movie::Movie& movie = stage.movie();
+    // The stage fitted into the device-sized view: the same fit as in
+    // logical pixels, scaled, since the mapping is linear.
+    render::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
+    std::deque<render::TextFieldView> fields; // the items point into it
+    std::vector<render::DrawItem> items;
+    items.reserve(walked.size());
+    for (const stage::DrawItem& from : walked) {
+        render::DrawItem item;
+        item.matrix = view * to_render(from.matrix);
+        item.color = to_render(from.color);
+        const movie::Character& character = *from.character;
+        switch (from.kind) {
+        case stage::DrawKind::Shape:
+            if (!character.geometry)
+                continue;
+            item.kind = render::DrawKind::Shape;
+            item.geometry = &*character.geometry;
+            break;
+        case stage::DrawKind::MorphShape:
+            if (character.morph == nullptr)
+                continue;
+            item.kind = render::DrawKind::Morph;
+            item.morph = character.morph;
+            item.ratio = from.ratio;
+            break;
+        case stage::DrawKind::StaticText:
+            if (character.text == nullptr)
+                continue;
+            item.kind = render::DrawKind::StaticText;
+            item.text = character.text;
+            item.glyphs = &m_glyphs;
+            break;
+        case stage::DrawKind::EditText:
+            if (character.edit_text == nullptr)
+                continue;
+            item.kind = render::DrawKind::TextField;
+            item.field = &fields.emplace_back(field_view(movie, from));
+            break;
+        }
+        items.push_back(item);
+    }
+
+    render::Bitmap picture(width, height);
+    m_renderer.draw_frame(movie.background(), items, picture);
+    return picture;
+}
+
+} // namespace control

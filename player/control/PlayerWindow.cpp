@@ -1,0 +1,162 @@
+// The player's window: frame ticks from its timer, pictures on paint and
+// after each tick, the pointer and the keyboard routed to the stage.
+
+#include "player/control/Player.h"
+
+#include "player/render/ShowAll.h"
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+namespace control {
+
+namespace {
+
+// The frame tick for a movie's frame rate; the format's rate is 8.8 fixed
+// point, so a damaged or zero rate falls back to the game's 20 per second.
+ui::Duration tick_period(double frame_rate) {
+    if (!(frame_rate >= 1 && frame_rate <= 120))
+        frame_rate = 20;
+    return ui::Duration(static_cast<int64_t>(1'000'000 / frame_rate));
+}
+
+std::optional<stage::EditKey> edit_key(const ui::KeyPress& key) {
+    using K = stage::EditKey;
+    switch (key.key) {
+    case ui::Key::Backspace: return K::Backspace;
+    case ui::Key::Delete: return K::Delete;
+    case ui::Key::Left: return K::Left;
+    case ui::Key::Right: return K::Right;
+    case ui::Key::Home: return K::Home;
+    case ui::Key::End: return K::End;
+    case ui::Key::Enter: return K::Enter;
+    case ui::Key::Tab: return K::Tab;
+    case ui::Key::Escape: return K::Escape;
+    case ui::Key::CtrlLetter:
+        switch (key.letter) {
+        case 'A': return K::SelectAll;
+        case 'C': return K::Copy;
+        case 'V': return K::Paste;
+        case 'X': return K::Cut;
+        default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+ui::Image to_image(const render::Bitmap& picture) {
+    // The picture is opaque (the background fills it first), so its
+    // premultiplied pixels are the straight colours the window composes.
+    ui::Image image;
+    image.size = ui::Size{picture.width(), picture.height()};
+    image.pixels.resize(static_cast<std::size_t>(picture.width()) * picture.height() * ui::kBytesPerPixel);
+    if (!picture.empty())
+        std::memcpy(image.pixels.data(), picture.row(0), image.pixels.size());
+    return image;
+}
+
+} // namespace
+
+base::Status Player::create_window(com::HWND parent, const com::RECT& position) {
+    m_bounds = ui::Rect{position.left, position.top, position.width(), position.height()};
+    ui::WindowId const id = TRY(m_windows.create_child(ui::WindowId{static_cast<uint32_t>(parent)}, m_bounds,
+                                                       [this](ui::WindowId, const ui::Message& message) {
+                                                           handle_message(message);
+                                                       }));
+    m_window = id;
+    m_cursor_hidden = false;
+    m_blank_shown = false;
+    if (m_stage)
+        m_windows.set_timer(m_window, kFrameTimer, tick_period(m_stage->movie().frame_rate()));
+    m_windows.invalidate(m_window);
+    return {};
+}
+
+void Player::handle_message(const ui::Message& message) {
+    if (const auto* timer = std::get_if<ui::Timer>(&message)) {
+        if (timer->id != kFrameTimer || !m_stage)
+            return;
+        m_stage->frame_tick();
+        // A failed script stops and the movie goes on; the player keeps no log.
+        m_stage->take_errors();
+        sync_cursor();
+        update_picture(Redraw::IfChanged);
+        return;
+    }
+    if (std::holds_alternative<ui::Paint>(message)) {
+        update_picture(Redraw::IfChanged);
+        return;
+    }
+    if (!m_stage)
+        return;
+    if (const auto* move = std::get_if<ui::MouseMove>(&message)) {
+        handle_pointer(move->point);
+    } else if (const auto* down = std::get_if<ui::ButtonDown>(&message)) {
+        if (down->button != ui::MouseButton::Left)
+            return;
+        m_windows.set_focus(m_window);
+        handle_pointer(down->point);
+        m_stage->pointer_press();
+    } else if (const auto* up = std::get_if<ui::ButtonUp>(&message)) {
+        if (up->button != ui::MouseButton::Left)
+            return;
+        handle_pointer(up->point);
+        // Button handlers run here, between frame ticks.
+        m_stage->pointer_release();
+    } else if (const auto* key = std::get_if<ui::KeyDown>(&message)) {
+        handle_key(key->key);
+    } else if (const auto* text = std::get_if<ui::TextInput>(&message)) {
+        m_stage->type_text(text->text);
+    } else {
+        return;
+    }
+    m_stage->take_errors();
+    sync_cursor();
+    // The picture follows input at once (the dragged crosshair), merged
+    // with whatever else arrives before the window paints.
+    m_windows.invalidate(m_window);
+}
+
+void Player::handle_pointer(ui::Point point) {
+    const movie::Movie& movie = m_stage->movie();
+    render::Point const at =
+        render::view_to_stage({point.x, point.y}, m_bounds.width, m_bounds.height, movie.width(), movie.height());
+    m_stage->pointer_move(stage::Point{at.x, at.y});
+}
+
+void Player::handle_key(const ui::KeyPress& key) {
+    if (auto edit = edit_key(key))
+        m_stage->press_key(*edit);
+}
+
+void Player::sync_cursor() {
+    // Once the movie hides the pointer it stays hidden over the player.
+    if (m_stage && m_stage->pointer_hidden() && !m_cursor_hidden) {
+        m_windows.set_cursor_visibility(m_window, ui::CursorVisibility::Hidden);
+        m_cursor_hidden = true;
+    }
+}
+
+void Player::update_picture(Redraw redraw) {
+    if (m_window == ui::kNoWindow)
+        return;
+    ui::Size const size = m_windows.device_size(m_window);
+    if (!m_stage || !m_drawer) {
+        // No movie: a blank player, drawn once.
+        if (m_blank_shown && redraw == Redraw::IfChanged)
+            return;
+        if (m_windows.present(m_window, ui::Image::filled(size, ui::Rgba{0xFF, 0xFF, 0xFF, 0xFF})).is_error())
+            return;
+        m_blank_shown = true;
+        ++m_pictures;
+        return;
+    }
+    auto picture = m_drawer->draw(*m_stage, size.width, size.height, redraw);
+    if (!picture)
+        return;
+    if (!m_windows.present(m_window, to_image(*picture)).is_error())
+        ++m_pictures;
+}
+
+} // namespace control

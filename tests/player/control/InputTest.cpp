@@ -1,0 +1,76 @@
+// Input through the player's window: button handlers on release, text and
+// keys to the focused field, the hidden pointer.
+
+#include "PlayerHarness.h"
+
+#include "player/avm/Convert.h"
+
+namespace controltest {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Stage pixels to the 400 x 400 view's logical pixels.
+ui::Point view_of(double x, double y) {
+    double const s = 400.0 / 550.0;
+    return {x * s, (400 - 400 * s) / 2 + y * s};
+}
+
+using PlayerInput = PlayerHarness;
+
+TEST_F(PlayerInput, ButtonHandlerRunsOnReleaseNotOnPress) {
+    fixture::MovieBuilder movie;
+    movie.definitions = {fixture::rectangle(1, 100, 100, 200, 200), fixture::button(2, 1, "_root.hits = _root.hits + 1;")};
+    movie.frames = {{fixture::place(1, 2), fixture::script("hits = 0; stop();")}};
+    start(movie);
+    ui::WindowId const window = player().window();
+    m_windows.send(window, ui::ButtonDown{view_of(150, 150)});
+    EXPECT_EQ(avm::display_text(stage().read("_root.hits")), "0");
+    m_windows.send(window, ui::ButtonUp{view_of(150, 150)});
+    EXPECT_EQ(avm::display_text(stage().read("_root.hits")), "1");
+    // Beside the button, and with the other buttons of the mouse: nothing.
+    m_windows.send(window, ui::ButtonDown{view_of(300, 150)});
+    m_windows.send(window, ui::ButtonUp{view_of(300, 150)});
+    m_windows.send(window, ui::ButtonDown{view_of(150, 150), ui::MouseButton::Right});
+    m_windows.send(window, ui::ButtonUp{view_of(150, 150), ui::MouseButton::Right});
+    EXPECT_EQ(avm::display_text(stage().read("_root.hits")), "1");
+}
+
+TEST_F(PlayerInput, TextAndKeysReachTheClickedInputField) {
+    fixture::MovieBuilder movie;
+    movie.definitions = {fixture::field(1, "col", true)};
+    movie.frames = {{fixture::place(1, 1, 100, 300), fixture::script("stop();")}};
+    start(movie);
+    ui::WindowId const window = player().window();
+    m_windows.send(window, ui::TextInput{"7"});
+    EXPECT_EQ(avm::display_text(stage().read("_root.col")), "") << "no field has the focus yet";
+    m_windows.send(window, ui::ButtonDown{view_of(120, 305)});
+    m_windows.send(window, ui::ButtonUp{view_of(120, 305)});
+    m_windows.send(window, ui::TextInput{"42"});
+    EXPECT_EQ(avm::display_text(stage().read("_root.col")), "42");
+    m_windows.send(window, ui::KeyDown{{ui::Key::Backspace}});
+    EXPECT_EQ(avm::display_text(stage().read("_root.col")), "4");
+    m_windows.send(window, ui::KeyDown{ui::ctrl_key('A')});
+    m_windows.send(window, ui::TextInput{"9"});
+    EXPECT_EQ(avm::display_text(stage().read("_root.col")), "9") << "Ctrl+A selected all, typing replaced it";
+}
+
+TEST_F(PlayerInput, MouseHideHidesTheSystemPointerOverThePlayer) {
+    fixture::MovieBuilder movie;
+    movie.definitions = {fixture::rectangle(1, 0, 0, 10, 10)};
+    movie.frames = {{fixture::place(1, 1), fixture::script("stop();")}, {fixture::script("Mouse.hide(); stop();")}};
+    start(movie);
+    m_backend.inject_at(m_backend.now() + 10ms, ui::MouseMove{{200, 200}});
+    run_for(30ms);
+    EXPECT_EQ(m_backend.cursor(), ui::CursorVisibility::Shown) << "the movie has not hidden it";
+
+    // Frame 2's script hides the pointer; the window hears of it at the next tick.
+    ASSERT_FALSE(stage().call_clip_method(stage().root(), "nextFrame", {}).is_error());
+    m_backend.inject_at(m_backend.now() + 60ms, ui::MouseMove{{210, 200}});
+    run_for(100ms);
+    EXPECT_TRUE(stage().pointer_hidden());
+    EXPECT_EQ(m_backend.cursor(), ui::CursorVisibility::Hidden);
+}
+
+} // namespace
+} // namespace controltest
