@@ -2,7 +2,8 @@
 
 // Branches (Jump, If) and frame counts of WaitForFrame name byte offsets
 // into the stored action list; the interpreter walks a list of decoded
-// actions. A BranchMap turns byte offsets into action indices.
+// actions. A BranchMap turns byte offsets into action indices, by the
+// sizes the format's writer gives each action.
 
 #include "base/Result.h"
 #include "swf/Action.h"
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace avm {
-
-// Bytes one action takes as stored: 1 below code 0x80, else 3 + payload.
-std::size_t stored_size(const swf::Action& action);
 
 class BranchMap {
   public:
