@@ -7,7 +7,11 @@ namespace render {
 
 namespace {
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+// Coordinates past this many pixels come only from damaged matrices; they
+// are dropped before any arithmetic on them could overflow.
+constexpr double kFarAway = 1e15;
+
+bool bounded(Point p) { return std::abs(p.x) < kFarAway && std::abs(p.y) < kFarAway; }
 
 uint8_t to_byte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
 
@@ -57,23 +61,53 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
         fill0 = 0;
     if (fill1 > kMaxFill)
         fill1 = 0;
-    if (fill0 == fill1 || from.y == to.y || !finite(from) || !finite(to))
+    if (fill0 == fill1 || from.y == to.y || !bounded(from) || !bounded(to))
         return;
     int32_t direction = 1;
     if (from.y > to.y) {
         std::swap(from, to);
         direction = -1;
     }
-    if (to.y <= m_clip_ymin || from.y >= m_clip_ymax)
+    double const top = m_clip_ymin - 1.0, bottom = m_clip_ymax + 1.0;
+    if (to.y <= top || from.y >= bottom)
         return;
-    // Beside the target an edge still opens or closes what lies right of
-    // it, so it is kept as an upright edge just outside.
-    double const outside_left = m_clip_xmin - 1.0, outside_right = m_clip_xmax + 1.0;
-    if (std::max(from.x, to.x) < outside_left)
-        from.x = to.x = outside_left;
-    else if (std::min(from.x, to.x) > outside_right)
-        from.x = to.x = outside_right;
-    m_edges.push_back({from.x, from.y, to.x, to.y, (to.x - from.x) / (to.y - from.y), fill0, fill1, direction, 0.0f});
+    // Only the part within a row of the clip matters; cut the rest off so
+    // that everything kept has small coordinates.
+    auto at_y = [&](double y) { return Point{from.x + (y - from.y) / (to.y - from.y) * (to.x - from.x), y}; };
+    Point a = from.y < top ? at_y(top) : from;
+    Point b = to.y > bottom ? at_y(bottom) : to;
+    // Beside the clip an edge still opens or closes what lies right of it:
+    // those parts are kept as upright edges just outside.
+    double const left = m_clip_xmin - 1.0, right = m_clip_xmax + 1.0;
+    auto push = [&](Point p, Point q) {
+        if (!(q.y > p.y))
+            return;
+        m_edges.push_back({p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y), fill0, fill1, direction, 0.0f});
+    };
+    double cuts[4] = {0, 0, 0, 1};
+    int count = 1;
+    if (a.x != b.x) {
+        for (double bound : {left, right}) {
+            double const t = (bound - a.x) / (b.x - a.x);
+            if (t > 0 && t < 1)
+                cuts[count++] = t;
+        }
+    }
+    if (count == 3 && cuts[1] > cuts[2])
+        std::swap(cuts[1], cuts[2]);
+    cuts[count] = 1;
+    for (int i = 0; i < count; ++i) {
+        Point p{a.x + (b.x - a.x) * cuts[i], a.y + (b.y - a.y) * cuts[i]};
+        Point q{a.x + (b.x - a.x) * cuts[i + 1], a.y + (b.y - a.y) * cuts[i + 1]};
+        if (i + 1 == count)
+            q = b;
+        double const middle = (p.x + q.x) / 2;
+        if (middle < left)
+            p.x = q.x = left;
+        else if (middle > right)
+            p.x = q.x = right;
+        push(p, q);
+    }
     m_max_fill = std::max({m_max_fill, fill0, fill1});
 }
 

@@ -45,13 +45,15 @@ TEST(RenderRaster, NeighbouringRegionsShowNoBackgroundAtAnyScale)
     struct Case {
         double scale;
         double angle;
+        double shift = 0; // moves the shape partly off the target's top left
     };
     for (auto const& c : {Case{0.03, 0}, Case{0.05, 0}, Case{0.1, 0.3}, Case{0.25, 0}, Case{0.5, 1.1}, Case{0.727, 0},
-                          Case{1, 0}, Case{1, 0.5}, Case{1.5, 0}, Case{2.5, 2.0}, Case{4, 0}, Case{8, 0}}) {
+                          Case{1, 0}, Case{1, 0.5}, Case{1.5, 0}, Case{2.5, 2.0}, Case{4, 0}, Case{8, 0},
+                          Case{1, 0.2, -60}, Case{3, 0, -200}}) {
         double const s = c.scale;
         int const size = static_cast<int>(std::ceil(145 * s)) + 4;
         Matrix const m = Matrix{s * std::cos(c.angle), s * std::sin(c.angle), -s * std::sin(c.angle),
-                                s * std::cos(c.angle), size / 2.0 + 0.37, size / 2.0 + 0.61} *
+                                s * std::cos(c.angle), size / 2.0 + 0.37 + c.shift, size / 2.0 + 0.61 + c.shift} *
                          Matrix::translation(-50, -50);
         Bitmap const bitmap = drawn(geometry, m, size, size);
         auto const inverse = m.inverse();
@@ -200,14 +202,15 @@ TEST(RenderRaster, ShapesFarOffTheTargetOrWithDamagedMatricesDrawNothing)
     auto const geometry = fixtures::mosaic();
     double const nan = std::numeric_limits<double>::quiet_NaN();
     for (Matrix const& m : {Matrix::translation(1e7, 0), Matrix::translation(-500, -500), Matrix::scale(1e12, 1e12),
+                            Matrix::scale(1e300, 1e300), Matrix{1e300, -1e300, 1e300, 1e300, -1e300, 0},
                             Matrix{nan, 0, 0, 1, 0, 0}, Matrix{1, 0, 0, 1, std::numeric_limits<double>::infinity(), 0}}) {
         Bitmap const bitmap = drawn(geometry, m, 50, 50);
         int changed = 0;
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 50; ++x)
                 changed += !(bitmap.at(x, y) == kGreen);
-        // A huge scale covers everything with one region; the others touch nothing.
-        if (m.a == 1e12)
+        // A huge scale covers everything or is refused; the others touch nothing.
+        if (m.a >= 1e12)
             EXPECT_TRUE(changed == 0 || changed == 2500);
         else
             EXPECT_EQ(changed, 0) << m.tx;
