@@ -9,6 +9,7 @@
 #include "game/Characters.h"
 #include "swf/Units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -77,6 +78,15 @@ Polyline into(Polyline unit, const Box& box, double degrees) {
     return unit;
 }
 
+// The rim's top edge steps up by 1.8 px from x 240 to 248 and stays up to
+// the right end.
+Polyline stepped(Polyline rim) {
+    for (Pt& p : rim)
+        if (p.y < 140)
+            p.y -= 1.8 * std::clamp((p.x - 240) / 8, 0.0, 1.0);
+    return rim;
+}
+
 } // namespace
 
 swf::DefineShape gadget() {
@@ -88,9 +98,7 @@ swf::DefineShape gadget() {
     // Innermost last: the keys and the display over the bezel over the body
     // over the rim.
     const Part parts[] = {
-        {kRim, into(rounded(3.2, 2.6), {145.5, 91.3, 358.65, 200.75}, kTilt)},
-        // The rim's top edge steps up to the right of x 240 to 248.
-        {kRim, into(rounded(3, 3), {240, 89.5, 350, 118}, kTilt)},
+        {kRim, stepped(into(rounded(3.2, 2.6), {145.5, 91.3, 358.65, 200.75}, kTilt))},
         {kBody, into(rounded(3.4, 2.4, 0.04), {148.65, 94.55, 357.9, 195.9}, kTilt)},
         {kBezel, into(rounded(6, 6), {157.5, 108.3, 342.25, 171.85}, kTilt)},
         {kDisplay, into(display(), {162.5, 114.6, 334.9, 163}, kTilt)},
