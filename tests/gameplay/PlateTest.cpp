@@ -71,3 +71,22 @@ TEST(GameplayPlate, TheCrosshairFollowsThePointerInsideItsBand) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameplayPlate, BoundsFollowThePlatesSizeAndPlace) {
+    REQUIRE_MOVIE();
+    gameplay::GameSession game(11);
+    game.start_game("1");
+    game.run("tick 4"); // the first flight step
+    auto box = game.stage().stage_bounds(*game.stage().find("_root.cell2.cell"));
+    ASSERT_TRUE(box.has_value());
+    // After the first step: the 149.4 x 59.2 plate at 97 per cent, centred at y 404.4.
+    EXPECT_NEAR(box->xmax - box->xmin, 144.9, 0.1);
+    EXPECT_NEAR(box->ymax - box->ymin, 57.4, 0.1);
+    EXPECT_NEAR((box->ymin + box->ymax) / 2, 404.4, 0.1);
+    const std::string printed = game.run("bounds _root.cell2.cell");
+    EXPECT_EQ(printed.rfind("_root.cell2.cell bounds ", 0), 0u) << printed;
+}
+
+} // namespace
