@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -278,22 +277,5 @@ base::Result<Lettering> build_lettering() {
         out.texts.push_back(text_record(plan, built.at(plan.font)));
     return out;
 }
-
-namespace {
-
-Lettering lettering_or_exit() {
-    auto lettering = build_lettering();
-    if (lettering.is_error()) {
-        std::fprintf(stderr, "davizo: cannot build the movie's lettering: %s\n", lettering.error().reason.c_str());
-        std::exit(1);
-    }
-    return lettering.release_value();
-}
-
-} // namespace
-
-std::vector<swf::Tag> fonts() { return lettering_or_exit().fonts; }
-
-std::vector<swf::DefineText> static_texts() { return lettering_or_exit().texts; }
 
 } // namespace content

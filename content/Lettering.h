@@ -23,9 +23,5 @@ struct Lettering {
 // Fails with a clear reason when a face's package is not installed.
 base::Result<Lettering> build_lettering();
 
-// The two halves of build_lettering(); a missing face ends the program with
-// the reason on standard error, since these cannot report it.
-std::vector<swf::Tag> fonts();
-std::vector<swf::DefineText> static_texts();
 
 } // namespace content

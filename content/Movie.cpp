@@ -47,15 +47,16 @@ base::Result<std::vector<swf::Tag>> definitions() {
         add(s);
     add(TRY(game::plate_clip()));
     add(TRY(game::flight_clip()));
-    for (auto& f : fonts())
+    Lettering lettering = TRY(build_lettering());
+    for (auto& f : lettering.fonts)
         add(f);
-    for (auto& t : static_texts())
+    for (auto& t : lettering.texts)
         add(t);
     add(crosshair_ring());
     add(game::crosshair_clip());
     for (auto& f : text_fields())
         add(f);
-    add(title_lettering());
+    add(TRY(build_title_lettering()));
     add(orange_arrow());
     add(title_arrow_clip());
     add(orange_stretch());

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace content {
 
@@ -96,15 +95,6 @@ base::Result<swf::DefineShape> build_title_lettering() {
         }
     }
     return b.finish(game::id::kTitleLettering, 2);
-}
-
-swf::DefineShape title_lettering() {
-    auto shape = build_title_lettering();
-    if (shape.is_error()) {
-        std::fprintf(stderr, "davizo: cannot build the title lettering: %s\n", shape.error().reason.c_str());
-        std::exit(1);
-    }
-    return shape.release_value();
 }
 
 } // namespace content
