@@ -103,9 +103,8 @@ void Stage::run_jobs() {
         m_spawned.clear();
         if (m_budget.remaining == 0) {
             if (!m_queue.empty())
-                m_errors.push_back(
-                    {"frame tick " + std::to_string(m_ticks),
-                     std::to_string(m_queue.size()) + " queued scripts were dropped"});
+                report({"frame tick " + std::to_string(m_ticks),
+                        std::to_string(m_queue.size()) + " queued scripts were dropped"});
             m_queue.clear();
         }
     }
@@ -122,11 +121,22 @@ void Stage::record_error(const Job& job, const base::Error& error) {
         where = "script";
     if (const Instance* clip = lookup(job.clip))
         where += (job.frame > 0 ? " of " : " on ") + dotted_path(*clip);
-    m_errors.push_back({where, error.reason + " (action " + std::to_string(error.offset) + ")"});
+    report({where, error.reason + " (action " + std::to_string(error.offset) + ")"});
+}
+
+void Stage::report(ScriptError report) {
+    if (m_errors.size() < kMaxPendingReports)
+        m_errors.push_back(std::move(report));
+    else
+        ++m_dropped_reports;
 }
 
 std::vector<ScriptError> Stage::take_errors() {
-    return std::exchange(m_errors, {});
+    std::vector<ScriptError> out = std::exchange(m_errors, {});
+    if (m_dropped_reports > 0)
+        out.push_back({"player", std::to_string(std::exchange(m_dropped_reports, 0)) +
+                                     " more reports were dropped"});
+    return out;
 }
 
 int Stage::random(int bound) {
@@ -141,7 +151,7 @@ int Stage::random(int bound) {
 }
 
 void Stage::trace(std::string_view text) {
-    m_errors.push_back({"trace", std::string(text)});
+    report({"trace", std::string(text), ScriptError::Kind::Trace});
 }
 
 double Stage::time_ms() {

@@ -37,11 +37,17 @@ enum class EditKey : uint8_t {
     Paste
 };
 
-// A script that failed: it stopped, the movie went on.
+// What the movie's scripts report: a script that failed (it stopped, the
+// movie went on), or a line of Trace output.
 struct ScriptError {
-    std::string where; // "frame 79 of _root", "button 34 on _root"
-    std::string reason;
+    enum class Kind : uint8_t { Error, Trace };
+    std::string where;  // "frame 79 of _root", "button 34 on _root"
+    std::string reason; // or the traced text
+    Kind kind = Kind::Error;
 };
+
+// At most this many reports wait to be taken; the rest are counted.
+constexpr std::size_t kMaxPendingReports = 1000;
 
 class Stage final : public avm::ScriptHost {
   public:
@@ -95,6 +101,7 @@ class Stage final : public avm::ScriptHost {
     // "_root", "_root.cell2".
     std::string dotted_path(const Instance& instance) const;
 
+    // The reports since the last call, oldest first.
     std::vector<ScriptError> take_errors();
 
     // avm::ScriptHost
@@ -136,6 +143,7 @@ class Stage final : public avm::ScriptHost {
     void queue(Job job);
     void run_jobs();
     void record_error(const Job& job, const base::Error& error);
+    void report(ScriptError report);
 
     // Timelines (TimelinePlay.cpp).
     Instance* create_child(Instance& parent, int32_t key, const Slot& slot, bool from_timeline);
@@ -185,6 +193,7 @@ class Stage final : public avm::ScriptHost {
     std::vector<Job> m_spawned; // queued by the running script: they run right after it
     bool m_in_script = false;
     std::vector<ScriptError> m_errors;
+    std::size_t m_dropped_reports = 0;
 
     uint64_t m_random_state = 0;
 

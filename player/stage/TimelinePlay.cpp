@@ -116,11 +116,10 @@ Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, b
     for (const Instance* p = &parent; p; p = p->parent)
         ++nesting;
     if (nesting > kMaxNesting || m_instances.size() >= kMaxInstances) {
-        m_errors.push_back(
-            {dotted_path(parent),
-             nesting > kMaxNesting
-                 ? "clips nest deeper than " + std::to_string(kMaxNesting) + " levels"
-                 : "the display list is full (" + std::to_string(kMaxInstances) + " objects)"});
+        report({dotted_path(parent),
+                nesting > kMaxNesting
+                    ? "clips nest deeper than " + std::to_string(kMaxNesting) + " levels"
+                    : "the display list is full (" + std::to_string(kMaxInstances) + " objects)"});
         return nullptr;
     }
 

@@ -289,7 +289,7 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
 
 void Runner::report_script_errors(std::ostream& err) {
     for (const stage::ScriptError& e : m_stage.take_errors()) {
-        if (e.where == "trace")
+        if (e.kind == stage::ScriptError::Kind::Trace)
             err << "trace: " << e.reason << '\n';
         else
             err << "script error: " << e.where << ": " << e.reason << '\n';
