@@ -43,32 +43,28 @@ void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Mat
 {
     if (flat.lines.empty())
         return;
-    std::vector<Paint> paints(layer.lines.size() + 1);
-    std::vector<double> widths(layer.lines.size() + 1, 0.0);
     double const scale = std::sqrt(std::abs(matrix.determinant()));
-    bool any = false;
-    for (std::size_t i = 0; i < layer.lines.size(); ++i) {
-        swf::Rgba const c = color.apply(layer.lines[i].color);
-        paints[i + 1] = paint_of(c);
-        // Any visible line is at least one device pixel wide, however thin
-        // it is stored or however far it is scaled down.
-        widths[i + 1] = c.a == 0 ? 0.0 : std::max(1.0, layer.lines[i].width * scale);
-        any = any || c.a != 0;
-    }
-    if (!any)
-        return;
-    rasterizer.begin(target.width(), target.height());
     Point const translation{matrix.tx, matrix.ty};
     std::vector<Point> points;
-    for (FlatLine const& line : flat.lines) {
-        if (line.line >= widths.size() || widths[line.line] <= 0)
+    // One pass per line style, in the order of the styles.
+    for (uint32_t style = 1; style <= layer.lines.size(); ++style) {
+        swf::Rgba const c = color.apply(layer.lines[style - 1].color);
+        if (c.a == 0)
             continue;
-        points.clear();
-        for (Point p : line.points)
-            points.push_back(moved(p, translation));
-        stroke_polyline(points, widths[line.line], Closure::Closed, line.line, rasterizer);
+        // Any visible line is at least one device pixel wide, however thin
+        // it is stored or however far it is scaled down.
+        double const width = std::max(1.0, layer.lines[style - 1].width * scale);
+        rasterizer.begin(target.width(), target.height());
+        for (FlatLine const& line : flat.lines) {
+            if (line.line != style)
+                continue;
+            points.clear();
+            for (Point p : line.points)
+                points.push_back(moved(p, translation));
+            stroke_polyline(points, width, Closure::Closed, 1, rasterizer);
+        }
+        rasterizer.draw_union(target, paint_of(c));
     }
-    rasterizer.draw(target, paints, Coverage::Union);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "player/render/Rasterizer.h"
 
+#include "player/render/Blend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +14,6 @@ namespace {
 constexpr double kFarAway = 1e15;
 
 bool bounded(Point p) { return std::abs(p.x) < kFarAway && std::abs(p.y) < kFarAway; }
-
-uint8_t to_byte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
 
 } // namespace
 
@@ -34,7 +34,10 @@ void Rasterizer::begin(int width, int height)
     std::size_t const row_size = static_cast<std::size_t>(m_width + 2) * 4;
     if (m_color.size() != row_size)
         m_color.assign(row_size, 0.0f);
+    if (m_cover.size() != row_size / 4)
+        m_cover.assign(row_size / 4, 0.0f);
     m_color_used = {m_width + 1, -1};
+    m_cover_used = {m_width + 1, -1};
     m_clip_xmin = m_clip_ymin = 0;
     m_clip_xmax = m_width;
     m_clip_ymax = m_height;
@@ -137,100 +140,76 @@ void Rasterizer::add_path(std::span<const Point> points, uint32_t fill)
         add_edge(points[i], points[(i + 1) % points.size()], 0, fill);
 }
 
-namespace {
-
-// Draws one row of premultiplied colour over the target: a running sum of
-// differences (Union) or the colours themselves (Area), chosen at compile
-// time so that the pixel loop does not ask.
-template <bool kDifferences>
-void blend_row(float* color, Pixel* out, int count)
-{
-    float r = 0, g = 0, b = 0, a = 0;
-    for (int x = 0; x < count; ++x, color += 4, ++out) {
-        if constexpr (kDifferences) {
-            r += color[0];
-            g += color[1];
-            b += color[2];
-            a += color[3];
-        } else {
-            r = color[0];
-            g = color[1];
-            b = color[2];
-            a = color[3];
-        }
-        color[0] = color[1] = color[2] = color[3] = 0;
-        float const sa = std::min(a, 1.0f);
-        if (sa <= 0.5f / 255.0f)
-            continue;
-        float const keep = 1.0f - sa;
-        if (keep <= 0.0f) {
-            // Fully covered: the source replaces the pixel.
-            *out = {to_byte(std::clamp(r, 0.0f, 1.0f)), to_byte(std::clamp(g, 0.0f, 1.0f)),
-                    to_byte(std::clamp(b, 0.0f, 1.0f)), 255};
-            continue;
-        }
-        auto over = [keep](float source, uint8_t below) {
-            return static_cast<uint8_t>(source * 255.0f + below * keep + 0.5f);
-        };
-        out->r = over(std::clamp(r, 0.0f, sa), out->r);
-        out->g = over(std::clamp(g, 0.0f, sa), out->g);
-        out->b = over(std::clamp(b, 0.0f, sa), out->b);
-        out->a = over(sa, out->a);
-    }
-}
-
-} // namespace
-
-void Rasterizer::composite_row(Bitmap& target, int y, bool differences)
+void Rasterizer::composite_row(Bitmap& target, int y)
 {
     if (m_color_used.max < m_color_used.min)
         return;
     int const begin = std::max(m_color_used.min, m_clip_xmin);
     int const end = std::min(m_color_used.max, m_clip_xmax - 1);
     float* const color = m_color.data();
-    if (differences) {
-        // Differences left of the clip still count towards the running sums:
-        // fold them into the first drawn pixel.
-        for (int x = m_color_used.min; x < begin; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                color[static_cast<std::size_t>(begin) * 4 + c] += color[static_cast<std::size_t>(x) * 4 + c];
-                color[static_cast<std::size_t>(x) * 4 + c] = 0;
-            }
-        }
-    } else {
-        std::fill(color + static_cast<std::size_t>(m_color_used.min) * 4, color + static_cast<std::size_t>(begin) * 4,
-                  0.0f);
+    Pixel* const row = target.row(y);
+    for (int x = begin; x <= end; ++x) {
+        float* c = color + static_cast<std::size_t>(x) * 4;
+        blend(row[x], c[0], c[1], c[2], c[3]);
     }
-    if (end >= begin) {
-        float* const first = color + static_cast<std::size_t>(begin) * 4;
-        Pixel* const out = target.row(y) + begin;
-        if (differences)
-            blend_row<true>(first, out, end - begin + 1);
-        else
-            blend_row<false>(first, out, end - begin + 1);
-    }
-    for (int x = std::max(begin, end + 1); x <= m_color_used.max && x < m_width + 2; ++x)
-        std::fill_n(color + static_cast<std::size_t>(x) * 4, 4, 0.0f);
+    // Clear everything used, drawn or not.
+    std::fill(color + static_cast<std::size_t>(m_color_used.min) * 4,
+              color + static_cast<std::size_t>(std::min(m_color_used.max, m_width + 1) + 1) * 4, 0.0f);
     m_color_used = {m_width + 1, -1};
 }
 
-void Rasterizer::draw(Bitmap& target, std::span<const Paint> paints, Coverage coverage)
+void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)
+{
+    if (m_cover_used.max < m_cover_used.min)
+        return;
+    int const last = std::min(m_cover_used.max, m_width + 1);
+    int const begin = std::max(m_cover_used.min, m_clip_xmin);
+    int const end = std::min(last, m_clip_xmax - 1);
+    float* const cover = m_cover.data();
+    float sum = 0;
+    // Differences left of the clip still count towards the running sum.
+    for (int x = m_cover_used.min; x < begin; ++x)
+        sum += cover[x];
+    Pixel* const row = target.row(y);
+    for (int x = begin; x <= end; ++x) {
+        sum += cover[x];
+        float const c = std::min(sum, 1.0f);
+        if (c > 0.0f)
+            blend(row[x], paint.r * c, paint.g * c, paint.b * c, paint.a * c);
+    }
+    std::fill(cover + m_cover_used.min, cover + last + 1, 0.0f);
+    m_cover_used = {m_width + 1, -1};
+}
+
+bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
 {
     if (m_edges.empty() || target.width() != m_width || target.height() != m_height) {
         m_edges.clear();
-        return;
+        return false;
     }
     std::sort(m_edges.begin(), m_edges.end(), [](RowEdge const& a, RowEdge const& b) { return a.y0 < b.y0; });
     double bottom = m_edges.front().y1;
     for (RowEdge const& e : m_edges)
         bottom = std::max(bottom, e.y1);
-    int const first_row = std::max(m_clip_ymin, static_cast<int>(std::max(-1.0, std::floor(m_edges.front().y0))));
-    int const last_row = std::min(m_clip_ymax, static_cast<int>(std::min(1.0e9, std::ceil(bottom))));
+    first_row = std::max(m_clip_ymin, static_cast<int>(std::floor(m_edges.front().y0)));
+    last_row = std::min(m_clip_ymax, static_cast<int>(std::ceil(bottom)));
     m_active.clear();
-    if (coverage == Coverage::Area)
+    return true;
+}
+
+void Rasterizer::draw(Bitmap& target, std::span<const Paint> paints)
+{
+    int first_row = 0, last_row = 0;
+    if (prepare(target, first_row, last_row))
         draw_area(target, paints, first_row, last_row);
-    else
-        draw_union(target, paints, first_row, last_row);
+    m_edges.clear();
+}
+
+void Rasterizer::draw_union(Bitmap& target, Paint paint)
+{
+    int first_row = 0, last_row = 0;
+    if (prepare(target, first_row, last_row))
+        union_rows(target, paint, first_row, last_row);
     m_edges.clear();
 }
 

@@ -2,7 +2,7 @@
 
 // The scanline rasterizer for one layer of a shape, in device pixels.
 //
-// Fills (Coverage::Area): one pass over the layer's edges, row by row.
+// Fills (draw): one pass over the layer's edges, row by row.
 // Each edge piece inside a pixel row adds the exact area it bounds to an
 // accumulation row of the fill on each of its sides, with opposite signs
 // (the format's edge model: fill0 on one side, fill1 on the other). A
@@ -16,12 +16,13 @@
 //   the two add up to exactly the pixel, so nothing below shows through a
 //   border shared by neighbouring regions, at any scale.
 //
-// Strokes (Coverage::Union): pieces of a stroke (rectangles, caps, joins)
-// overlap, and areas would add where the pieces should unite. So each pixel
-// row is sampled on kSubScanlines lines; on each, the crossings are sorted
-// and walked with a winding count per fill, and the spans where a count is
-// not zero are added with their exact horizontal extent. Vertically 16
-// samples a pixel, horizontally exact: finer than 4 x 4 supersampling.
+// Strokes (draw_union): a stroke's outline overlaps itself at inner joins
+// and crossings, and areas would add where the parts should unite. So each
+// pixel row is sampled on kSubScanlines lines; on each, the crossings are
+// sorted and walked with a winding count, and the spans where it is not
+// zero are added with their exact horizontal extent. Vertically 16 samples
+// a pixel, horizontally exact: finer than 4 x 4 supersampling. One colour
+// a pass, so a span adds one number, not four.
 //
 // Both passes touch only rows and columns that edges reach, clip to the
 // target (or a clip box), and keep the choice of method out of the loops.
@@ -44,8 +45,6 @@ struct Paint {
 
 Paint paint_of(swf::Rgba color);
 
-enum class Coverage { Area, Union };
-
 class Rasterizer {
 public:
     static constexpr int kSubScanlines = 16;
@@ -64,16 +63,20 @@ public:
     void add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1);
 
     // A closed polygon of `fill`, turned to wind like stroke outlines do, so
-    // that it unites with them and with other polygons under Coverage::Union.
+    // that it unites with them and with other polygons in draw_union.
     void add_polygon(std::span<const Point> points, uint32_t fill);
     // A closed loop of `fill` as given (last point joined to the first).
     void add_path(std::span<const Point> points, uint32_t fill);
 
     bool has_edges() const { return !m_edges.empty(); }
 
-    // Draws the edges over `target` with paints[fill] (index 0 unused),
-    // then forgets them.
-    void draw(Bitmap& target, std::span<const Paint> paints, Coverage coverage = Coverage::Area);
+    // Fills by the edge model: draws the edges over `target` with
+    // paints[fill] (index 0 unused), then forgets them.
+    void draw(Bitmap& target, std::span<const Paint> paints);
+
+    // Strokes: draws the union of everything the edges enclose (non-zero
+    // winding, whatever their fill indices) in `paint`, then forgets them.
+    void draw_union(Bitmap& target, Paint paint);
 
 private:
     // A straight edge with its ends ordered top to bottom; `direction`
@@ -83,23 +86,27 @@ private:
         double dxdy;
         uint32_t fill0, fill1;
         int32_t direction;
-        float x_at = 0; // Coverage::Union: where it crosses the current sample line
+        float x_at = 0; // draw_union: where it crosses the current sample line
     };
     struct Range {
         int min, max; // touched columns, max < min when none
     };
 
-    // Coverage::Area
+    // Sorts the edges and finds the rows they reach; false when none.
+    bool prepare(const Bitmap& target, int& first_row, int& last_row);
+    // draw()
     void draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
+    void draw_single_fill(Bitmap& target, int y, Paint paint);
     void accumulate_piece(const RowEdge& edge, int row);
     // `slots`: the slot of fill0 in the low 16 bits, of fill1 in the high.
     void accumulate(uint32_t slots, float x_top, float x_bottom, float height);
-    // Coverage::Union
-    void draw_union(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
-    void sample_line(double y, std::span<const Paint> paints);
-    void add_span(float x0, float x1, const Paint& paint);
-    // Both: m_color holds colour differences (Union) or colours (Area).
-    void composite_row(Bitmap& target, int y, bool differences);
+    // draw_union()
+    void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
+    void sample_line(double y);
+    void add_span(float x0, float x1);
+    void composite_cover_row(Bitmap& target, int y, Paint paint);
+    // draw(): m_color holds the row's colours.
+    void composite_row(Bitmap& target, int y);
 
     int m_width = 0;
     int m_height = 0;
@@ -108,18 +115,19 @@ private:
     std::vector<std::size_t> m_active;
     uint32_t m_max_fill = 0;
 
-    // Coverage::Area: one accumulation row per fill in use (fills map to
+    // draw(): one accumulation row per fill in use (fills map to
     // dense slots so a damaged index cannot size the buffers).
     std::vector<uint32_t> m_slot_of_fill;
     std::vector<uint32_t> m_fill_of_slot;
     std::vector<float> m_area;      // slots * (width + 2)
     std::vector<Range> m_area_used; // per slot
 
-    // Coverage::Union
-    std::vector<int32_t> m_winding; // per fill, reset after each sample line
-
     std::vector<float> m_color; // (width + 2) * 4
     Range m_color_used{0, -1};
+
+    // draw_union(): coverage differences along the row.
+    std::vector<float> m_cover; // width + 2
+    Range m_cover_used{0, -1};
 };
 
 } // namespace render

@@ -1,7 +1,9 @@
-// Coverage::Area: exact area accumulation per fill, for fills by the edge
-// model. See Rasterizer.h.
+// draw(): exact area accumulation per fill, for fills by the edge model.
+// See Rasterizer.h.
 
 #include "player/render/Rasterizer.h"
+
+#include "player/render/Blend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +98,36 @@ void Rasterizer::accumulate_piece(const RowEdge& e, int row)
     }
 }
 
+// The common case of a layer or glyph run with one fill: coverage goes
+// straight to the pixels, and fully covered pixels of an opaque paint are
+// stored without blending.
+void Rasterizer::draw_single_fill(Bitmap& target, int y, Paint paint)
+{
+    Range& used = m_area_used[1];
+    if (used.max < used.min)
+        return;
+    float* const area = m_area.data() + static_cast<std::size_t>(m_width) + 2;
+    int const last = std::min(used.max, m_width + 1);
+    int const begin = std::max(used.min, m_clip_xmin);
+    int const end = std::min(last, m_clip_xmax - 1);
+    float sum = 0;
+    for (int x = used.min; x < begin; ++x)
+        sum += area[x];
+    Pixel* const row = target.row(y);
+    bool const opaque = paint.a >= 1.0f;
+    Pixel const solid{to_byte(paint.r), to_byte(paint.g), to_byte(paint.b), 255};
+    for (int x = begin; x <= end; ++x) {
+        sum += area[x];
+        float const covered = std::min(std::abs(sum), 1.0f);
+        if (covered >= 1.0f && opaque)
+            row[x] = solid;
+        else
+            blend(row[x], paint.r * covered, paint.g * covered, paint.b * covered, paint.a * covered);
+    }
+    std::fill(area + used.min, area + last + 1, 0.0f);
+    used = Range{m_width + 1, -1};
+}
+
 void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row)
 {
     // Dense slots for the fills in use; slot 0 collects what "no fill"
@@ -123,6 +155,10 @@ void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int fi
         for (std::size_t i : m_active)
             accumulate_piece(m_edges[i], py);
 
+        if (slots == 2) {
+            draw_single_fill(target, py, m_fill_of_slot[1] < paints.size() ? paints[m_fill_of_slot[1]] : Paint{});
+            continue;
+        }
         for (std::size_t slot = 1; slot < slots; ++slot) {
             Range& used = m_area_used[slot];
             if (used.max < used.min)
@@ -147,7 +183,7 @@ void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int fi
             m_color_used.max = std::max(m_color_used.max, end);
             used = Range{m_width + 1, -1};
         }
-        composite_row(target, py, false);
+        composite_row(target, py);
     }
 }
 

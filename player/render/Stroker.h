@@ -5,7 +5,7 @@
 // round the start cap; at each corner the outer side follows an arc about
 // the corner and the inner side passes through the corner point itself, so
 // the small loops that make overlap with the same winding and the
-// rasterizer's non-zero rule (Coverage::Union) fills them once. A closed
+// rasterizer's non-zero rule (draw_union) fills them once. A closed
 // polyline gives two loops, one per side, wound opposite ways: a ring.
 //
 //        start cap  ______________  end cap

@@ -133,8 +133,7 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
                                   snapped(matrix, {box.xmax, box.ymax}), snapped(matrix, {box.xmin, box.ymax}),
                                   snapped(matrix, {box.xmin, box.ymin})};
         stroke_polyline(outline, 1.0, Closure::Closed, 1, rasterizer);
-        std::array<Paint, 2> const line{Paint{}, black};
-        rasterizer.draw(target, line, Coverage::Union);
+        rasterizer.draw_union(target, black);
     }
 
     FieldLayout const layout = layout_text_field(field, fonts);
@@ -179,8 +178,7 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
         Point const line[2] = {snapped(matrix, {layout.x[caret], layout.top}),
                                snapped(matrix, {layout.x[caret], layout.bottom})};
         stroke_polyline(line, 1.0, Closure::Open, 1, rasterizer);
-        std::array<Paint, 2> const paints{Paint{}, black};
-        rasterizer.draw(target, paints, Coverage::Union);
+        rasterizer.draw_union(target, black);
     }
 }
 
