@@ -71,6 +71,8 @@ base::Status FakeHost::set_property(avm::ClipRef clip, int index, const avm::Val
 
 base::Result<avm::Value> FakeHost::call_clip_method(avm::ClipRef clip, std::string_view name,
                                                     std::span<const avm::Value> args) {
+    if (!exists(clip))
+        return avm::Value(); // as the stage does: a clip that is not there does nothing
     std::string call = target_path(clip) + " " + std::string(name) + "(";
     for (std::size_t i = 0; i < args.size(); ++i)
         call += (i ? "," : "") + avm::to_string(args[i]);

@@ -220,6 +220,24 @@ TEST_F(PlayerInterpreterTest, PropertiesByIndexOnOwnClipAndOnPaths) {
     EXPECT_EQ(host.clips[cell2].x, 479); // the fake's random gives bound - 1
 }
 
+TEST_F(PlayerInterpreterTest, SetTargetRedirectsTimelineActionsUntilReset) {
+    host.add_clip(1, "cell2");
+    swf::ActionList actions = {
+        {ActionCode::SetTarget, payload::Text{"cell2"}},
+        op(ActionCode::Stop),
+        push({str("v"), num(1)}),
+        op(ActionCode::SetVariable),
+        {ActionCode::SetTarget, payload::Text{""}},
+        op(ActionCode::Play),
+        {ActionCode::SetTarget, payload::Text{"nowhere"}},
+        op(ActionCode::Stop),
+    };
+    ASSERT_FALSE(run(actions).is_error());
+    const std::vector<std::string> expected = {"/cell2 stop()", "/ play()"};
+    EXPECT_EQ(host.calls, expected); // a target that is not there takes nothing
+    EXPECT_EQ(var("v", 2), Value(1));
+}
+
 TEST(PlayerTargetPath, SplitsVariablePathsInBothForms) {
     const struct {
         const char* path;

@@ -112,4 +112,21 @@ TEST(PlayerJump, NextFrameStepsOnceAndStopsAndLabelsNameFrames) {
     EXPECT_EQ(number(*s, "_root._currentframe"), 3); // past the end: the last frame
 }
 
+TEST(PlayerPaths, OddPathsReadNothingAndFindNothing) {
+    MovieBuilder b;
+    b.definitions = {sprite(10, {{}})};
+    b.frames = {{place(1, 10, 0, 0, "c"), script("stop(); v = 1;")}};
+    auto s = start(b);
+    for (const char* path : {"", ".", "..", "/", "//", ":", "/:", "_root.", "._root", "_root..c",
+                             "c.", "_parent", "_root._parent._parent", "/c/../c/..", "c:v:w",
+                             "a.b.c.d.e", "\xFF\x00", "_root.c._x._y"}) {
+        (void)s->read(path);
+        (void)s->find(path);
+    }
+    EXPECT_EQ(s->find("/c/../c"), s->find("_root.c"));
+    EXPECT_EQ(s->find("_root..c"), s->find("_root.c"));
+    EXPECT_EQ(text(*s, "/:v"), "1");
+    EXPECT_EQ(text(*s, "c:v"), "");
+}
+
 } // namespace
