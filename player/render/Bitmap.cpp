@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace render {
 
@@ -12,7 +13,16 @@ Bitmap::Bitmap(int width, int height)
 {
 }
 
-void Bitmap::fill(Pixel pixel) { std::fill(m_pixels.begin(), m_pixels.end(), pixel); }
+void Bitmap::fill(Pixel pixel)
+{
+    if (m_pixels.empty())
+        return;
+    // One row by hand, the rest copied: far faster than a loop of 4-byte
+    // structures.
+    std::fill_n(m_pixels.begin(), m_width, pixel);
+    for (int y = 1; y < m_height; ++y)
+        std::memcpy(row(y), row(0), static_cast<std::size_t>(m_width) * sizeof(Pixel));
+}
 
 Pixel premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {

@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 
 #include "player/render/DrawList.h"
+#include "player/render/EmbeddedFonts.h"
 #include "player/render/Utf8.h"
 #include "swf/Units.h"
 
@@ -284,4 +285,35 @@ TEST(RenderText, StaticTextPlacesEachGlyphAtThePenScaledByHeight)
     EXPECT_EQ(bitmap.at(20, 15), kPaper) << "the missing glyph draws nothing";
     EXPECT_EQ(bitmap.at(34, 15), premultiplied(200, 0, 0, 255));
     EXPECT_EQ(bitmap.at(36, 15), kPaper);
+}
+
+TEST(RenderText, EmbeddedFontsServeGlyphsAndFieldFonts)
+{
+    swf::StyleChange start;
+    start.move_to = swf::StyleChange::MoveTo{0, -500};
+    start.fill_style0 = 1;
+    swf::Glyph const bar{start, swf::StraightEdge{100, 0}, swf::StraightEdge{0, 500}, swf::StraightEdge{-100, 0},
+                         swf::StraightEdge{0, -500}};
+    EmbeddedFonts fonts;
+    fonts.add(swf::DefineFont{10, {swf::Glyph{}, bar}});
+    fonts.add(swf::DefineFontInfo2{10, "Times New Roman", 0x13, 1, {32, 124}});
+    swf::DefineFont2 combined;
+    combined.id = 48;
+    combined.flags = swf::DefineFont2::kWideCodes | swf::DefineFont2::kBold;
+    combined.name = "Times New Roman Cyr";
+    fonts.add(combined);
+    swf::DefineFontInfo2 regular{58, "Impact", 0x11, 1, {}};
+    fonts.add(regular);
+
+    ASSERT_NE(fonts.glyph(10, 1), nullptr);
+    EXPECT_TRUE(movie::contains(*fonts.glyph(10, 1), {50, -250}));
+    EXPECT_EQ(fonts.glyph(10, 2), nullptr);
+    EXPECT_EQ(fonts.glyph(48, 0), nullptr) << "a font of no glyphs";
+    EXPECT_EQ(fonts.glyph(99, 0), nullptr);
+    ASSERT_NE(fonts.field_font(10), nullptr);
+    EXPECT_EQ(fonts.field_font(10)->name, "Times New Roman");
+    EXPECT_EQ(fonts.field_font(10)->weight, FontWeight::Bold);
+    EXPECT_EQ(fonts.field_font(48)->weight, FontWeight::Bold);
+    EXPECT_EQ(fonts.field_font(58)->weight, FontWeight::Regular);
+    EXPECT_EQ(fonts.field_font(11), nullptr);
 }
