@@ -37,7 +37,8 @@ struct Character {
     const swf::DefineFont* font = nullptr;
     const swf::DefineFontInfo2* font_info = nullptr;
     const swf::DefineFont2* font2 = nullptr;
-    // Shapes only: decoded once at load, for hit testing and drawing.
+    // Decoded once at load, for hit testing and drawing: shapes as they
+    // are, morph shapes at rest (ratio 0, the outline of their hit areas).
     std::optional<ShapeGeometry> geometry;
     // Sprites only: index into Movie::timelines.
     int timeline = -1;

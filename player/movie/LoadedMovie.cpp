@@ -125,6 +125,7 @@ base::Result<std::shared_ptr<const Movie>> load_movie(swf::Movie source) {
             if (morph->start_edges.size() < morph->end_edges.size())
                 return tag_error(i, "morph shape " + std::to_string(morph->id) +
                                         ": the end outline has more records than the start");
+            c.geometry = decode_morph(*morph, 0);
             TRY(dictionary.add(i, std::move(c)));
         } else if (const auto* font = std::get_if<swf::DefineFont>(&body)) {
             c.kind = CharacterKind::Font, c.id = font->id, c.font = font;

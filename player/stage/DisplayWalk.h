@@ -14,6 +14,10 @@
 // whether they have the focus. Clips and buttons are not items of their
 // own: their matrices and colour transforms are folded into their
 // children's. Objects of clips or buttons with _visible false are left out.
+//
+// FIXME: placements with a clip depth (masks) are drawn as ordinary
+// objects; the movie has none. Masking would need the mask's depth range
+// in the item.
 
 #include "player/movie/Character.h"
 #include "player/stage/Transform.h"

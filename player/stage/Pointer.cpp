@@ -6,7 +6,10 @@
 // button's hit area is its hit-state records, tested against the decoded
 // geometry (shapes, morph shapes at ratio 0) or the stored bounds (texts).
 // A handler on release runs only when the press fell on the same button
-// and the release does too (the format's OverDownToOverUp).
+// and the release does too (the format's OverDownToOverUp); the other
+// transitions (roll over and out, press, drag out and back, release
+// outside) run their handlers as the pointer makes them. Menu tracking
+// (IdleToOverDown, OverDownToIdle) is not modelled: no button here asks.
 
 #include "player/avm/Convert.h"
 #include "player/avm/TargetPath.h"
@@ -119,6 +122,25 @@ void Stage::refresh_hover() {
     for (uint32_t id : {before, m_hover, m_pressed})
         if (id)
             set_button_state(id, state_of(id));
+    // The pointer crossing a button's edge is a transition of its own.
+    using C = swf::ButtonCondAction;
+    auto fire = [this](uint32_t id, uint16_t condition) {
+        if (Instance* button = lookup(id))
+            run_button_handlers(*button, condition);
+    };
+    if (before != hover) {
+        if (m_pressed) {
+            if (before == m_pressed)
+                fire(m_pressed, C::kOverDownToOutDown);
+            if (hover == m_pressed)
+                fire(m_pressed, C::kOutDownToOverDown);
+        } else if (!m_mouse_down) {
+            if (before)
+                fire(before, C::kOverUpToIdle);
+            if (hover)
+                fire(hover, C::kIdleToOverUp);
+        }
+    }
     m_graveyard.clear();
 }
 
@@ -162,8 +184,9 @@ void Stage::pointer_release() {
     const bool over = button && button_hit(*button, m_pointer);
     if (button)
         set_button_state(pressed, over ? ButtonState::Over : ButtonState::Up);
-    if (over)
-        run_button_handlers(*button, swf::ButtonCondAction::kOverDownToOverUp);
+    if (button)
+        run_button_handlers(*button, over ? swf::ButtonCondAction::kOverDownToOverUp
+                                          : swf::ButtonCondAction::kOutDownToIdle);
     refresh_hover();
 }
 

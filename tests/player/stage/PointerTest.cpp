@@ -108,6 +108,37 @@ TEST(PlayerButton, StatesChangeWhichRecordsShowAndClipsInThemPlay) {
     EXPECT_EQ(drawn(*s), std::vector<uint16_t>{kShape});
 }
 
+TEST(PlayerButton, EachPointerTransitionRunsItsOwnHandlers) {
+    MovieBuilder b;
+    swf::DefineButton2 button = fixture::button(kButton, kShape, "log = log + \"release \";");
+    using C = swf::ButtonCondAction;
+    const struct {
+        uint16_t condition;
+        const char* word;
+    } transitions[] = {{C::kIdleToOverUp, "in"},          {C::kOverUpToIdle, "out"},
+                       {C::kOverUpToOverDown, "press"},   {C::kOverDownToOutDown, "dragout"},
+                       {C::kOutDownToOverDown, "dragin"}, {C::kOutDownToIdle, "outside"}};
+    for (const auto& t : transitions)
+        button.actions.push_back(
+            C{t.condition, actions(std::string("log = log + \"") + t.word + " \";")});
+    b.definitions = {rectangle(kShape, 0, 0, 40, 20), button};
+    b.frames = {{place(1, kButton, 100, 100), script("stop();")}};
+    auto s = start(b);
+    const stage::Point inside{110, 110}, outside{300, 300};
+    s->pointer_move(inside);
+    s->pointer_press();
+    s->pointer_move(outside);
+    s->pointer_move(inside);
+    s->pointer_release();
+    s->pointer_move(outside);
+    s->pointer_move(inside);
+    s->pointer_press();
+    s->pointer_move(outside);
+    s->pointer_release();
+    EXPECT_EQ(text(*s, "_root.log"),
+              "in press dragout dragin release out in press dragout outside ");
+}
+
 TEST(PlayerDrag, LockedCentreFollowsThePointerInsideTheLimits) {
     auto s = start(button_movie());
     s->pointer_move({20, 20});
