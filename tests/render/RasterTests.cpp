@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace render;
 using fixtures::PathBuilder;
@@ -250,4 +251,58 @@ TEST(RenderRaster, MorphAtItsEndsDrawsLikeTheOutlinesThemselves)
     Pixel const middle = drawn(movie::decode_morph(morph, 32768), {}, 40, 40).at(10, 10);
     EXPECT_NEAR(middle.r, 127, 1);
     EXPECT_NEAR(middle.b, 128, 1);
+}
+
+TEST(RenderRaster, DamagedShapesDecodeDrawAndHitTestWithoutFault)
+{
+    // Random records: style indices past every array, huge and tiny deltas,
+    // style sets appearing anywhere. Nothing may crash, hang or read past an
+    // array; the drawing stays inside the target.
+    std::mt19937 random(20261222);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 200; ++round) {
+        swf::DefineShape shape;
+        shape.version = 2;
+        for (int i = pick(0, 4); i > 0; --i)
+            shape.shape.styles.fills.push_back({swf::FillStyle::kSolid, rgb(uint8_t(pick(0, 255)), 0, 0)});
+        for (int i = pick(0, 2); i > 0; --i)
+            shape.shape.styles.lines.push_back({uint16_t(pick(0, 400)), rgb(0, 0, 0)});
+        int const scale = pick(0, 1) ? 20 : 200000;
+        for (int i = pick(0, 60); i > 0; --i) {
+            switch (pick(0, 3)) {
+            case 0: {
+                swf::StyleChange change;
+                if (pick(0, 1))
+                    change.move_to = swf::StyleChange::MoveTo{pick(-scale * 10, scale * 10), pick(-scale * 10, scale * 10)};
+                change.fill_style0 = uint32_t(pick(0, 6));
+                change.fill_style1 = uint32_t(pick(0, 6));
+                change.line_style = uint32_t(pick(0, 3));
+                if (pick(0, 5) == 0)
+                    change.new_styles = swf::StyleSet{{swf::FillStyle{}}, {swf::LineStyle{}}};
+                shape.shape.records.push_back(change);
+                break;
+            }
+            case 1:
+            case 2:
+                shape.shape.records.push_back(swf::StraightEdge{pick(-scale, scale), pick(-scale, scale)});
+                break;
+            default:
+                shape.shape.records.push_back(
+                    swf::CurvedEdge{pick(-scale, scale), pick(-scale, scale), pick(-scale, scale), pick(-scale, scale)});
+            }
+        }
+        auto const geometry = movie::decode_shape(shape);
+        for (auto const& layer : geometry.layers) {
+            for (auto const& edge : layer.edges) {
+                ASSERT_LE(edge.fill0, layer.fills.size());
+                ASSERT_LE(edge.fill1, layer.fills.size());
+                ASSERT_LE(edge.line, layer.lines.size());
+            }
+        }
+        double const s = std::pow(10.0, pick(-3, 3));
+        Bitmap const bitmap = drawn(geometry, Matrix{s, 0.1 * pick(-5, 5), 0.1 * pick(-5, 5), s, double(pick(-50, 80)), 7.5}, 64, 48);
+        EXPECT_EQ(bitmap.width(), 64);
+        for (int k = 0; k < 20; ++k)
+            (void)movie::contains(geometry, {double(pick(-200, 200)), double(pick(-200, 200))});
+    }
 }
