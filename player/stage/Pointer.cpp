@@ -166,7 +166,11 @@ void Stage::run_button_handlers(Instance& button, uint16_t condition) {
 void Stage::pointer_press() {
     m_mouse_down = true;
     Instance* target = interactive_at(m_pointer);
-    m_focus = target && target->is_input_field() ? target->id : 0;
+    // A click into an input field focuses it and a click on nothing takes
+    // the focus away; a button leaves it where it is, so typing goes on in
+    // the field after the confirm button refused its text.
+    if (!target || target->is_input_field())
+        m_focus = target ? target->id : 0;
     if (Instance* field = lookup(m_focus)) {
         synced_focus();
         field->field.move_end();

@@ -74,6 +74,22 @@ TEST(GameplayFlow, RefusedCountsWriteWrongNumberAndStay) {
     }
 }
 
+TEST(GameplayFlow, AfterARefusalTypingGoesOnInTheFieldUntilItIsCleared) {
+    REQUIRE_MOVIE();
+    GameSession game;
+    game.start_game("250");
+    ASSERT_EQ(game.text("_root.col"), "wrong number");
+    game.run("text 5"); // the field kept the focus
+    EXPECT_EQ(game.text("_root.col"), "wrong number5");
+    game.click_character(34, 10, 0);
+    EXPECT_EQ(game.frame(), 77);
+    EXPECT_EQ(game.text("_root.col"), "wrong number");
+    game.run("key Ctrl+A\nkey Backspace\ntext 2");
+    game.click_character(34, 10, 0);
+    EXPECT_EQ(game.frame(), 78);
+    EXPECT_EQ(game.text("_root.col"), "2");
+}
+
 TEST(GameplayFlow, AMissedPlateEndsAGameOfOneInTheSameTick) {
     REQUIRE_MOVIE();
     GameSession game;
