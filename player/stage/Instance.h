@@ -27,6 +27,15 @@ constexpr int32_t kMaxScriptDepth = 1048575;
 constexpr int kMaxNesting = 64;
 constexpr std::size_t kMaxInstances = 100000;
 
+// Names of variables and instances compare without regard to ASCII case,
+// as in the format's version 6 (later versions made them case-sensitive);
+// a variable keeps the spelling it was first written with.
+struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+bool same_name(std::string_view a, std::string_view b);
+
 // What a timeline says about one depth: the placement as built up by the
 // PlaceObject records up to the current frame.
 struct Slot {
@@ -72,7 +81,7 @@ struct Instance {
     const movie::Timeline* timeline = nullptr;
     int frame = 1; // 1-based
     bool playing = true;
-    std::map<std::string, avm::Value> variables;
+    std::map<std::string, avm::Value, NameLess> variables;
 
     // Clips and buttons.
     std::map<int32_t, std::unique_ptr<Instance>> children;

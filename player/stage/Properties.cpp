@@ -6,11 +6,12 @@
 // them rebuilds the matrix from the three (a scale below 0 mirrors, both
 // below 0 turn by 180 degrees). Setting a number that is NaN leaves the
 // property as it was. Property names are matched in any case, as the
-// format's version 6 does; variable names are kept as written.
+// format's version 6 does, and so are variable and instance names.
 
 #include "player/avm/Convert.h"
 #include "player/stage/Stage.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -72,6 +73,21 @@ double to_twips_precision(double px) {
 
 } // namespace
 
+bool NameLess::operator()(std::string_view a, std::string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[k]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[k]));
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && !NameLess{}(a, b) && !NameLess{}(b, a);
+}
+
 void Stage::set_timeline_matrix(Instance& i, const Matrix& m) {
     i.matrix = m;
     i.xscale = std::hypot(m.a, m.b) * 100.0;
@@ -92,7 +108,7 @@ void Stage::rebuild_matrix(Instance& i) {
 
 Instance* Stage::child_named(const Instance& parent, std::string_view name) const {
     for (const auto& [key, child] : parent.children)
-        if (!child->name.empty() && child->name == name)
+        if (!child->name.empty() && same_name(child->name, name))
             return child.get();
     return nullptr;
 }
@@ -101,15 +117,15 @@ avm::Value Stage::get_member(avm::ClipRef clip, std::string_view name) {
     Instance* i = lookup(clip.id);
     if (!i)
         return avm::Value();
-    if (name == "_root" || name == "_level0")
+    if (same_name(name, "_root") || same_name(name, "_level0"))
         return avm::Value(root());
-    if (name == "_parent")
+    if (same_name(name, "_parent"))
         return i->parent ? avm::Value(avm::ClipRef{i->parent->id}) : avm::Value();
     if (int index = property_index(name); index >= 0)
         return get_property(clip, index);
     if (Instance* child = child_named(*i, name))
         return avm::Value(avm::ClipRef{child->id});
-    auto it = i->variables.find(std::string(name));
+    auto it = i->variables.find(name);
     return it == i->variables.end() ? avm::Value() : it->second;
 }
 
@@ -119,7 +135,10 @@ base::Status Stage::set_member(avm::ClipRef clip, std::string_view name, const a
         return {}; // writing into a removed clip goes nowhere
     if (int index = property_index(name); index >= 0)
         return set_property(clip, index, value);
-    i->variables[std::string(name)] = value;
+    if (auto it = i->variables.find(name); it != i->variables.end())
+        it->second = value;
+    else
+        i->variables.emplace(std::string(name), value);
     return {};
 }
 

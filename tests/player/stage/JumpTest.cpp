@@ -126,6 +126,8 @@ TEST(PlayerPaths, OddPathsReadNothingAndFindNothing) {
     EXPECT_EQ(s->find("/c/../c"), s->find("_root.c"));
     EXPECT_EQ(s->find("_root..c"), s->find("_root.c"));
     EXPECT_EQ(text(*s, "/:v"), "1");
+    EXPECT_EQ(text(*s, "_root.V"), "1"); // version 6 names ignore case
+    EXPECT_EQ(s->find("_ROOT.C"), s->find("_root.c"));
     EXPECT_EQ(text(*s, "c:v"), "");
 }
 
