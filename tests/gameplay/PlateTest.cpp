@@ -90,3 +90,37 @@ TEST(GameplayPlate, BoundsFollowThePlatesSizeAndPlace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameplayPlate, LaunchesLeftOfTheCentreSwingRightAndRightOfItLeft) {
+    REQUIRE_MOVIE();
+    for (const auto& [column, rightwards] :
+         {std::pair{272, true}, std::pair{273, false}, std::pair{0, true}, std::pair{479, false}}) {
+        gameplay::GameSession game;
+        game.start_game("1");
+        swf::ActionList launch = {
+            {swf::ActionCode::Push, swf::action_payload::Push{{swf::PushValue::string("cell2._x"),
+                                                               swf::PushValue::int32(column)}}},
+            swf::Action::simple(swf::ActionCode::SetVariable)};
+        game.stage().run_script(launch, game.stage().root());
+        game.run("tick 4");
+        const double shift = game.number("_root.cell2.cell._x");
+        EXPECT_EQ(shift > 0, rightwards) << "column " << column << ": " << shift;
+        EXPECT_NE(shift, 0);
+    }
+}
+
+TEST(GameplayPlate, CanBeHitOnItsFirstStepWhileMostlyBelowTheStage) {
+    REQUIRE_MOVIE();
+    gameplay::GameSession game(11);
+    game.start_game("1");
+    game.run("tick 4");
+    auto box = game.stage().stage_bounds(*game.stage().find("_root.cell2.cell"));
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NEAR(box->ymin, 375.7, 0.1); // only the top shows above the bottom edge
+    game.run("click " + std::to_string((box->xmin + box->xmax) / 2) + " 390");
+    EXPECT_EQ(game.number("_root.p"), 1);
+}
+
+} // namespace
