@@ -1,0 +1,107 @@
+#pragma once
+
+// What the end-to-end tests need of a desktop: a private X server (Xvfb)
+// on a display of its own, programs started on it with their output kept,
+// the windows they open (names, sizes, size hints), their pixels, and the
+// user's close request (WM_DELETE_WINDOW, as a window manager sends it).
+// Pointer and keyboard go through xdotool, as a user's input would.
+
+#include "platform/ui/Image.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay;
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+
+// A program running as a child of the test; killed if still running when
+// the object goes.
+class Process {
+public:
+    // `environment` entries replace or add to the test's environment; an
+    // empty value removes the variable. Standard output and error go to
+    // files under `log_prefix` ("<prefix>.out", "<prefix>.err").
+    static std::optional<Process> start(const std::vector<std::string>& arguments,
+                                        const std::map<std::string, std::string>& environment,
+                                        const std::string& log_prefix);
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&&) = delete;
+    ~Process();
+
+    pid_t pid() const { return m_pid; }
+    // The exit status once the program has ended within `timeout` (a
+    // signal's death is 128 + the signal); nothing while it still runs.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
+    std::string standard_error() const;
+
+private:
+    Process(pid_t pid, std::string log_prefix) : m_pid(pid), m_log_prefix(std::move(log_prefix)) {}
+
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+    std::string m_log_prefix;
+};
+
+// Runs a program to its end; its exit status and standard output.
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+RunResult run(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {});
+
+struct WindowGeometry {
+    int x = 0; // on the screen
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct SizeHints {
+    std::optional<std::pair<int, int>> min;
+    std::optional<std::pair<int, int>> max;
+};
+
+class XServer {
+public:
+    // A new Xvfb on a free display, 1280 x 1024 x 24; nothing when Xvfb is
+    // missing or does not come up.
+    static std::optional<XServer> start();
+    XServer(XServer&& other) noexcept;
+    XServer& operator=(XServer&&) = delete;
+    ~XServer();
+
+    // ":N"
+    const std::string& display() const { return m_display; }
+
+    // Mapped windows whose name is exactly `name`.
+    std::vector<unsigned long> windows_named(const std::string& name);
+    // Waits up to `timeout` for at least one such window.
+    std::optional<unsigned long> wait_for_window(const std::string& name, std::chrono::milliseconds timeout);
+    std::optional<WindowGeometry> geometry(unsigned long window);
+    SizeHints size_hints(unsigned long window);
+    // The window's pixels as the screen shows them.
+    std::optional<ui::Image> capture(unsigned long window);
+    // Asks the window to close, as the close box does.
+    bool request_close(unsigned long window);
+
+    // xdotool with the display set; true when it succeeded.
+    bool xdotool(const std::vector<std::string>& arguments);
+
+private:
+    XServer(pid_t pid, std::string display, _XDisplay* connection)
+        : m_pid(pid), m_display(std::move(display)), m_connection(connection) {}
+
+    pid_t m_pid = -1;
+    std::string m_display;
+    _XDisplay* m_connection = nullptr;
+};
+
+} // namespace e2e

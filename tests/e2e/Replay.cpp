@@ -1,0 +1,90 @@
+#include "Replay.h"
+
+#include "host/Resources.h"
+#include "player/avm/Convert.h"
+#include "player/movie/LoadedMovie.h"
+#include "player/render/ShowAll.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace e2e {
+
+Replay::Replay() {
+    auto bytes = host::find_resource("MOVIE");
+    if (!bytes) {
+        ADD_FAILURE() << "the build embeds no movie";
+        return;
+    }
+    auto movie = movie::load_movie_bytes(*bytes);
+    if (movie.is_error()) {
+        ADD_FAILURE() << movie.error().describe();
+        return;
+    }
+    std::shared_ptr<const movie::Movie> shared = movie.release_value();
+    m_drawer = std::make_unique<control::FrameDrawer>(*shared);
+    m_stage = std::make_unique<stage::Stage>(std::move(shared), 1);
+}
+
+void Replay::until_frame(int frame) {
+    for (int ticks = 0; ticks < 10000; ++ticks) {
+        if (avm::to_number(m_stage->read("_root._currentframe")) == frame)
+            return;
+        m_stage->frame_tick();
+    }
+    ADD_FAILURE() << "the replay never reached frame " << frame;
+}
+
+void Replay::click(int window_x, int window_y) {
+    render::Point const at = render::view_to_stage({static_cast<double>(window_x), static_cast<double>(window_y)},
+                                                   kViewSide, kViewSide);
+    m_stage->pointer_move({at.x, at.y});
+    m_stage->pointer_press();
+    m_stage->pointer_release();
+}
+
+void Replay::type(std::string_view text) { m_stage->type_text(text); }
+
+std::vector<render::Bitmap> Replay::upcoming(int count) {
+    std::vector<render::Bitmap> pictures;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            m_stage->frame_tick();
+        pictures.push_back(*m_drawer->draw(*m_stage, kViewSide, kViewSide, control::Redraw::Always));
+    }
+    return pictures;
+}
+
+WindowPoint window_point(double stage_x, double stage_y) {
+    render::Matrix const view = render::show_all(kViewSide, kViewSide);
+    render::Point const p = view.apply({stage_x, stage_y});
+    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+}
+
+namespace {
+
+template <typename A, typename B> bool differs(const A& a, const B& b) {
+    return std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+}
+
+} // namespace
+
+int differing_pixels(const ui::Image& shot, const render::Bitmap& picture) {
+    int differing = 0;
+    for (int y = 0; y < shot.size.height && y < picture.height(); ++y)
+        for (int x = 0; x < shot.size.width && x < picture.width(); ++x)
+            differing += differs(shot.at(x, y), picture.at(x, y));
+    return differing;
+}
+
+int differing_pixels(const ui::Image& shot, const ui::Image& other) {
+    int differing = 0;
+    for (int y = 0; y < shot.size.height && y < other.size.height; ++y)
+        for (int x = 0; x < shot.size.width && x < other.size.width; ++x)
+            differing += differs(shot.at(x, y), other.at(x, y));
+    return differing;
+}
+
+} // namespace e2e
