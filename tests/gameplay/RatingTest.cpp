@@ -1,0 +1,66 @@
+// Whole games with a chosen number of hits, and the rating they earn.
+
+#include "GameSession.h"
+
+#include "player/stage/DisplayWalk.h"
+
+namespace {
+
+using gameplay::GameSession;
+
+// Plays a game of `count` plates, hitting the first `hits` of them on
+// their fifth flight step; returns when the results screen shows.
+void play(GameSession& game, int count, int hits) {
+    game.start_game(std::to_string(count));
+    for (int plate = 0; plate < count; ++plate) {
+        const stage::Instance* flight = game.stage().find("_root.cell2");
+        ASSERT_NE(flight, nullptr) << "plate " << plate;
+        const uint32_t id = flight->id;
+        game.run("tick 8");
+        if (plate < hits)
+            game.run("click-on _root.cell2.cell");
+        for (int t = 0; t < 40 && game.frame() != 80; ++t) {
+            const stage::Instance* now = game.stage().find("_root.cell2");
+            if (now && now->id != id)
+                break;
+            game.run("tick");
+        }
+    }
+    ASSERT_EQ(game.frame(), 80);
+}
+
+TEST(GameplayRating, HitsAgainstThirdsOfTheCount) {
+    REQUIRE_MOVIE();
+    const struct {
+        int count, hits;
+        const char* rating;
+    } cases[] = {{1, 1, "отлично!"},
+                 {1, 0, "хреново с меткостью"},
+                 {2, 1, "нормально, чувак..."},
+                 {10, 3, "хреново с меткостью"},
+                 {10, 4, "нормально, чувак..."},
+                 {10, 7, "отлично!"}};
+    for (const auto& c : cases) {
+        GameSession game(static_cast<uint64_t>(c.count * 100 + c.hits));
+        play(game, c.count, c.hits);
+        EXPECT_EQ(game.number("_root.p"), c.hits) << c.count << " plates";
+        EXPECT_EQ(game.number("_root.p1"), c.count - c.hits) << c.count << " plates";
+        EXPECT_EQ(game.text("_root.result"), c.rating)
+            << c.count << " plates, " << c.hits << " hits";
+    }
+}
+
+TEST(GameplayRating, TheResultFieldsShowTheCounts) {
+    REQUIRE_MOVIE();
+    GameSession game(5);
+    play(game, 3, 3);
+    std::vector<std::string> texts;
+    stage::walk_display(game.stage(), [&](const stage::DrawItem& item) {
+        if (item.kind == stage::DrawKind::EditText)
+            texts.push_back(item.text);
+    });
+    // Frame 80's fields, bottom first: p (3), p1 (0), "miss", the rating, k (1).
+    EXPECT_EQ(texts, (std::vector<std::string>{"3", "0", "miss", "отлично!", "1"}));
+}
+
+} // namespace
