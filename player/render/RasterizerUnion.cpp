@@ -74,12 +74,21 @@ void Rasterizer::sample_line(double y)
 void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last_row)
 {
     std::size_t next = 0;
+    double expiry = 0; // the first end of an active edge: no removals before it
     for (int py = first_row; py < last_row; ++py) {
         for (int k = 0; k < kSubScanlines; ++k) {
             double const y = py + (k + 0.5) / kSubScanlines;
-            while (next < m_edges.size() && m_edges[next].y0 <= y)
+            bool changed = false;
+            while (next < m_edges.size() && m_edges[next].y0 <= y) {
                 m_active.push_back(next++);
-            std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= y; });
+                changed = true;
+            }
+            if (changed || y >= expiry) {
+                std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= y; });
+                expiry = 1e300;
+                for (std::size_t i : m_active)
+                    expiry = std::min(expiry, m_edges[i].y1);
+            }
             sample_line(y);
         }
         composite_cover_row(target, py, paint);
