@@ -64,3 +64,33 @@ TEST(GameplayRating, TheResultFieldsShowTheCounts) {
 }
 
 } // namespace
+
+namespace {
+
+// The additive colour of the "Your score:" heading (static text 59) as drawn.
+std::vector<double> heading_colour(gameplay::GameSession& game) {
+    std::vector<double> rgb;
+    stage::walk_display(game.stage(), [&](const stage::DrawItem& item) {
+        if (item.kind == stage::DrawKind::StaticText && item.character->id == 59)
+            rgb = {item.color.add[0], item.color.add[1], item.color.add[2]};
+    });
+    return rgb;
+}
+
+TEST(GameplayRating, TheHeadingStartsBlueOnEveryVisitAndCyclesMeanwhile) {
+    REQUIRE_MOVIE();
+    gameplay::GameSession game(5);
+    play(game, 1, 1);
+    const std::vector<double> blue = {0, 102, 255};
+    EXPECT_EQ(heading_colour(game), blue);
+    game.run("tick");
+    EXPECT_EQ(heading_colour(game), (std::vector<double>{11, 108, 246}));
+    game.run("tick 30");
+    EXPECT_NE(heading_colour(game), blue);
+    game.run("click 276.65 286.75"); // play again, and the same count at once
+    game.click_character(34, 10, 0);
+    game.run("until _root._currentframe == 80");
+    EXPECT_EQ(heading_colour(game), blue);
+}
+
+} // namespace
