@@ -51,6 +51,9 @@ public:
     void draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target);
     void draw(std::span<const DrawItem> items, Bitmap& target);
     void draw(const DrawItem& item, Bitmap& target);
+    // For callers that draw without draw_frame: forgets the flattening of
+    // shapes not drawn since the last call.
+    void end_frame() { m_flattened.end_frame(); }
 
     FontLibrary& fonts() { return m_fonts; }
 
