@@ -254,6 +254,13 @@ XServer::~XServer() {
     stop(m_pid);
 }
 
+void XServer::set_resources(const std::string& resources) {
+    XChangeProperty(m_connection, DefaultRootWindow(m_connection), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(m_connection, False);
+}
+
 std::vector<unsigned long> XServer::windows_named(const std::string& name) {
     std::vector<unsigned long> found;
     XSync(m_connection, False);

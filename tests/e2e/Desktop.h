@@ -81,6 +81,11 @@ public:
     // ":N"
     const std::string& display() const { return m_display; }
 
+    // Sets the root window's resource database, as xrdb does: what a
+    // desktop publishes to its programs ("Xft.dpi:\t192\n" for a display
+    // scaled by 2). Programs started afterwards read it.
+    void set_resources(const std::string& resources);
+
     // Mapped windows whose name is exactly `name`.
     std::vector<unsigned long> windows_named(const std::string& name);
     // Waits up to `timeout` for at least one such window.

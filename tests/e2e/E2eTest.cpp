@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -89,11 +90,11 @@ protected:
     int wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
                        std::chrono::milliseconds timeout) {
         auto const deadline = Clock::now() + timeout;
-        int best = 398 * 398;
+        int best = std::numeric_limits<int>::max();
         do {
             auto shot = m_server->capture(window);
             if (shot) {
-                best = 398 * 398;
+                best = std::numeric_limits<int>::max();
                 for (const render::Bitmap& picture : pictures)
                     best = std::min(best, differing_pixels(*shot, picture));
                 if (best <= kMatchTolerance)
@@ -193,6 +194,26 @@ TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
     for (const render::Bitmap& picture : start.upcoming(60))
         best = std::min(best, differing_pixels(*shot, picture));
     EXPECT_LE(best, kMatchTolerance);
+    EXPECT_EQ(close_and_wait(*game, *window), 0);
+}
+
+TEST_F(e2e_window, OnADisplayScaledByTwoTheWindowAndItsDrawingScale) {
+    start_server();
+    m_server->set_resources("Xft.dpi:\t192\n");
+    auto game = launch(m_game.string(), "scaled");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, 15s);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(300ms);
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 796);
+    EXPECT_EQ(geometry->height, 796);
+    EXPECT_EQ(m_server->size_hints(*window).max, (std::pair{796, 796}));
+    // Crisp: the player's own picture at twice the pixels, not a stretched one.
+    Replay start;
+    start.until_frame(76);
+    EXPECT_LE(wait_for_match(*window, start.upcoming(60, 2), 10s), 4 * kMatchTolerance);
     EXPECT_EQ(close_and_wait(*game, *window), 0);
 }
 

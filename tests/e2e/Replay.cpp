@@ -47,12 +47,12 @@ void Replay::click(int window_x, int window_y) {
 
 void Replay::type(std::string_view text) { m_stage->type_text(text); }
 
-std::vector<render::Bitmap> Replay::upcoming(int count) {
+std::vector<render::Bitmap> Replay::upcoming(int count, int scale) {
     std::vector<render::Bitmap> pictures;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
-        pictures.push_back(*m_drawer->draw(*m_stage, kViewSide, kViewSide, control::Redraw::Always));
+        pictures.push_back(*m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale, control::Redraw::Always));
     }
     return pictures;
 }

@@ -27,8 +27,9 @@ public:
     // Press and release at a point of the window's client area.
     void click(int window_x, int window_y);
     void type(std::string_view text);
-    // The pictures after 0, 1, ... `count` - 1 further frame ticks.
-    std::vector<render::Bitmap> upcoming(int count);
+    // The pictures after 0, 1, ... `count` - 1 further frame ticks, the
+    // view drawn at `scale` device pixels per window pixel.
+    std::vector<render::Bitmap> upcoming(int count, int scale = 1);
 
 private:
     std::unique_ptr<stage::Stage> m_stage;
