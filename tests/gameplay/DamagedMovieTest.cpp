@@ -43,6 +43,8 @@ TEST(GameplayDamagedMovie, LoadsWithAnErrorOrPlaysWithoutCrashing) {
         (void)s.take_errors();
     }
     EXPECT_EQ(loaded + refused, 200);
+    EXPECT_GT(loaded, 20); // enough damaged movies reach the stage for this to mean something
+    EXPECT_GT(refused, 20);
 }
 
 } // namespace
