@@ -2,6 +2,8 @@
 
 namespace host {
 
-void TForm1::loaded() { ShockwaveFlash1 = dynamic_cast<TShockwaveFlash*>(find_control("ShockwaveFlash1")); }
+void TForm1::loaded() {
+    ShockwaveFlash1 = dynamic_cast<TShockwaveFlash*>(find_control("ShockwaveFlash1"));
+}
 
 } // namespace host

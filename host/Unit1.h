@@ -12,7 +12,7 @@
 namespace host {
 
 class TShockwaveFlash final : public vcl::TOleControl {
-public:
+  public:
     static constexpr std::string_view kClassName = "TShockwaveFlash";
 
     static constexpr com::CLSID kClassId = com::make_guid("{D27CDB6E-AE6D-11CF-96B8-444553540000}");
@@ -27,7 +27,7 @@ public:
 };
 
 class TForm1 final : public vcl::TForm {
-public:
+  public:
     static constexpr std::string_view kClassName = "TForm1";
 
     std::string_view class_name() const override { return kClassName; }

@@ -26,8 +26,10 @@ ui::Rgba form_colour(std::string_view colour) {
         ui::Rgba rgba;
     };
     static constexpr Named kNamed[] = {
-        {"clBtnFace", ui::kButtonFace},        {"clWindow", {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"clWhite", {0xFF, 0xFF, 0xFF, 0xFF}}, {"clBlack", {0x00, 0x00, 0x00, 0xFF}},
+        {"clBtnFace", ui::kButtonFace},
+        {"clWindow", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"clWhite", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"clBlack", {0x00, 0x00, 0x00, 0xFF}},
     };
     for (const Named& named : kNamed)
         if (named.name == colour)
@@ -39,7 +41,8 @@ ui::Rgba form_colour(std::string_view colour) {
     }
     uint32_t value = 0;
     auto [end, error] = std::from_chars(colour.data(), colour.data() + colour.size(), value, base);
-    if (error != std::errc{} || end != colour.data() + colour.size() || colour.empty() || value > 0xFFFFFF)
+    if (error != std::errc{} || end != colour.data() + colour.size() || colour.empty() ||
+        value > 0xFFFFFF)
         return ui::kButtonFace;
     return from_bgr(value);
 }
@@ -57,7 +60,8 @@ base::Result<com::HWND> WindowHostAdapter::create_form_window(const vcl::FormWin
     description.background = form_colour(window.color);
     description.icon = ui::main_icon();
     // The form handles no message of its own; everything it shows is its controls'.
-    ui::WindowId const id = TRY(m_windows.create_window(std::move(description), [](ui::WindowId, const ui::Message&) {}));
+    ui::WindowId const id = TRY(
+        m_windows.create_window(std::move(description), [](ui::WindowId, const ui::Message&) {}));
     return handle_of(id);
 }
 
@@ -73,9 +77,12 @@ void WindowHostAdapter::destroy_window(com::HWND window) {
 }
 
 void WindowHostAdapter::set_window_bounds(com::HWND window, vcl::Bounds bounds) {
-    m_windows.set_bounds(window_id(window), ui::Rect{bounds.left, bounds.top, bounds.width, bounds.height});
+    m_windows.set_bounds(window_id(window),
+                         ui::Rect{bounds.left, bounds.top, bounds.width, bounds.height});
 }
 
-void WindowHostAdapter::set_focus(com::HWND window) { m_windows.set_focus(window_id(window)); }
+void WindowHostAdapter::set_focus(com::HWND window) {
+    m_windows.set_focus(window_id(window));
+}
 
 } // namespace host

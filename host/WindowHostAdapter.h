@@ -15,7 +15,7 @@ namespace host {
 inline constexpr int kLogicalPixelsPerInch = 96;
 
 class WindowHostAdapter final : public vcl::WindowHost {
-public:
+  public:
     // `windows` must outlive the adapter.
     explicit WindowHostAdapter(ui::WindowSystem& windows) : m_windows(windows) {}
 
@@ -31,13 +31,17 @@ public:
     int run_message_loop() override { return m_windows.run(); }
     void show_error(std::string_view text) override { m_windows.show_error(text); }
 
-private:
+  private:
     ui::WindowSystem& m_windows;
 };
 
 // The window system's id for a handle, and back.
-inline ui::WindowId window_id(com::HWND window) { return ui::WindowId{static_cast<uint32_t>(window)}; }
-inline com::HWND handle_of(ui::WindowId id) { return com::HWND{static_cast<uint32_t>(id)}; }
+inline ui::WindowId window_id(com::HWND window) {
+    return ui::WindowId{static_cast<uint32_t>(window)};
+}
+inline com::HWND handle_of(ui::WindowId id) {
+    return com::HWND{static_cast<uint32_t>(id)};
+}
 
 // A form colour ("clBtnFace", "$00BBGGRR" or a number 0x00BBGGRR) as the
 // window system's colour; unknown names give the button face.

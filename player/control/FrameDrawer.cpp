@@ -14,7 +14,9 @@ namespace control {
 
 namespace {
 
-render::Matrix to_render(const stage::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+render::Matrix to_render(const stage::Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
 
 render::ColorTransform to_render(const stage::ColorTransform& c) {
     render::ColorTransform out;
@@ -27,7 +29,7 @@ render::ColorTransform to_render(const stage::ColorTransform& c) {
 
 // FNV-1a over everything that decides the picture.
 class Fingerprint {
-public:
+  public:
     void add(uint64_t value) {
         for (int i = 0; i < 8; ++i) {
             m_hash ^= (value >> (8 * i)) & 0xFF;
@@ -44,7 +46,7 @@ public:
     }
     uint64_t value() const { return m_hash; }
 
-private:
+  private:
     uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 
@@ -53,7 +55,8 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
     print.add(static_cast<uint64_t>(item.instance_id));
     print.add(static_cast<uint64_t>(item.character != nullptr ? item.character->id : 0));
     print.add(static_cast<uint64_t>(item.ratio));
-    for (double v : {item.matrix.a, item.matrix.b, item.matrix.c, item.matrix.d, item.matrix.tx, item.matrix.ty})
+    for (double v : {item.matrix.a, item.matrix.b, item.matrix.c, item.matrix.d, item.matrix.tx,
+                     item.matrix.ty})
         print.add(v);
     for (int i = 0; i < 4; ++i) {
         print.add(item.color.mult[i]);
@@ -70,11 +73,13 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
 
 // Characters (code points) before byte `offset` of `text`.
 std::size_t characters_before(const std::string& text, std::size_t offset) {
-    return render::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size()))).size();
+    return render::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size())))
+        .size();
 }
 
 // The name and weight of the font a field's definition names.
-void describe_font(const movie::Movie& movie, const swf::DefineEditText& field, render::TextFieldView& view) {
+void describe_font(const movie::Movie& movie, const swf::DefineEditText& field,
+                   render::TextFieldView& view) {
     if (!field.font_id)
         return;
     const movie::Character* font = movie.find(*field.font_id);
@@ -110,8 +115,8 @@ render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawIte
 
 FrameDrawer::FrameDrawer(const movie::Movie& movie) : m_glyphs(movie) {}
 
-std::optional<render::Bitmap> FrameDrawer::draw(stage::Stage& stage, int view_width, int view_height,
-                                                Redraw redraw) {
+std::optional<render::Bitmap> FrameDrawer::draw(stage::Stage& stage, int view_width,
+                                                int view_height, Redraw redraw) {
     int const width = std::clamp(view_width, 0, render::Bitmap::kMaxSide);
     int const height = std::clamp(view_height, 0, render::Bitmap::kMaxSide);
 

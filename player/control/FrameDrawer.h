@@ -20,7 +20,7 @@ namespace control {
 enum class Redraw : uint8_t { IfChanged, Always };
 
 class FrameDrawer {
-public:
+  public:
     explicit FrameDrawer(const movie::Movie& movie);
 
     // The picture of `stage` in a view of `width` x `height` device
@@ -30,7 +30,7 @@ public:
     std::optional<render::Bitmap> draw(stage::Stage& stage, int width, int height,
                                        Redraw redraw = Redraw::IfChanged);
 
-private:
+  private:
     MovieGlyphs m_glyphs;
     render::Renderer m_renderer;
     std::optional<uint64_t> m_last_fingerprint;

@@ -12,12 +12,12 @@
 namespace control {
 
 class MovieGlyphs final : public render::GlyphSource {
-public:
+  public:
     explicit MovieGlyphs(const movie::Movie& movie);
 
     const movie::ShapeGeometry* glyph(uint16_t font_id, uint32_t index) const override;
 
-private:
+  private:
     std::map<std::pair<uint16_t, uint32_t>, movie::ShapeGeometry> m_glyphs;
 };
 

@@ -12,7 +12,8 @@ using namespace com;
 Player::Player(ui::WindowSystem& windows) : m_windows(windows) {
     auto* container = static_cast<IConnectionPointContainer*>(this);
     m_events = make<ConnectionPoint<IDispatch>>(kPlayerEventsIid, container);
-    m_property_sinks = make<ConnectionPoint<IPropertyNotifySink>>(IPropertyNotifySink::kIid, container);
+    m_property_sinks =
+        make<ConnectionPoint<IPropertyNotifySink>>(IPropertyNotifySink::kIid, container);
 }
 
 Player::~Player() {
@@ -42,7 +43,8 @@ HRESULT Player::Close(DWORD) {
     return S_OK;
 }
 
-HRESULT Player::DoVerb(LONG verb, const MSG*, IOleClientSite* site, LONG, HWND parent, const RECT* position) {
+HRESULT Player::DoVerb(LONG verb, const MSG*, IOleClientSite* site, LONG, HWND parent,
+                       const RECT* position) {
     switch (verb) {
     case OLEIVERB_INPLACEACTIVATE:
     case OLEIVERB_UIACTIVATE:
@@ -175,8 +177,9 @@ HRESULT Player::Save(IStream* stream, ClearDirty) {
 HRESULT Player::GetSizeMax(uint64_t* size) {
     if (size == nullptr)
         return E_POINTER;
-    *size = m_content == Content::Movie ? state::kRecordHeaderSize + m_movie_bytes.size() + state::kPropertyBlockSize
-                                        : 0;
+    *size = m_content == Content::Movie
+                ? state::kRecordHeaderSize + m_movie_bytes.size() + state::kPropertyBlockSize
+                : 0;
     return S_OK;
 }
 

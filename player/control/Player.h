@@ -37,9 +37,9 @@ inline constexpr ui::TimerId kFrameTimer = 1;
 // A stored state larger than this is refused rather than read to the end.
 inline constexpr std::size_t kMaxStoredState = 64u << 20;
 
-class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamInit, com::IOleInPlaceObject,
-                                           com::IConnectionPointContainer> {
-public:
+class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamInit,
+                                           com::IOleInPlaceObject, com::IConnectionPointContainer> {
+  public:
     // `windows` must outlive the player.
     explicit Player(ui::WindowSystem& windows);
     ~Player() override;
@@ -48,8 +48,8 @@ public:
     com::HRESULT SetClientSite(com::IOleClientSite* site) override;
     com::HRESULT GetClientSite(com::IOleClientSite** site) override;
     com::HRESULT Close(com::DWORD save_option) override;
-    com::HRESULT DoVerb(com::LONG verb, const com::MSG* message, com::IOleClientSite* site, com::LONG index,
-                        com::HWND parent, const com::RECT* position) override;
+    com::HRESULT DoVerb(com::LONG verb, const com::MSG* message, com::IOleClientSite* site,
+                        com::LONG index, com::HWND parent, const com::RECT* position) override;
     com::HRESULT SetExtent(com::DWORD aspect, const com::SIZEL* size) override;
     com::HRESULT GetExtent(com::DWORD aspect, com::SIZEL* size) override;
 
@@ -79,7 +79,7 @@ public:
     // Pictures drawn since activation.
     int pictures() const { return m_pictures; }
 
-private:
+  private:
     enum class Content : uint8_t { Uninitialised, Empty, Movie };
 
     base::Status load_record(std::span<const uint8_t> record);

@@ -8,8 +8,10 @@
 
 namespace control {
 
-inline constexpr com::CLSID kPlayerClassId = com::make_guid("{D27CDB6E-AE6D-11CF-96B8-444553540000}");
-inline constexpr com::IID kPlayerEventsIid = com::make_guid("{D27CDB6D-AE6D-11CF-96B8-444553540000}");
+inline constexpr com::CLSID kPlayerClassId =
+    com::make_guid("{D27CDB6E-AE6D-11CF-96B8-444553540000}");
+inline constexpr com::IID kPlayerEventsIid =
+    com::make_guid("{D27CDB6D-AE6D-11CF-96B8-444553540000}");
 
 inline constexpr com::DISPID kDispidReadyStateChange = -609; // (int newState)
 inline constexpr com::DISPID kDispidProgress = 1958;         // (int percentDone)

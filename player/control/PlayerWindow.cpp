@@ -24,22 +24,36 @@ ui::Duration tick_period(double frame_rate) {
 std::optional<stage::EditKey> edit_key(const ui::KeyPress& key) {
     using K = stage::EditKey;
     switch (key.key) {
-    case ui::Key::Backspace: return K::Backspace;
-    case ui::Key::Delete: return K::Delete;
-    case ui::Key::Left: return K::Left;
-    case ui::Key::Right: return K::Right;
-    case ui::Key::Home: return K::Home;
-    case ui::Key::End: return K::End;
-    case ui::Key::Enter: return K::Enter;
-    case ui::Key::Tab: return K::Tab;
-    case ui::Key::Escape: return K::Escape;
+    case ui::Key::Backspace:
+        return K::Backspace;
+    case ui::Key::Delete:
+        return K::Delete;
+    case ui::Key::Left:
+        return K::Left;
+    case ui::Key::Right:
+        return K::Right;
+    case ui::Key::Home:
+        return K::Home;
+    case ui::Key::End:
+        return K::End;
+    case ui::Key::Enter:
+        return K::Enter;
+    case ui::Key::Tab:
+        return K::Tab;
+    case ui::Key::Escape:
+        return K::Escape;
     case ui::Key::CtrlLetter:
         switch (key.letter) {
-        case 'A': return K::SelectAll;
-        case 'C': return K::Copy;
-        case 'V': return K::Paste;
-        case 'X': return K::Cut;
-        default: return std::nullopt;
+        case 'A':
+            return K::SelectAll;
+        case 'C':
+            return K::Copy;
+        case 'V':
+            return K::Paste;
+        case 'X':
+            return K::Cut;
+        default:
+            return std::nullopt;
         }
     }
     return std::nullopt;
@@ -50,7 +64,8 @@ ui::Image to_image(const render::Bitmap& picture) {
     // premultiplied pixels are the straight colours the window composes.
     ui::Image image;
     image.size = ui::Size{picture.width(), picture.height()};
-    image.pixels.resize(static_cast<std::size_t>(picture.width()) * picture.height() * ui::kBytesPerPixel);
+    image.pixels.resize(static_cast<std::size_t>(picture.width()) * picture.height() *
+                        ui::kBytesPerPixel);
     if (!picture.empty())
         std::memcpy(image.pixels.data(), picture.row(0), image.pixels.size());
     return image;
@@ -60,10 +75,9 @@ ui::Image to_image(const render::Bitmap& picture) {
 
 base::Status Player::create_window(com::HWND parent, const com::RECT& position) {
     m_bounds = ui::Rect{position.left, position.top, position.width(), position.height()};
-    ui::WindowId const id = TRY(m_windows.create_child(ui::WindowId{static_cast<uint32_t>(parent)}, m_bounds,
-                                                       [this](ui::WindowId, const ui::Message& message) {
-                                                           handle_message(message);
-                                                       }));
+    ui::WindowId const id = TRY(m_windows.create_child(
+        ui::WindowId{static_cast<uint32_t>(parent)}, m_bounds,
+        [this](ui::WindowId, const ui::Message& message) { handle_message(message); }));
     m_window = id;
     m_cursor_hidden = false;
     m_blank_shown = false;
@@ -120,8 +134,8 @@ void Player::handle_message(const ui::Message& message) {
 
 void Player::handle_pointer(ui::Point point) {
     const movie::Movie& movie = m_stage->movie();
-    render::Point const at =
-        render::view_to_stage({point.x, point.y}, m_bounds.width, m_bounds.height, movie.width(), movie.height());
+    render::Point const at = render::view_to_stage({point.x, point.y}, m_bounds.width,
+                                                   m_bounds.height, movie.width(), movie.height());
     m_stage->pointer_move(stage::Point{at.x, at.y});
 }
 
@@ -146,7 +160,8 @@ void Player::update_picture(Redraw redraw) {
         // No movie: a blank player, drawn once.
         if (m_blank_shown && redraw == Redraw::IfChanged)
             return;
-        if (m_windows.present(m_window, ui::Image::filled(size, ui::Rgba{0xFF, 0xFF, 0xFF, 0xFF})).is_error())
+        if (m_windows.present(m_window, ui::Image::filled(size, ui::Rgba{0xFF, 0xFF, 0xFF, 0xFF}))
+                .is_error())
             return;
         m_blank_shown = true;
         ++m_pictures;

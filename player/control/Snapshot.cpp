@@ -5,10 +5,12 @@
 
 namespace control {
 
-base::Status write_picture(stage::Stage& stage, const std::string& png_path, int width, int height) {
-    if (width < 1 || height < 1 || width > render::Bitmap::kMaxSide || height > render::Bitmap::kMaxSide)
-        return base::Error{"a picture needs a size of 1 to " + std::to_string(render::Bitmap::kMaxSide) +
-                               " pixels a side",
+base::Status write_picture(stage::Stage& stage, const std::string& png_path, int width,
+                           int height) {
+    if (width < 1 || height < 1 || width > render::Bitmap::kMaxSide ||
+        height > render::Bitmap::kMaxSide)
+        return base::Error{"a picture needs a size of 1 to " +
+                               std::to_string(render::Bitmap::kMaxSide) + " pixels a side",
                            0};
     FrameDrawer drawer(stage.movie());
     auto picture = drawer.draw(stage, width, height, Redraw::Always);

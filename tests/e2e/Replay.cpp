@@ -38,21 +38,24 @@ void Replay::until_frame(int frame) {
 }
 
 void Replay::click(int window_x, int window_y) {
-    render::Point const at = render::view_to_stage({static_cast<double>(window_x), static_cast<double>(window_y)},
-                                                   kViewSide, kViewSide);
+    render::Point const at = render::view_to_stage(
+        {static_cast<double>(window_x), static_cast<double>(window_y)}, kViewSide, kViewSide);
     m_stage->pointer_move({at.x, at.y});
     m_stage->pointer_press();
     m_stage->pointer_release();
 }
 
-void Replay::type(std::string_view text) { m_stage->type_text(text); }
+void Replay::type(std::string_view text) {
+    m_stage->type_text(text);
+}
 
 std::vector<render::Bitmap> Replay::upcoming(int count, int scale) {
     std::vector<render::Bitmap> pictures;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
-        pictures.push_back(*m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale, control::Redraw::Always));
+        pictures.push_back(*m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale,
+                                           control::Redraw::Always));
     }
     return pictures;
 }

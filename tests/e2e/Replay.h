@@ -5,9 +5,9 @@
 // (in window pixels), the same typing, and the pictures the player would
 // draw from there on.
 
+#include "platform/ui/Image.h"
 #include "player/control/FrameDrawer.h"
 #include "player/stage/Stage.h"
-#include "platform/ui/Image.h"
 
 #include <memory>
 #include <string_view>
@@ -19,7 +19,7 @@ namespace e2e {
 inline constexpr int kViewSide = 400;
 
 class Replay {
-public:
+  public:
     Replay();
 
     stage::Stage& stage() { return *m_stage; }
@@ -31,7 +31,7 @@ public:
     // view drawn at `scale` device pixels per window pixel.
     std::vector<render::Bitmap> upcoming(int count, int scale = 1);
 
-private:
+  private:
     std::unique_ptr<stage::Stage> m_stage;
     std::unique_ptr<control::FrameDrawer> m_drawer;
 };

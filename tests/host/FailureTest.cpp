@@ -24,7 +24,7 @@ enum class Fault : uint8_t { None, NoPersistStream, LoadFails, ActivationFails, 
 
 // Answers the container as far as the fault allows.
 class FaultyPlayer final : public ComObject<IOleObject, IPersistStreamInit, IOleInPlaceObject> {
-public:
+  public:
     explicit FaultyPlayer(Fault fault) : m_fault(fault) {}
 
     HRESULT SetClientSite(IOleClientSite* site) override {
@@ -61,7 +61,7 @@ public:
     HRESULT UIDeactivate() override { return S_OK; }
     HRESULT SetObjectRects(const RECT*, const RECT*) override { return S_OK; }
 
-private:
+  private:
     void* query_other(const IID&) override { return nullptr; }
 
     Fault m_fault;
@@ -70,14 +70,16 @@ private:
 
 // A player that answers only IOleObject.
 class OleObjectOnly final : public ComObject<IOleObject> {
-public:
+  public:
     HRESULT SetClientSite(IOleClientSite*) override { return S_OK; }
     HRESULT GetClientSite(IOleClientSite** site) override {
         *site = nullptr;
         return S_OK;
     }
     HRESULT Close(DWORD) override { return S_OK; }
-    HRESULT DoVerb(LONG, const MSG*, IOleClientSite*, LONG, HWND, const RECT*) override { return S_OK; }
+    HRESULT DoVerb(LONG, const MSG*, IOleClientSite*, LONG, HWND, const RECT*) override {
+        return S_OK;
+    }
     HRESULT SetExtent(DWORD, const SIZEL*) override { return S_OK; }
     HRESULT GetExtent(DWORD, SIZEL*) override { return E_FAIL; }
 };
@@ -92,7 +94,7 @@ ComPtr<IClassFactory> factory_for(Fault fault) {
 
 // A display that cannot be opened.
 class NoDisplay final : public ui::Backend {
-public:
+  public:
     ui::Timestamp now() const override { return {}; }
     base::Status open(const ui::TopLevelDescription&) override {
         return base::Error{"cannot open a display: none here", 0};
@@ -102,7 +104,9 @@ public:
     void close() override {}
     double device_scale() const override { return 1; }
     std::optional<ui::Event> poll_event() override { return ui::InputEnded{}; }
-    std::optional<ui::Event> wait_event(std::optional<ui::Duration>) override { return ui::InputEnded{}; }
+    std::optional<ui::Event> wait_event(std::optional<ui::Duration>) override {
+        return ui::InputEnded{};
+    }
     void present(const ui::Image&) override {}
     void set_cursor(ui::CursorVisibility) override {}
     void show_message_box(std::string_view title, std::string_view text) override {
@@ -119,23 +123,28 @@ TEST_F(StartFailure, EachErrorBeforeTheLoopShowsTheBoxAndEndsWithOne) {
         host::PlayerInstall install;
         std::optional<Fault> stand_in; // registered in the player's place
         bool damaged_state;
-        const char* reason;            // part of the box's text
+        const char* reason; // part of the box's text
     };
     const Case cases[] = {
-        {"player not installed", host::PlayerInstall::Missing, std::nullopt, false, "REGDB_E_CLASSNOTREG"},
+        {"player not installed", host::PlayerInstall::Missing, std::nullopt, false,
+         "REGDB_E_CLASSNOTREG"},
         {"IPersistStreamInit missing", host::PlayerInstall::Missing, Fault::NoPersistStream, false,
          "does not offer IPersistStreamInit"},
-        {"Load fails", host::PlayerInstall::Missing, Fault::LoadFails, false, "cannot load its stored state"},
-        {"damaged stored state", host::PlayerInstall::Installed, std::nullopt, true, "cannot load its stored state"},
+        {"Load fails", host::PlayerInstall::Missing, Fault::LoadFails, false,
+         "cannot load its stored state"},
+        {"damaged stored state", host::PlayerInstall::Installed, std::nullopt, true,
+         "cannot load its stored state"},
         {"activation fails", host::PlayerInstall::Missing, Fault::ActivationFails, false,
          "cannot be activated in place"},
-        {"active player without a window", host::PlayerInstall::Missing, Fault::NoWindow, false, "has no window"},
+        {"active player without a window", host::PlayerInstall::Missing, Fault::NoWindow, false,
+         "has no window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<ClassRegistration> stand_in;
         if (c.stand_in)
-            stand_in = std::make_unique<ClassRegistration>(host::TShockwaveFlash::kClassId, factory_for(*c.stand_in));
+            stand_in = std::make_unique<ClassRegistration>(host::TShockwaveFlash::kClassId,
+                                                           factory_for(*c.stand_in));
         ui::HeadlessBackend backend;
         auto finder = c.damaged_state ? resources(form_with_damaged_state()) : resources();
         EXPECT_EQ(run_until_closed(backend, 10s, finder, c.install), 1);
@@ -149,7 +158,9 @@ TEST_F(StartFailure, EachErrorBeforeTheLoopShowsTheBoxAndEndsWithOne) {
 
 TEST_F(StartFailure, MissingWindowDescriptionIsAnErrorToo) {
     ui::HeadlessBackend backend;
-    vcl::ResourceFinder const none = [](std::string_view) { return std::optional<std::span<const uint8_t>>{}; };
+    vcl::ResourceFinder const none = [](std::string_view) {
+        return std::optional<std::span<const uint8_t>>{};
+    };
     EXPECT_EQ(run_until_closed(backend, 1s, none), 1);
     ASSERT_EQ(backend.message_boxes().size(), 1u);
     EXPECT_NE(backend.message_boxes()[0].text.find("TFORM1"), std::string::npos);
@@ -160,7 +171,8 @@ TEST_F(StartFailure, NoDisplayEndsWithOneAfterTheSameMessage) {
     EXPECT_EQ(host::run_program(backend, resources()), 1);
     ASSERT_EQ(backend.boxes.size(), 1u);
     EXPECT_EQ(backend.boxes[0].title, ui::kErrorBoxTitle);
-    EXPECT_NE(backend.boxes[0].text.find("cannot open a display"), std::string::npos) << backend.boxes[0].text;
+    EXPECT_NE(backend.boxes[0].text.find("cannot open a display"), std::string::npos)
+        << backend.boxes[0].text;
 }
 
 } // namespace

@@ -34,7 +34,9 @@ std::vector<uint8_t> form_with_damaged_state() {
     return bytes;
 }
 
-std::size_t com_global_blocks() { return com::global_blocks_in_use(); }
+std::size_t com_global_blocks() {
+    return com::global_blocks_in_use();
+}
 
 void ProgramRun::TearDown() {
     EXPECT_EQ(m_live.leaked(), 0) << "every COM object is released at exit";

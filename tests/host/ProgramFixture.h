@@ -28,7 +28,7 @@ vcl::ResourceFinder resources(std::optional<std::vector<uint8_t>> form = std::nu
 std::vector<uint8_t> form_with_damaged_state();
 
 class ProgramRun : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override;
 
     // Runs the program until the user closes the window at `close_at`.
@@ -36,7 +36,7 @@ protected:
                          const vcl::ResourceFinder& finder = resources(),
                          host::PlayerInstall install = host::PlayerInstall::Installed);
 
-private:
+  private:
     com::LiveObjectCheck m_live;
     std::size_t m_blocks = com_global_blocks();
 };

@@ -65,7 +65,8 @@ TEST_F(Program, OpensTheDescribedWindowAndEndsWithZeroWhenClosed) {
     EXPECT_EQ(window.top, 114);
     EXPECT_EQ(window.icon.size, (ui::Size{32, 32})) << "MAINICON";
     EXPECT_EQ(window.background, ui::kButtonFace);
-    EXPECT_TRUE(backend.message_boxes().empty()) << "the player's events are dropped without a fuss";
+    EXPECT_TRUE(backend.message_boxes().empty())
+        << "the player's events are dropped without a fuss";
     EXPECT_EQ(backend.last_frame().size, (ui::Size{398, 398}));
 }
 
@@ -82,7 +83,8 @@ TEST_F(Program, ShowsTheStartScreenAfterFourSeconds) {
 TEST_F(Program, ScaledDisplayGetsTheWindowAndDrawingAtItsScale) {
     ui::HeadlessBackend backend(2.0);
     ASSERT_EQ(run_until_closed(backend, 4s), 0);
-    EXPECT_EQ(backend.description().client_size, (ui::Size{398, 398})) << "logical size as described";
+    EXPECT_EQ(backend.description().client_size, (ui::Size{398, 398}))
+        << "logical size as described";
     ASSERT_EQ(backend.last_frame().size, (ui::Size{796, 796}));
     EXPECT_EQ(best_match(backend.last_frame(), 75, 81, 800), 0)
         << "drawn at device resolution, not stretched";

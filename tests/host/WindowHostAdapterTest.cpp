@@ -38,11 +38,13 @@ TEST(WindowHostAdapter, FormWindowIsMadeAsDescribedAndDestroyedOnce) {
     EXPECT_EQ(windows.description().icon.size, (ui::Size{32, 32}));
     EXPECT_TRUE(adapter.create_form_window(form).is_error()) << "there is one main window";
 
-    auto child = windows.create_child(id, ui::Rect{0, 0, 400, 400}, [](ui::WindowId, const ui::Message&) {});
+    auto child =
+        windows.create_child(id, ui::Rect{0, 0, 400, 400}, [](ui::WindowId, const ui::Message&) {});
     ASSERT_FALSE(child.is_error());
     adapter.set_window_bounds(host::handle_of(child.value()), vcl::Bounds{0, 0, 200, 100});
     EXPECT_EQ(windows.bounds(child.value()), (ui::Rect{0, 0, 200, 100}));
-    EXPECT_TRUE(adapter.show_window(host::handle_of(child.value())).is_error()) << "only the main window shows";
+    EXPECT_TRUE(adapter.show_window(host::handle_of(child.value())).is_error())
+        << "only the main window shows";
     ASSERT_FALSE(adapter.show_window(created.value()).is_error());
     EXPECT_TRUE(backend.is_shown());
 

@@ -12,15 +12,16 @@ namespace {
 using namespace com;
 
 class RecordingSink final : public ComObject<IDispatch> {
-public:
-    HRESULT Invoke(DISPID member, const IID&, LCID, WORD, const DISPPARAMS* params, VARIANT*) override {
+  public:
+    HRESULT Invoke(DISPID member, const IID&, LCID, WORD, const DISPPARAMS* params,
+                   VARIANT*) override {
         const VARIANT* first = params != nullptr ? dispatch_argument(*params, 0) : nullptr;
         events.push_back({member, first != nullptr ? first->lVal : -1});
         return S_OK;
     }
     std::vector<std::pair<DISPID, int32_t>> events;
 
-private:
+  private:
     void* query_other(const IID& iid) override {
         return iid == control::kPlayerEventsIid ? static_cast<IDispatch*>(this) : nullptr;
     }
@@ -48,8 +49,9 @@ TEST_F(PlayerEvents, ProgressAndReadyStateFireOnActivation) {
     EXPECT_TRUE(sink->events.empty()) << "nothing fires before the player is active";
     ASSERT_EQ(activate(), S_OK);
     using Event = std::pair<DISPID, int32_t>;
-    EXPECT_EQ(sink->events, (std::vector<Event>{{control::kDispidProgress, 100},
-                                                {control::kDispidReadyStateChange, control::kReadyStateComplete}}));
+    EXPECT_EQ(sink->events, (std::vector<Event>{
+                                {control::kDispidProgress, 100},
+                                {control::kDispidReadyStateChange, control::kReadyStateComplete}}));
     EXPECT_EQ(point->Unadvise(cookie), S_OK);
 }
 
@@ -68,7 +70,8 @@ TEST_F(PlayerEvents, SinkStillConnectedWhenThePlayerGoesIsReleased) {
     // A container that forgets to unadvise must not keep its sink alive (the
     // harness's leak check at the end sees to that) nor reach a dead player.
     ComPtr<IConnectionPoint> point;
-    m_player.as<IConnectionPointContainer>()->FindConnectionPoint(control::kPlayerEventsIid, point.put());
+    m_player.as<IConnectionPointContainer>()->FindConnectionPoint(control::kPlayerEventsIid,
+                                                                  point.put());
     auto sink = make<RecordingSink>();
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);

@@ -20,7 +20,8 @@ using PlayerInput = PlayerHarness;
 
 TEST_F(PlayerInput, ButtonHandlerRunsOnReleaseNotOnPress) {
     fixture::MovieBuilder movie;
-    movie.definitions = {fixture::rectangle(1, 100, 100, 200, 200), fixture::button(2, 1, "_root.hits = _root.hits + 1;")};
+    movie.definitions = {fixture::rectangle(1, 100, 100, 200, 200),
+                         fixture::button(2, 1, "_root.hits = _root.hits + 1;")};
     movie.frames = {{fixture::place(1, 2), fixture::script("hits = 0; stop();")}};
     start(movie);
     ui::WindowId const window = player().window();
@@ -52,13 +53,15 @@ TEST_F(PlayerInput, TextAndKeysReachTheClickedInputField) {
     EXPECT_EQ(avm::display_text(stage().read("_root.col")), "4");
     m_windows.send(window, ui::KeyDown{ui::ctrl_key('A')});
     m_windows.send(window, ui::TextInput{"9"});
-    EXPECT_EQ(avm::display_text(stage().read("_root.col")), "9") << "Ctrl+A selected all, typing replaced it";
+    EXPECT_EQ(avm::display_text(stage().read("_root.col")), "9")
+        << "Ctrl+A selected all, typing replaced it";
 }
 
 TEST_F(PlayerInput, MouseHideHidesTheSystemPointerOverThePlayer) {
     fixture::MovieBuilder movie;
     movie.definitions = {fixture::rectangle(1, 0, 0, 10, 10)};
-    movie.frames = {{fixture::place(1, 1), fixture::script("stop();")}, {fixture::script("Mouse.hide(); stop();")}};
+    movie.frames = {{fixture::place(1, 1), fixture::script("stop();")},
+                    {fixture::script("Mouse.hide(); stop();")}};
     start(movie);
     m_backend.inject_at(m_backend.now() + 10ms, ui::MouseMove{{200, 200}});
     run_for(30ms);

@@ -25,7 +25,8 @@ TEST_F(PlayerLoad, GoodRecordStartsTheMovieAtFrameOne) {
     ASSERT_EQ(load(record_of(one_frame_movie())), S_OK) << player().load_error();
     ASSERT_NE(player().stage(), nullptr);
     EXPECT_EQ(avm::display_text(stage().read("_root._currentframe")), "1");
-    EXPECT_EQ(avm::display_text(stage().read("_root.started")), "1") << "frame 1's script ran on load";
+    EXPECT_EQ(avm::display_text(stage().read("_root.started")), "1")
+        << "frame 1's script ran on load";
     EXPECT_EQ(player().settings().scale, u"ShowAll");
     EXPECT_TRUE(player().load_error().empty());
 }
@@ -63,8 +64,8 @@ TEST_F(PlayerLoad, DamagedRecordsAreRefusedWithAReason) {
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         // A fresh player for each damage: one that failed to load stays unloaded.
-        ASSERT_EQ(CoCreateInstance(control::kPlayerClassId, nullptr, CLSCTX_INPROC_SERVER, IOleObject::kIid,
-                                   m_player.put_void()),
+        ASSERT_EQ(CoCreateInstance(control::kPlayerClassId, nullptr, CLSCTX_INPROC_SERVER,
+                                   IOleObject::kIid, m_player.put_void()),
                   S_OK);
         m_player_object = static_cast<control::Player*>(m_player.get());
         std::vector<uint8_t> record = record_of(one_frame_movie());
@@ -72,7 +73,8 @@ TEST_F(PlayerLoad, DamagedRecordsAreRefusedWithAReason) {
         EXPECT_TRUE(FAILED(load(record)));
         EXPECT_EQ(player().stage(), nullptr);
         EXPECT_FALSE(player().load_error().empty());
-        EXPECT_NE(player().load_error().find(damage.reason), std::string::npos) << player().load_error();
+        EXPECT_NE(player().load_error().find(damage.reason), std::string::npos)
+            << player().load_error();
         // Nothing to activate: the container reports the failed load instead.
         EXPECT_TRUE(FAILED(activate()));
         EXPECT_EQ(player().window(), ui::kNoWindow);

@@ -12,7 +12,8 @@ namespace controltest {
 
 using namespace com;
 
-std::vector<uint8_t> record_of(const fixture::MovieBuilder& builder, const state::PlayerSettings& settings) {
+std::vector<uint8_t> record_of(const fixture::MovieBuilder& builder,
+                               const state::PlayerSettings& settings) {
     return state::write_record(swf::write_movie(builder.build()), settings);
 }
 
@@ -26,8 +27,8 @@ void PlayerHarness::SetUp() {
     ASSERT_FALSE(top.is_error());
     m_top = top.value();
     m_registration = control::register_player_class(m_windows);
-    ASSERT_EQ(CoCreateInstance(control::kPlayerClassId, nullptr, CLSCTX_INPROC_SERVER, IOleObject::kIid,
-                               m_player.put_void()),
+    ASSERT_EQ(CoCreateInstance(control::kPlayerClassId, nullptr, CLSCTX_INPROC_SERVER,
+                               IOleObject::kIid, m_player.put_void()),
               S_OK);
     // The registered factory makes exactly this class.
     m_player_object = static_cast<control::Player*>(m_player.get());
@@ -69,8 +70,8 @@ HRESULT PlayerHarness::load(const std::vector<uint8_t>& record) {
 }
 
 HRESULT PlayerHarness::activate(RECT bounds) {
-    return m_player->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site.get(), 0, HWND{static_cast<uint32_t>(m_top)},
-                            &bounds);
+    return m_player->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site.get(), 0,
+                            HWND{static_cast<uint32_t>(m_top)}, &bounds);
 }
 
 void PlayerHarness::start(const fixture::MovieBuilder& builder) {

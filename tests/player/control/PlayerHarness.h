@@ -27,7 +27,7 @@ namespace controltest {
 
 // The container's side, reduced to what activation asks of it.
 class TestSite final : public com::ComObject<com::IOleClientSite, com::IOleInPlaceSite> {
-public:
+  public:
     explicit TestSite(com::HWND parent) : m_parent(parent) {}
 
     com::HRESULT SaveObject() override { return com::S_OK; }
@@ -54,16 +54,18 @@ public:
     bool refuse = false;
     bool active = false;
 
-private:
+  private:
     com::HWND m_parent;
 };
 
 // The stored state for a fixture movie.
-std::vector<uint8_t> record_of(const fixture::MovieBuilder& builder, const state::PlayerSettings& settings = {});
+std::vector<uint8_t> record_of(const fixture::MovieBuilder& builder,
+                               const state::PlayerSettings& settings = {});
 
 class PlayerHarness : public ::testing::Test {
-protected:
-    explicit PlayerHarness(double device_scale = 1.0) : m_backend(device_scale), m_windows(m_backend) {}
+  protected:
+    explicit PlayerHarness(double device_scale = 1.0)
+        : m_backend(device_scale), m_windows(m_backend) {}
 
     void SetUp() override;
     void TearDown() override;
@@ -88,7 +90,7 @@ protected:
     control::Player* m_player_object = nullptr;
     com::ComPtr<TestSite> m_site;
 
-private:
+  private:
     com::LiveObjectCheck m_live;
     std::size_t m_blocks = 0;
 };

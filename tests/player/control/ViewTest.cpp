@@ -71,7 +71,7 @@ TEST_F(ShowAllMapping, StageIsScaledAndCentredOnTheBackground) {
 }
 
 class HiDpiView : public PlayerHarness {
-protected:
+  protected:
     HiDpiView() : PlayerHarness(2.0) {}
 };
 

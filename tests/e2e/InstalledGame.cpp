@@ -1,0 +1,92 @@
+#include "InstalledGame.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+Installation::Installation()
+    : prefix(fs::path(DAVIZO_BUILD_DIR) / "tests" / ("e2e-install-" + std::to_string(getpid()))) {
+    std::error_code ignored;
+    fs::remove_all(prefix, ignored);
+    fs::create_directories(prefix, ignored);
+    RunResult const installed =
+        run({DAVIZO_CMAKE_COMMAND, "--install", DAVIZO_BUILD_DIR, "--prefix", prefix.string()});
+    log = installed.output;
+    ok = installed.status == 0;
+}
+
+Installation::~Installation() {
+    std::error_code ignored;
+    fs::remove_all(prefix, ignored);
+}
+
+const Installation& installation() {
+    static const Installation installed;
+    return installed;
+}
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void InstalledGame::SetUp() {
+    ASSERT_TRUE(installation().ok) << installation().log;
+    m_game = installation().prefix / "bin" / "davizo";
+}
+
+std::optional<Process> InstalledGame::launch(const std::string& program,
+                                             const std::string& log_name) {
+    return Process::start({program}, {{"DISPLAY", m_server->display()}, {"WAYLAND_DISPLAY", ""}},
+                          (installation().prefix / log_name).string());
+}
+
+void InstalledGame::start_server() {
+    if (auto started = XServer::start())
+        m_server.emplace(std::move(*started));
+    if (!m_server)
+        GTEST_SKIP() << "Xvfb cannot be started here";
+}
+
+int InstalledGame::wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
+                                  std::chrono::milliseconds timeout) {
+    auto const deadline = Clock::now() + timeout;
+    int best = std::numeric_limits<int>::max();
+    do {
+        auto shot = m_server->capture(window);
+        if (shot) {
+            best = std::numeric_limits<int>::max();
+            for (const render::Bitmap& picture : pictures)
+                best = std::min(best, differing_pixels(*shot, picture));
+            if (best <= kMatchTolerance)
+                return best;
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (Clock::now() < deadline);
+    return best;
+}
+
+void InstalledGame::click(unsigned long window, WindowPoint at) {
+    ASSERT_TRUE(m_server->xdotool({"mousemove", "--window", std::to_string(window),
+                                   std::to_string(at.x), std::to_string(at.y)}));
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(m_server->xdotool({"click", "1"}));
+    std::this_thread::sleep_for(150ms);
+}
+
+std::optional<int> InstalledGame::close_and_wait(Process& game, unsigned long window) {
+    if (!m_server->request_close(window))
+        return std::nullopt;
+    return game.wait_for_exit(5s);
+}
+
+} // namespace e2e

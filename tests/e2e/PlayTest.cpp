@@ -1,0 +1,78 @@
+// A game played with the pointer and the keyboard up to its plate, and
+// closing the window at any moment.
+
+#include "InstalledGame.h"
+
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+using e2e_play = InstalledGame;
+
+TEST_F(e2e_play, ClicksAndTypingStartAGameThatReachesAPlate) {
+    start_server();
+    auto game = launch(m_game.string(), "play");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, 15s);
+    ASSERT_TRUE(window) << game->standard_error();
+    Replay replay;
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 10s), kMatchTolerance)
+        << "the start screen";
+
+    // The start button's hit area is the head of its arrow.
+    WindowPoint const start = window_point(385, 320);
+    click(*window, start);
+    replay.click(start.x, start.y);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s), kMatchTolerance)
+        << "the prompt screen";
+
+    WindowPoint const field = window_point(250, 140);
+    click(*window, field);
+    replay.click(field.x, field.y);
+    ASSERT_TRUE(m_server->xdotool({"type", "--delay", "50", "1"}));
+    replay.type("1");
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s), kMatchTolerance)
+        << "the count typed in";
+
+    WindowPoint const confirm = window_point(440, 250);
+    click(*window, confirm);
+    replay.click(confirm.x, confirm.y);
+    // On the play screen the plate flies: the picture keeps changing.
+    auto first = m_server->capture(*window);
+    std::this_thread::sleep_for(250ms);
+    auto later = m_server->capture(*window);
+    ASSERT_TRUE(first && later);
+    EXPECT_GT(differing_pixels(*first, *later), 50) << "something moves on the play screen";
+
+    // One plate, not hit: the results screen tells of one miss.
+    replay.until_frame(80);
+    EXPECT_EQ(replay.stage().read("_root.p1").as_number(), 1);
+    EXPECT_LE(wait_for_match(*window, replay.upcoming(80), 20s), kMatchTolerance)
+        << "the results screen";
+    EXPECT_EQ(close_and_wait(*game, *window), 0);
+}
+
+using e2e_close = InstalledGame;
+
+TEST_F(e2e_close, ClosingAtAnyMomentEndsTheProcessWithZero) {
+    start_server();
+    for (auto moment : {0ms, 300ms, 2000ms, 3800ms, 5000ms}) {
+        SCOPED_TRACE(moment.count());
+        auto game = launch(m_game.string(), "close");
+        ASSERT_TRUE(game);
+        auto window = m_server->wait_for_window(kCaption, 15s);
+        ASSERT_TRUE(window) << game->standard_error();
+        std::this_thread::sleep_for(moment);
+        EXPECT_EQ(close_and_wait(*game, *window), 0);
+        // Gone with its window.
+        EXPECT_TRUE(m_server->windows_named(kCaption).empty());
+    }
+}
+
+} // namespace
+} // namespace e2e
