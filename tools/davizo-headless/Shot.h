@@ -1,6 +1,6 @@
 #pragma once
 
-// The `shot` command's drawing: the player's own frame drawer (the
+// The `shot` command's drawing: the player component's picture (the
 // "ShowAll" view of the stage, as the window shows it) into a PNG.
 
 #include "tools/davizo-headless/Runner.h"
