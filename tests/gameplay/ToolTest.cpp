@@ -87,6 +87,29 @@ TEST(GameplayTool, BadArgumentsAndMoviesEndWithStatusOneAndAReason) {
     }
 }
 
+TEST(GameplayTool, ShotWritesAPictureOrSaysDrawingIsMissing) {
+    REQUIRE_MOVIE();
+    const auto png = scratch() / "shot.png";
+    std::filesystem::remove(png);
+    Result r = tool("", "tick 75\nshot " + png.string() + " 200 120\n");
+    if (r.status != 0) {
+        EXPECT_EQ(r.err, "error: 2: drawing is not available in this build\n");
+        return;
+    }
+    const std::string bytes = slurp(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    // The header's width and height, big-endian at bytes 16 and 20.
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+               static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 200u);
+    EXPECT_EQ(be32(20), 120u);
+}
+
 TEST(GameplayTool, AFailingCommandStopsTheRunWithItsLine) {
     REQUIRE_MOVIE();
     Result r = tool("", "tick\nget _root._currentframe\nwobble\nget _root._currentframe\n");
