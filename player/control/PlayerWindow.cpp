@@ -13,8 +13,9 @@ namespace control {
 
 namespace {
 
-// The frame tick for a movie's frame rate; the format's rate is 8.8 fixed
-// point, so a damaged or zero rate falls back to the game's 20 per second.
+// The frame tick for a movie's frame rate. A header whose rate is zero or
+// beyond reason gets the game's own 20 frames a second rather than a timer
+// that never fires or one that floods the loop.
 ui::Duration tick_period(double frame_rate) {
     if (!(frame_rate >= 1 && frame_rate <= 120))
         frame_rate = 20;
