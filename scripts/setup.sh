@@ -8,7 +8,7 @@ BUILD="${DAVIZO_BUILD:-$ROOT/build}"
 
 PACKAGES=(
   g++ clang cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev libcairo2-dev
   fonts-liberation fonts-liberation2 fonts-roboto-unhinted fonts-lato fonts-dejavu-core fonts-dejavu-extra
   xvfb xdotool x11-utils imagemagick
