@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh [SECONDS] [TARGET...]
+#
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build-fuzz/ (or $DAVIZO_FUZZ_BUILD), makes
+# the seed corpora from the build's own movie, and runs each TARGET (all
+# four when none is named: fuzz_component_stream fuzz_player_state
+# fuzz_movie fuzz_play) for SECONDS seconds (default 60), all at once.
+#
+#   corpus (grows, kept between runs)  build-fuzz/corpus/<target>/
+#   seeds (made by the build)          build-fuzz/fuzz/seeds/<target>/
+#   known crashes (read as seeds too)  tests/fuzz/regressions/<target>/
+#   crashing inputs                    build-fuzz/crashes/<target>/
+#   libFuzzer's output                 build-fuzz/logs/<target>.log
+#
+# Prints executions and time per target and exits non-zero when a target
+# crashed, leaked, hung (one input past $DAVIZO_FUZZ_TIMEOUT seconds, 30 by
+# default) or ran out of memory.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${DAVIZO_FUZZ_BUILD:-$ROOT/build-fuzz}"
+SECONDS_EACH="${1:-60}"
+[ "$#" -gt 0 ] && shift
+if ! [[ "$SECONDS_EACH" =~ ^[0-9]+$ ]] || [ "$SECONDS_EACH" -eq 0 ]; then
+  echo "usage: scripts/fuzz.sh [SECONDS] [TARGET...]" >&2
+  exit 2
+fi
+ALL_TARGETS=(fuzz_component_stream fuzz_player_state fuzz_movie fuzz_play)
+TARGETS=("$@")
+[ "${#TARGETS[@]}" -eq 0 ] && TARGETS=("${ALL_TARGETS[@]}")
+for t in "${TARGETS[@]}"; do
+  if ! printf '%s\n' "${ALL_TARGETS[@]}" | grep -qx "$t"; then
+    echo "fuzz: unknown target \"$t\" (known: ${ALL_TARGETS[*]})" >&2
+    exit 2
+  fi
+done
+
+cmake -S "$ROOT/tests/fuzz" -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DDAVIZO_FUZZ=ON -DDAVIZO_WERROR=ON >/dev/null
+cmake --build "$BUILD" >/dev/null
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+pids=()
+for t in "${TARGETS[@]}"; do
+  mkdir -p "$BUILD/corpus/$t" "$BUILD/crashes/$t" "$BUILD/logs"
+  inputs=("$BUILD/corpus/$t" "$BUILD/fuzz/seeds/$t")
+  [ -d "$ROOT/tests/fuzz/regressions/$t" ] && inputs+=("$ROOT/tests/fuzz/regressions/$t")
+  "$BUILD/fuzz/$t" \
+    -max_total_time="$SECONDS_EACH" \
+    -timeout="${DAVIZO_FUZZ_TIMEOUT:-30}" \
+    -rss_limit_mb=2048 \
+    -print_final_stats=1 \
+    -artifact_prefix="$BUILD/crashes/$t/" \
+    "${inputs[@]}" >"$BUILD/logs/$t.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!TARGETS[@]}"; do
+  t="${TARGETS[$i]}"
+  status=0
+  wait "${pids[$i]}" || status=$?
+  log="$BUILD/logs/$t.log"
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  speed="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
+  done_line="$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -1 || true)"
+  found=("$BUILD/crashes/$t"/*)
+  [ -e "${found[0]}" ] || found=()
+  if [ "$status" -ne 0 ] || [ "${#found[@]}" -gt 0 ]; then
+    failed=1
+    echo "fuzz: $t FAILED (status $status); inputs in $BUILD/crashes/$t/:"
+    printf '  %s\n' "${found[@]}"
+    grep -E 'ERROR: |SUMMARY: |runtime error|VERIFY|==[0-9]+== ?ERROR' "$log" | head -5 | sed 's/^/  /'
+    echo "  log: $log"
+  else
+    echo "fuzz: $t: ${runs:-?} executions (${speed:-?}/s); ${done_line:-no final line}; no crash"
+  fi
+done
+exit "$failed"

@@ -1,0 +1,135 @@
+// fuzz_play: loads a movie, then plays it for at most 200 ticks under the
+// pointer and key input the rest of the bytes describe (the format is in
+// PlayScript.h). Three kinds of movie: the game's own, one made of the input
+// bytes, and the game's with a few bytes changed, so that the fuzzer reaches
+// both the player's handling of odd movies and the game's scripts under odd
+// input. Everything the player does here must end in a script error at
+// worst: never a crash, a hang, a leak or a read out of bounds.
+
+#include "host/Resources.h"
+#include "player/movie/LoadedMovie.h"
+#include "player/stage/DisplayWalk.h"
+#include "player/stage/Stage.h"
+#include "tests/fuzz/PlayScript.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fuzzing::InputCursor;
+using fuzzing::PlayOp;
+
+std::span<const uint8_t> game_movie_bytes() {
+    auto bytes = host::find_resource("MOVIE");
+    return bytes ? *bytes : std::span<const uint8_t>();
+}
+
+// Loaded once: the movie is immutable and every run gets a fresh stage.
+std::shared_ptr<const movie::Movie> game_movie() {
+    static const std::shared_ptr<const movie::Movie> loaded = []() {
+        auto result = movie::load_movie_bytes(game_movie_bytes());
+        return result.is_error() ? nullptr : result.release_value();
+    }();
+    return loaded;
+}
+
+std::shared_ptr<const movie::Movie> choose_movie(InputCursor& in) {
+    switch (static_cast<fuzzing::MovieChoice>(in.u8() % 3)) {
+    case fuzzing::MovieChoice::Game:
+        return game_movie();
+    case fuzzing::MovieChoice::Own: {
+        std::span<const uint8_t> bytes = in.take(in.u16());
+        auto result = movie::load_movie_bytes(bytes);
+        return result.is_error() ? nullptr : result.release_value();
+    }
+    case fuzzing::MovieChoice::Patched: {
+        std::span<const uint8_t> original = game_movie_bytes();
+        std::vector<uint8_t> bytes(original.begin(), original.end());
+        std::size_t count = in.u8() % (fuzzing::kMaxPatches + 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            uint16_t offset = in.u16();
+            uint8_t mask = in.u8();
+            if (!bytes.empty())
+                bytes[offset % bytes.size()] ^= mask;
+        }
+        auto result = movie::load_movie_bytes(bytes);
+        return result.is_error() ? nullptr : result.release_value();
+    }
+    }
+    return nullptr;
+}
+
+stage::Point read_point(InputCursor& in) {
+    double x = fuzzing::decode_coordinate(in.u16(), fuzzing::kMinX, fuzzing::kMaxX);
+    double y = fuzzing::decode_coordinate(in.u16(), fuzzing::kMinY, fuzzing::kMaxY);
+    return {x, y};
+}
+
+// What the window does with a frame: walk everything it would draw.
+void look(stage::Stage& stage) {
+    std::size_t items = 0;
+    stage::walk_display(stage, [&](const stage::DrawItem& item) {
+        items += item.text.size() + 1;
+    });
+    (void)stage.take_errors();
+    (void)items;
+}
+
+void play(stage::Stage& stage, InputCursor& in) {
+    int ticks = 0;
+    while (!in.at_end() && ticks < fuzzing::kMaxTicks) {
+        switch (static_cast<PlayOp>(in.u8() % fuzzing::kPlayOpCount)) {
+        case PlayOp::Tick: {
+            int count = in.u8() % 8 + 1;
+            for (int i = 0; i < count && ticks < fuzzing::kMaxTicks; ++i, ++ticks)
+                stage.frame_tick();
+            break;
+        }
+        case PlayOp::Move:
+            stage.pointer_move(read_point(in));
+            break;
+        case PlayOp::Press:
+            stage.pointer_press();
+            break;
+        case PlayOp::Release:
+            stage.pointer_release();
+            break;
+        case PlayOp::Click:
+            stage.pointer_move(read_point(in));
+            stage.pointer_press();
+            stage.pointer_release();
+            break;
+        case PlayOp::Text: {
+            std::span<const uint8_t> bytes = in.take(in.u8() % 32);
+            stage.type_text(std::string(bytes.begin(), bytes.end()));
+            break;
+        }
+        case PlayOp::Key:
+            stage.press_key(static_cast<stage::EditKey>(in.u8() % fuzzing::kEditKeyCount));
+            break;
+        case PlayOp::Look:
+            look(stage);
+            break;
+        }
+    }
+    look(stage);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size > fuzzing::kMaxPlayInput)
+        return -1; // not added to the corpus
+    InputCursor in(std::span<const uint8_t>(data, size));
+    std::shared_ptr<const movie::Movie> movie = choose_movie(in);
+    if (!movie)
+        return 0;
+    stage::Stage stage(movie, /*seed=*/size);
+    play(stage, in);
+    return 0;
+}
