@@ -40,7 +40,8 @@ cmake -S "$ROOT/tests/fuzz" -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DDAVIZO_FUZZ=ON -DDAVIZO_WERROR=ON >/dev/null
-cmake --build "$BUILD" >/dev/null
+# Only what the run needs, so a half-built module elsewhere does not stop it.
+cmake --build "$BUILD" --target "${TARGETS[@]}" fuzz_seeds >/dev/null
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

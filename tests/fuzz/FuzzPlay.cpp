@@ -1,15 +1,18 @@
 // fuzz_play: loads a movie, then plays it for at most 200 ticks under the
 // pointer and key input the rest of the bytes describe (the format is in
-// PlayScript.h). Three kinds of movie: the game's own, one made of the input
-// bytes, and the game's with a few bytes changed, so that the fuzzer reaches
-// both the player's handling of odd movies and the game's scripts under odd
-// input. Everything the player does here must end in a script error at
-// worst: never a crash, a hang, a leak or a read out of bounds.
+// PlayScript.h). Four kinds of movie: the game's own, one made of the input
+// bytes, the game's with a few bytes changed, and the game's with a script
+// of the input's own run on it, so that the fuzzer reaches the player's
+// handling of odd movies, the interpreter on odd scripts, and the game's
+// scripts under odd input. Everything the player does here must end in a
+// script error at worst: never a crash, a hang, a leak or a read out of
+// bounds.
 
 #include "host/Resources.h"
 #include "player/movie/LoadedMovie.h"
 #include "player/stage/DisplayWalk.h"
 #include "player/stage/Stage.h"
+#include "swf/Read.h"
 #include "tests/fuzz/PlayScript.h"
 
 #include <cstddef>
@@ -38,8 +41,8 @@ std::shared_ptr<const movie::Movie> game_movie() {
     return loaded;
 }
 
-std::shared_ptr<const movie::Movie> choose_movie(InputCursor& in) {
-    switch (static_cast<fuzzing::MovieChoice>(in.u8() % 3)) {
+std::shared_ptr<const movie::Movie> choose_movie(InputCursor& in, swf::ActionList& script) {
+    switch (static_cast<fuzzing::MovieChoice>(in.u8() % fuzzing::kMovieChoiceCount)) {
     case fuzzing::MovieChoice::Game:
         return game_movie();
     case fuzzing::MovieChoice::Own: {
@@ -59,6 +62,12 @@ std::shared_ptr<const movie::Movie> choose_movie(InputCursor& in) {
         }
         auto result = movie::load_movie_bytes(bytes);
         return result.is_error() ? nullptr : result.release_value();
+    }
+    case fuzzing::MovieChoice::Script: {
+        auto actions = swf::read_actions(in.take(in.u16()));
+        if (!actions.is_error())
+            script = actions.release_value();
+        return game_movie();
     }
     }
     return nullptr;
@@ -80,7 +89,7 @@ void look(stage::Stage& stage) {
     (void)items;
 }
 
-void play(stage::Stage& stage, InputCursor& in) {
+void play(stage::Stage& stage, InputCursor& in, const swf::ActionList& script) {
     int ticks = 0;
     while (!in.at_end() && ticks < fuzzing::kMaxTicks) {
         switch (static_cast<PlayOp>(in.u8() % fuzzing::kPlayOpCount)) {
@@ -115,6 +124,10 @@ void play(stage::Stage& stage, InputCursor& in) {
         case PlayOp::Look:
             look(stage);
             break;
+        case PlayOp::Script:
+            if (!script.empty())
+                stage.run_script(script, stage.root());
+            break;
         }
     }
     look(stage);
@@ -126,10 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > fuzzing::kMaxPlayInput)
         return -1; // not added to the corpus
     InputCursor in(std::span<const uint8_t>(data, size));
-    std::shared_ptr<const movie::Movie> movie = choose_movie(in);
+    swf::ActionList script;
+    std::shared_ptr<const movie::Movie> movie = choose_movie(in, script);
     if (!movie)
         return 0;
     stage::Stage stage(movie, /*seed=*/size);
-    play(stage, in);
+    play(stage, in, script);
     return 0;
 }

@@ -218,6 +218,30 @@ void write_play_seeds(const fs::path& dir, const Bytes& swf_bytes, const swf::Mo
         ok &= write_file(dir / ("own-first-" + std::to_string(tags) + "-tags"), own.bytes());
     }
 
+    // The game's own frame scripts, run again at odd moments: after the
+    // title, in the prompt, in a round.
+    std::size_t scripts = 0;
+    for (const swf::Tag& t : parsed.tags) {
+        const auto* action = std::get_if<swf::DoAction>(&t.body);
+        if (!action || action->actions.empty() || scripts == 6)
+            continue;
+        PlayScriptWriter rerun(MovieChoice::Script);
+        rerun.script(swf::write_actions(action->actions));
+        rerun.run_script();
+        rerun.ticks(75);
+        rerun.run_script();
+        rerun.click(path.start);
+        rerun.ticks(2);
+        rerun.run_script();
+        rerun.click(path.field);
+        rerun.text("3");
+        rerun.click(path.confirm);
+        rerun.ticks(10);
+        rerun.run_script();
+        rerun.look();
+        ok &= write_file(dir / ("script-" + std::to_string(++scripts)), rerun.bytes());
+    }
+
     PlayScriptWriter patched(MovieChoice::Patched);
     patched.patches(2);
     patched.patch(static_cast<uint16_t>(swf_bytes.size() / 3), 0x10);

@@ -2,13 +2,18 @@
 
 // The input of fuzz_play: which movie to load, then what the user does.
 //
-//   byte 0        movie choice, taken modulo 3:
+//   byte 0        movie choice, taken modulo 4:
 //                   0  the game's own movie, as built
 //                   1  a movie of its own: UI16 n, then n bytes of movie
 //                      (fewer if the input ends first)
 //                   2  the game's movie with patches: UI8 k (taken modulo
 //                      kMaxPatches + 1), then k times UI16 offset (modulo
 //                      the movie's length) and UI8 mask XORed into that byte
+//                   3  the game's movie and a script of the input's own:
+//                      UI16 n, then n bytes of action list (as in DoAction,
+//                      ending in ActionEndFlag), run on the main timeline by
+//                      the Script event; a list that does not read runs
+//                      nothing
 //   then events   up to the end of the input, each an opcode byte (modulo
 //                 the number of opcodes) and its operands:
 //                   Tick    UI8 c: c % 8 + 1 frame ticks
@@ -21,6 +26,8 @@
 //                   Key     UI8 k: one of the editing keys, k % 13
 //                   Look    the display walked as the drawing side walks it,
 //                           and the script reports taken
+//                   Script  the input's action list run on the main timeline,
+//                           as a button handler runs (choice 3 only)
 //
 // Operands missing at the end of the input read as zero. Integers are
 // little-endian. A run stops after kMaxTicks ticks, whatever follows.
@@ -39,9 +46,10 @@ constexpr int kMaxTicks = 200;
 constexpr std::size_t kMaxPatches = 16;
 constexpr std::size_t kMaxPlayInput = 1 << 17;
 
-enum class MovieChoice : uint8_t { Game = 0, Own = 1, Patched = 2 };
-enum class PlayOp : uint8_t { Tick, Move, Press, Release, Click, Text, Key, Look };
-constexpr uint8_t kPlayOpCount = 8;
+enum class MovieChoice : uint8_t { Game = 0, Own = 1, Patched = 2, Script = 3 };
+constexpr uint8_t kMovieChoiceCount = 4;
+enum class PlayOp : uint8_t { Tick, Move, Press, Release, Click, Text, Key, Look, Script };
+constexpr uint8_t kPlayOpCount = 9;
 constexpr uint8_t kEditKeyCount = 13;
 static_assert(static_cast<uint8_t>(stage::EditKey::Paste) + 1 == kEditKeyCount);
 
@@ -71,6 +79,7 @@ class PlayScriptWriter {
   public:
     explicit PlayScriptWriter(MovieChoice choice) { m_bytes.push_back(static_cast<uint8_t>(choice)); }
     void own_movie(std::span<const uint8_t> movie);
+    void script(std::span<const uint8_t> actions) { own_movie(actions); }
     void patch(uint16_t offset, uint8_t mask);
     void patches(uint8_t count) { m_bytes.push_back(count); }
     void ticks(int count); // as many Tick events as it takes
@@ -81,6 +90,7 @@ class PlayScriptWriter {
     void text(const std::string& utf8);
     void key(stage::EditKey key);
     void look() { op(PlayOp::Look); }
+    void run_script() { op(PlayOp::Script); }
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
 
   private:
