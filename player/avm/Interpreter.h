@@ -4,7 +4,8 @@
 // A script runs against a ScriptHost, with its own clip as the default
 // target. Runaway scripts end on the action budget (shared by every
 // script of one frame tick, so a chain of scripts that keep starting each
-// other ends too); the value stack and nested Call actions are bounded.
+// other ends too); the value stack, nested Call actions and the length of
+// any text a script makes are bounded.
 // Any error stops the script that met it, and only that script.
 
 #include "base/Result.h"
@@ -24,6 +25,11 @@ struct ActionBudget {
 constexpr uint64_t kActionsPerTick = 1'000'000;
 constexpr std::size_t kMaxStack = 4096;
 constexpr int kMaxCallDepth = 16;
+// Doubling a text a few dozen times would otherwise take all the memory.
+// A text is at most kMaxTextBytes long (as much as an input field holds),
+// and the texts on one script's stack together at most kMaxStackTextBytes.
+constexpr std::size_t kMaxTextBytes = std::size_t{4} << 20;
+constexpr std::size_t kMaxStackTextBytes = std::size_t{16} << 20;
 constexpr int kRegisterCount = 4;
 
 struct ScriptRun;

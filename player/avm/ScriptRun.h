@@ -21,12 +21,15 @@ struct ScriptRun {
     std::vector<Value> stack;
     std::vector<std::string> constants;
     Value registers[kRegisterCount];
+    std::size_t text_bytes = 0; // of the texts on the stack
 
     Value pop() {
         if (stack.empty())
             return Value(); // as the format has it: an empty stack reads undefined
         Value v = std::move(stack.back());
         stack.pop_back();
+        if (v.is_string())
+            text_bytes -= v.as_string().size();
         return v;
     }
     double pop_number() { return to_number(pop()); }
@@ -34,6 +37,21 @@ struct ScriptRun {
         if (stack.size() >= kMaxStack)
             return base::Error{
                 "the value stack overflowed (" + std::to_string(kMaxStack) + " values)", 0};
+        // Every text a script makes reaches the stack first, so the checks
+        // here bound them all.
+        if (v.is_string()) {
+            const std::size_t size = v.as_string().size();
+            if (size > kMaxTextBytes)
+                return base::Error{"a text of " + std::to_string(size) +
+                                       " bytes is longer than a script may make (" +
+                                       std::to_string(kMaxTextBytes) + " bytes)",
+                                   0};
+            if (text_bytes + size > kMaxStackTextBytes)
+                return base::Error{"the value stack holds more than " +
+                                       std::to_string(kMaxStackTextBytes) + " bytes of text",
+                                   0};
+            text_bytes += size;
+        }
         stack.push_back(std::move(v));
         return {};
     }

@@ -1,5 +1,6 @@
 #include "player/stage/EditBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace stage {
@@ -62,13 +63,26 @@ std::string clean_single_line(std::string_view bytes) {
     return out;
 }
 
+std::size_t fitting_prefix(std::string_view text, std::size_t room) {
+    if (text.size() <= room)
+        return text.size();
+    std::size_t n = room;
+    while (n > 0 && continuation(static_cast<unsigned char>(text[n])))
+        --n;
+    return n;
+}
+
 std::string EditBuffer::selected_text() const {
     return m_text.substr(selection_begin(), selection_end() - selection_begin());
 }
 
-void EditBuffer::set_text(std::string text) {
+std::size_t EditBuffer::set_text(std::string text) {
+    const std::size_t kept = fitting_prefix(text, kMaxFieldBytes);
+    const std::size_t left_out = text.size() - kept;
+    text.resize(kept);
     m_text = std::move(text);
     m_caret = m_anchor = m_text.size();
+    return left_out;
 }
 
 void EditBuffer::erase_selection() {
@@ -77,11 +91,14 @@ void EditBuffer::erase_selection() {
     m_caret = m_anchor = begin;
 }
 
-void EditBuffer::insert(std::string_view clean) {
+std::size_t EditBuffer::insert(std::string_view clean) {
     erase_selection();
-    m_text.insert(m_caret, clean);
-    m_caret += clean.size();
+    const std::size_t room = kMaxFieldBytes - std::min(m_text.size(), kMaxFieldBytes);
+    const std::string_view kept = clean.substr(0, fitting_prefix(clean, room));
+    m_text.insert(m_caret, kept);
+    m_caret += kept.size();
     m_anchor = m_caret;
+    return clean.size() - kept.size();
 }
 
 std::size_t EditBuffer::previous_boundary(std::size_t at) const {

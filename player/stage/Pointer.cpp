@@ -20,6 +20,9 @@ namespace stage {
 namespace {
 
 constexpr int kMaxHitNesting = 8;
+// A field's text goes into its variable, and scripts must be able to read
+// it back.
+static_assert(kMaxFieldBytes <= avm::kMaxTextBytes);
 
 const movie::Character* record_character(const movie::Movie& movie, const swf::ButtonRecord& r) {
     return movie.find(r.character_id);
@@ -224,7 +227,21 @@ std::string Stage::field_text(const Instance& field) {
         return {};
     if (field.edit_text()->variable.empty())
         return field.field.text();
-    return avm::display_text(field_value(field));
+    // A field shows no more than it could hold while edited; the script
+    // that made a longer text was already told when it made it.
+    std::string text = avm::display_text(field_value(field));
+    text.resize(fitting_prefix(text, kMaxFieldBytes));
+    return text;
+}
+
+void Stage::report_left_out(const Instance& field, std::size_t bytes) {
+    if (bytes == 0)
+        return;
+    std::string where = "field " + std::to_string(field.character->id);
+    if (field.parent)
+        where += " on " + dotted_path(*field.parent);
+    report({where, "a field holds at most " + std::to_string(kMaxFieldBytes) +
+                       " bytes of text: " + std::to_string(bytes) + " bytes were left out"});
 }
 
 const Instance* Stage::focused_field() const {
@@ -241,7 +258,8 @@ EditBuffer* Stage::synced_focus() {
         const avm::Value value = field_value(*field);
         if (value.is_string() ? value.as_string() != field->field.text()
                               : avm::display_text(value) != field->field.text())
-            field->field.set_text(clean_single_line(avm::display_text(value)));
+            report_left_out(*field,
+                            field->field.set_text(clean_single_line(avm::display_text(value))));
     }
     return &field->field;
 }
@@ -253,8 +271,9 @@ void Stage::type_text(std::string_view utf8) {
     std::string clean = clean_single_line(utf8);
     if (clean.empty())
         return;
-    buffer->insert(clean);
-    store_field(*lookup(m_focus));
+    Instance& field = *lookup(m_focus);
+    report_left_out(field, buffer->insert(clean));
+    store_field(field);
 }
 
 void Stage::press_key(EditKey key) {
@@ -297,7 +316,7 @@ void Stage::press_key(EditKey key) {
         break;
     case EditKey::Paste:
         if (!m_clipboard.empty()) {
-            buffer->insert(m_clipboard);
+            report_left_out(*lookup(m_focus), buffer->insert(m_clipboard));
             edited = true;
         }
         break;

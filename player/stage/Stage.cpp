@@ -104,11 +104,33 @@ void Stage::run_jobs() {
         if (m_budget.remaining == 0) {
             if (!m_queue.empty())
                 report({"frame tick " + std::to_string(m_ticks),
-                        std::to_string(m_queue.size()) + " queued scripts were dropped"});
+                        "the action budget (" + std::to_string(avm::kActionsPerTick) +
+                            " actions a frame tick) ran out: " + std::to_string(m_queue.size()) +
+                            (m_queue.size() == 1 ? " queued script was" : " queued scripts were") +
+                            " dropped"});
             m_queue.clear();
         }
     }
+    report_refusals();
     m_graveyard.clear();
+}
+
+void Stage::refuse(Refusals& refusals, const Instance& parent) {
+    if (refusals.count++ == 0)
+        refusals.first_parent = dotted_path(parent);
+}
+
+void Stage::report_refusals() {
+    auto say = [this](Refusals& r, const std::string& limit) {
+        if (r.count == 0)
+            return;
+        report({std::exchange(r.first_parent, {}),
+                limit + ": " + std::to_string(r.count) +
+                    (r.count == 1 ? " placement was" : " placements were") + " refused"});
+        r.count = 0;
+    };
+    say(m_too_deep, "clips nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    say(m_list_full, "the display list is full (" + std::to_string(kMaxInstances) + " objects)");
 }
 
 void Stage::record_error(const Job& job, const base::Error& error) {

@@ -144,6 +144,14 @@ class Stage final : public avm::ScriptHost {
     void run_jobs();
     void record_error(const Job& job, const base::Error& error);
     void report(ScriptError report);
+    // Placements a limit refused: a runaway movie meets the limit over and
+    // over, so each limit is reported once per run of scripts, with a count.
+    struct Refusals {
+        std::string first_parent;
+        std::size_t count = 0;
+    };
+    void refuse(Refusals& refusals, const Instance& parent);
+    void report_refusals();
 
     // Timelines (TimelinePlay.cpp).
     Instance* create_child(Instance& parent, int32_t key, const Slot& slot, bool from_timeline);
@@ -177,6 +185,8 @@ class Stage final : public avm::ScriptHost {
     void refresh_hover();
     void run_button_handlers(Instance& button, uint16_t condition);
     EditBuffer* synced_focus();
+    // Reports text that did not fit into `field` (nothing when none).
+    void report_left_out(const Instance& field, std::size_t bytes);
     void store_field(Instance& field);
     avm::Value field_value(const Instance& field);
 
@@ -194,6 +204,8 @@ class Stage final : public avm::ScriptHost {
     bool m_in_script = false;
     std::vector<ScriptError> m_errors;
     std::size_t m_dropped_reports = 0;
+    Refusals m_too_deep;
+    Refusals m_list_full;
 
     uint64_t m_random_state = 0;
 

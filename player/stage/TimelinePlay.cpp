@@ -116,10 +116,7 @@ Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, b
     for (const Instance* p = &parent; p; p = p->parent)
         ++nesting;
     if (nesting > kMaxNesting || m_instances.size() >= kMaxInstances) {
-        report({dotted_path(parent),
-                nesting > kMaxNesting
-                    ? "clips nest deeper than " + std::to_string(kMaxNesting) + " levels"
-                    : "the display list is full (" + std::to_string(kMaxInstances) + " objects)"});
+        refuse(nesting > kMaxNesting ? m_too_deep : m_list_full, parent);
         return nullptr;
     }
 
@@ -289,7 +286,7 @@ void Stage::set_button_state(uint32_t id, ButtonState state) {
 
 void Stage::init_field(Instance& field) {
     const swf::DefineEditText& def = *field.edit_text();
-    field.field.set_text(clean_single_line(def.initial_text.value_or("")));
+    report_left_out(field, field.field.set_text(clean_single_line(def.initial_text.value_or(""))));
     if (!def.variable.empty() && def.initial_text && field_value(field).is_undefined())
         store_field(field);
 }
