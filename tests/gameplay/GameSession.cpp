@@ -81,4 +81,22 @@ void GameSession::confirm(const std::string& count) {
     click_character(kConfirmButton, 10, 0);
 }
 
+void GameSession::finish_game(int count, int hits) {
+    for (int plate = 0; plate < count; ++plate) {
+        const stage::Instance* flight = stage().find("_root.cell2");
+        ASSERT_NE(flight, nullptr) << "plate " << plate;
+        const uint32_t id = flight->id;
+        run("tick 8");
+        if (plate < hits)
+            run("click-on _root.cell2.cell");
+        for (int t = 0; t < 40 && frame() != 80; ++t) {
+            const stage::Instance* now = stage().find("_root.cell2");
+            if (now && now->id != id)
+                break;
+            run("tick");
+        }
+    }
+    ASSERT_EQ(frame(), 80);
+}
+
 } // namespace gameplay

@@ -34,6 +34,10 @@ class GameSession {
     void to_prompt();                       // and the start button
     void confirm(const std::string& count); // types the count into the field, then confirms
     void start_game(const std::string& count) { to_prompt(), confirm(count); }
+    // Plays the running game of `count` plates to the results screen,
+    // hitting the first `hits` plates on their fifth flight step and leaving
+    // the rest alone.
+    void finish_game(int count, int hits);
 
   private:
     std::unique_ptr<headless::Runner> m_runner;

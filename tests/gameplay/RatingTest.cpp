@@ -12,21 +12,7 @@ using gameplay::GameSession;
 // their fifth flight step; returns when the results screen shows.
 void play(GameSession& game, int count, int hits) {
     game.start_game(std::to_string(count));
-    for (int plate = 0; plate < count; ++plate) {
-        const stage::Instance* flight = game.stage().find("_root.cell2");
-        ASSERT_NE(flight, nullptr) << "plate " << plate;
-        const uint32_t id = flight->id;
-        game.run("tick 8");
-        if (plate < hits)
-            game.run("click-on _root.cell2.cell");
-        for (int t = 0; t < 40 && game.frame() != 80; ++t) {
-            const stage::Instance* now = game.stage().find("_root.cell2");
-            if (now && now->id != id)
-                break;
-            game.run("tick");
-        }
-    }
-    ASSERT_EQ(game.frame(), 80);
+    game.finish_game(count, hits);
 }
 
 TEST(GameplayRating, HitsAgainstThirdsOfTheCount) {

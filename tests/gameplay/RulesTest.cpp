@@ -31,26 +31,6 @@ void set_launch_column(GameSession& game, int column) {
     game.stage().run_script(launch, game.stage().root());
 }
 
-// Plays the current game to its end, hitting the first `hits` plates on
-// their fifth flight step and leaving the rest alone.
-void finish_game(GameSession& game, int count, int hits) {
-    for (int plate = 0; plate < count; ++plate) {
-        const stage::Instance* flight = game.stage().find("_root.cell2");
-        ASSERT_NE(flight, nullptr) << "plate " << plate;
-        const uint32_t id = flight->id;
-        game.run("tick 8");
-        if (plate < hits)
-            game.run("click-on _root.cell2.cell");
-        for (int t = 0; t < 40 && game.frame() != 80; ++t) {
-            const stage::Instance* now = game.stage().find("_root.cell2");
-            if (now && now->id != id)
-                break;
-            game.run("tick");
-        }
-    }
-    ASSERT_EQ(game.frame(), 80);
-}
-
 int crosshairs(GameSession& game) {
     int n = 0;
     for (const auto& [key, child] : game.stage().root_instance().children)
@@ -104,7 +84,7 @@ TEST(GameplayRules, ACountWrittenAsAWholeNumberEndsItsGame) {
         game.to_prompt();
         confirm_exactly(game, typed);
         ASSERT_EQ(game.frame(), 78) << typed;
-        finish_game(game, 3, 0);
+        game.finish_game(3, 0);
         EXPECT_EQ(game.number("_root.p1"), 3) << typed;
         EXPECT_EQ(game.number("_root.num"), 3) << typed;
     }
@@ -252,7 +232,7 @@ TEST(GameplayRules, RatingsAtTheBandsAndAtExactThirds) {
     for (const auto& c : cases) {
         GameSession game(static_cast<uint64_t>(c.count * 1000 + c.hits));
         game.start_game(std::to_string(c.count));
-        finish_game(game, c.count, c.hits);
+        game.finish_game(c.count, c.hits);
         EXPECT_EQ(game.number("_root.p"), c.hits);
         EXPECT_EQ(game.text("_root.result"), c.rating) << c.count << " plates, " << c.hits << " hits";
     }
@@ -262,7 +242,7 @@ TEST(GameplayRules, EveryGameGetsItsOwnRating) {
     REQUIRE_MOVIE();
     GameSession game(21);
     game.start_game("3");
-    finish_game(game, 3, 3);
+    game.finish_game(3, 3);
     ASSERT_EQ(game.text("_root.result"), "отлично!");
     // Play again with the same count; one hit is exactly a third.
     game.click_character(54, 0, 0);
@@ -271,7 +251,7 @@ TEST(GameplayRules, EveryGameGetsItsOwnRating) {
     EXPECT_EQ(game.number("_root.p1"), 0);
     game.click_character(kConfirmButton, 10, 0);
     ASSERT_EQ(game.frame(), 78);
-    finish_game(game, 3, 1);
+    game.finish_game(3, 1);
     EXPECT_EQ(game.text("_root.result"), "нормально, чувак...");
 }
 
