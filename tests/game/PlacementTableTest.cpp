@@ -227,8 +227,18 @@ TEST(PlacementTable, EveryTextFieldAsItsTableSays) {
     const swf::Rgba black{0, 0, 0, 255};
     const Field fields[] = {
         {19, "k", 102, 19.9, 18, "Arial", 320, black, 0, 0x0D, 0x20, {}},
-        {35, "col", 138.95, 24.15, 10, "Times New Roman", 400, {0x66, 0x33, 0xFF, 255}, 0, 0x05,
-         0x28, {}},
+        {35,
+         "col",
+         138.95,
+         24.15,
+         10,
+         "Times New Roman",
+         400,
+         {0x66, 0x33, 0xFF, 255},
+         0,
+         0x05,
+         0x28,
+         {}},
         {38, "num", 102, 24.15, 10, "Times New Roman", 400, black, 0, 0x0D, 0x20, {}},
         {41, "p1", 102, 19.9, 18, "Arial", 320, {0xFF, 0, 0, 255}, 1, 0x0D, 0x20, {}},
         {42, "p", 102, 19.9, 18, "Arial", 320, black, 0, 0x0D, 0x20, {}},
@@ -250,8 +260,8 @@ TEST(PlacementTable, EveryTextFieldAsItsTableSays) {
         const std::string where = "field " + std::to_string(w.id);
         const swf::DefineEditText* e = definition<swf::DefineEditText>(w.id);
         ASSERT_NE(e, nullptr) << where;
-        EXPECT_EQ(e->bounds, (swf::Rect{-40, swf::px_to_twips(w.xmax), -40,
-                                        swf::px_to_twips(w.ymax)}))
+        EXPECT_EQ(e->bounds,
+                  (swf::Rect{-40, swf::px_to_twips(w.xmax), -40, swf::px_to_twips(w.ymax)}))
             << where;
         EXPECT_EQ(e->variable, w.variable) << where;
         EXPECT_EQ(e->font_id, w.font) << where;
@@ -275,7 +285,8 @@ TEST(PlacementTable, EveryTextFieldAsItsTableSays) {
         if (auto* f2 = definition<swf::DefineFont2>(w.font))
             name = f2->name;
         for (const swf::Tag& t : stored_movie().tags)
-            if (auto* info = std::get_if<swf::DefineFontInfo2>(&t.body); info && info->font_id == w.font)
+            if (auto* info = std::get_if<swf::DefineFontInfo2>(&t.body);
+                info && info->font_id == w.font)
                 name = info->name;
         EXPECT_EQ(name, w.font_name) << where;
     }
@@ -318,7 +329,8 @@ TEST(PlacementTable, ButtonRecordsOfStartConfirmAndPlayAgain) {
             const bool alpha_zero = c.mult_r == 256 && c.mult_g == 256 && c.mult_b == 256 &&
                                     c.mult_a == 0 && (c.add_r | c.add_g | c.add_b | c.add_a) == 0;
             EXPECT_TRUE(alpha_zero || is_identity(c)) << where << " record of " << r.character_id;
-            got.push_back({r.states, r.character_id, r.depth, swf::twips_to_px(r.matrix.translate_x),
+            got.push_back({r.states, r.character_id, r.depth,
+                           swf::twips_to_px(r.matrix.translate_x),
                            swf::twips_to_px(r.matrix.translate_y), alpha_zero});
         }
         auto want = b.records;
@@ -340,12 +352,16 @@ TEST(PlacementTable, ScoreTitleColourAsStoredAtChosenFrames) {
     const struct {
         int frame;
         double rgb[3];
-    } keys[] = {{1, {0, 102, 255}},  {25, {255, 255, 51}}, {50, {51, 255, 51}},
-                {75, {255, 0, 0}},   {100, {0, 102, 255}}};
+    } keys[] = {{1, {0, 102, 255}},
+                {25, {255, 255, 51}},
+                {50, {51, 255, 51}},
+                {75, {255, 0, 0}},
+                {100, {0, 102, 255}}};
     auto exact = [&](int frame, int channel) {
         for (std::size_t i = 0; i + 1 < std::size(keys); ++i)
             if (frame >= keys[i].frame && frame <= keys[i + 1].frame) {
-                const double t = double(frame - keys[i].frame) / (keys[i + 1].frame - keys[i].frame);
+                const double t =
+                    double(frame - keys[i].frame) / (keys[i + 1].frame - keys[i].frame);
                 return keys[i].rgb[channel] + (keys[i + 1].rgb[channel] - keys[i].rgb[channel]) * t;
             }
         return -1.0;
@@ -356,7 +372,8 @@ TEST(PlacementTable, ScoreTitleColourAsStoredAtChosenFrames) {
         std::optional<swf::ColorTransform> c;
         for (int f = 1; f <= frame; ++f)
             for (const swf::Tag* t : frames[f - 1])
-                if (auto* p = std::get_if<swf::PlaceObject2>(&t->body); p && p->depth == 1 && p->color_transform)
+                if (auto* p = std::get_if<swf::PlaceObject2>(&t->body);
+                    p && p->depth == 1 && p->color_transform)
                     c = p->color_transform;
         return c;
     };

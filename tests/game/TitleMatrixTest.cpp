@@ -76,23 +76,28 @@ struct Affine {
 };
 
 enum class Ease { Linear, In, Out };
+// "press to start" keeps its size until its last keyframe.
+enum class Scale { Tweens, Held };
 
 // One tween between two keyframes of an object whose transformation point
 // `px, py` travels on a straight line while it turns and scales about it.
 struct Tween {
     int from, to;
     Ease ease;
-    double qx0, qy0, qx1, qy1;      // where the point lands at either end
-    double ax0, dax, ay0, day;      // x- and y-axis angles (degrees) and their turns
+    double qx0, qy0, qx1, qy1; // where the point lands at either end
+    double ax0, dax, ay0, day; // x- and y-axis angles (degrees) and their turns
     double s0, s1;
-    bool hold_scale = false;
+    Scale scale = Scale::Tweens;
 };
 
 double eased(Ease e, double t) {
     switch (e) {
-    case Ease::Linear: return t;
-    case Ease::In: return t * t;
-    case Ease::Out: return 2 * t - t * t;
+    case Ease::Linear:
+        return t;
+    case Ease::In:
+        return t * t;
+    case Ease::Out:
+        return 2 * t - t * t;
     }
     return t;
 }
@@ -102,7 +107,7 @@ Affine tween_at(const Tween& tw, double px, double py, int frame) {
     const double rad = std::numbers::pi / 180;
     const double tx_angle = (tw.ax0 + tw.dax * f) * rad;
     const double ty_angle = (tw.ay0 + tw.day * f) * rad;
-    const double s = tw.hold_scale ? tw.s0 : tw.s0 + (tw.s1 - tw.s0) * f;
+    const double s = tw.scale == Scale::Held ? tw.s0 : tw.s0 + (tw.s1 - tw.s0) * f;
     Affine m;
     m.a = s * std::cos(tx_angle);
     m.b = s * std::sin(tx_angle);
@@ -128,25 +133,35 @@ const double kCaptionScale = -104633 / 65536.0;
 // the keyframe matrices put each transformation point.
 std::vector<Track> tracks() {
     return {
-        {27, 39.95, 14.95,
-         {{1, 64, Ease::Out, 48.95, 59.30, 338.90, 59.30, 0, 360, 0, 360, 1, 1, false},
-          {64, 76, Ease::In, 338.90, 59.30, 301.90, 58.30, 0, -360, 0, -360, 1, 1, false}},
+        {27,
+         39.95,
+         14.95,
+         {{1, 64, Ease::Out, 48.95, 59.30, 338.90, 59.30, 0, 360, 0, 360, 1, 1, Scale::Tweens},
+          {64, 76, Ease::In, 338.90, 59.30, 301.90, 58.30, 0, -360, 0, -360, 1, 1, Scale::Tweens}},
          {1, 0, 0, 1, 261.95, 43.35}},
-        {26, 42.85, 14.95,
-         {{1, 50, Ease::In, 485.80, 121.90, 132.85, 121.90, 0, -360, 0, -360, 1, 1, false},
-          {50, 51, Ease::Linear, 132.85, 121.90, 132.85, 121.90, 0, 0, 0, 0, 1, 1, false},
-          {51, 76, Ease::Out, 132.85, 121.90, 286.80, 121.90, 0, 360, 0, 360, 1, 1, false}},
+        {26,
+         42.85,
+         14.95,
+         {{1, 50, Ease::In, 485.80, 121.90, 132.85, 121.90, 0, -360, 0, -360, 1, 1, Scale::Tweens},
+          {50, 51, Ease::Linear, 132.85, 121.90, 132.85, 121.90, 0, 0, 0, 0, 1, 1, Scale::Tweens},
+          {51, 76, Ease::Out, 132.85, 121.90, 286.80, 121.90, 0, 360, 0, 360, 1, 1, Scale::Tweens}},
          {1, 0, 0, 1, 243.95, 106.95}},
-        {25, 0, 0,
+        {25,
+         0,
+         0,
          {{1, 76, Ease::Out, -186.80, 334.75, 348.15, 237.75, 0, -360, 180, -540, kLetteringScale,
-           1, false}},
+           1, Scale::Tweens}},
          {1, 0, 0, 1, 348.15, 237.75}},
-        {2, 0, 0,
-         {{1, 75, Ease::Linear, -216.50, 315.50, 337.45, 319.50, 0, 0, 0, 0, 1, 1, false}},
+        {2,
+         0,
+         0,
+         {{1, 75, Ease::Linear, -216.50, 315.50, 337.45, 319.50, 0, 0, 0, 0, 1, 1, Scale::Tweens}},
          {1, 0, 0, 1, 337.45, 319.50}},
-        {1, 44.60, 8.86,
+        {1,
+         44.60,
+         8.86,
          {{1, 76, Ease::In, 827.70 + kCaptionScale * 44.60, 425.10 + kCaptionScale * 8.86,
-           233.90 + 44.60, 374.95 + 8.86, 0, 360, 0, 360, kCaptionScale, 1, true}},
+           233.90 + 44.60, 374.95 + 8.86, 0, 360, 0, 360, kCaptionScale, 1, Scale::Held}},
          {1, 0, 0, 1, 233.90, 374.95}},
     };
 }
@@ -217,7 +232,7 @@ TEST(TitleMatrix, FrameOnePlacesSixObjectsWithAMatrixOnly) {
     const struct {
         uint16_t depth, character;
         double tx, ty;
-    } want[] = {{28, 19, -269.95, 82.55}, {27, 20, 9.00, 44.35},    {26, 21, 442.95, 106.95},
+    } want[] = {{28, 19, -269.95, 82.55},  {27, 20, 9.00, 44.35},    {26, 21, 442.95, 106.95},
                 {25, 22, -186.80, 334.75}, {2, 24, -216.50, 315.50}, {1, 25, 827.70, 425.10}};
     std::vector<const swf::PlaceObject2*> placed;
     for (const swf::Tag* t : frames[0])
@@ -262,8 +277,10 @@ TEST(TitleMatrix, FrameSeventySixChangesInStoredOrder) {
         double tx, ty;
         std::optional<uint16_t> ratio;
     };
-    const Change want[] = {{27, true, {}, 261.95, 43.35, {}},   {26, true, {}, 243.95, 106.95, {}},
-                           {25, true, {}, 348.15, 237.75, {}},  {2, false, 29, 337.45, 319.50, 75},
+    const Change want[] = {{27, true, {}, 261.95, 43.35, {}},
+                           {26, true, {}, 243.95, 106.95, {}},
+                           {25, true, {}, 348.15, 237.75, {}},
+                           {2, false, 29, 337.45, 319.50, 75},
                            {1, true, {}, 233.90, 374.95, {}}};
     for (std::size_t i = 0; i < std::size(want); ++i) {
         auto* p = std::get_if<swf::PlaceObject2>(&tags[2 + i]->body);

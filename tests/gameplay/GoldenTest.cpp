@@ -33,7 +33,9 @@ const char* const kShots[] = {"title-frame01.png", "title-frame23.png", "title-f
                               "start-frame76.png", "prompt.png",        "play.png",
                               "results.png"};
 
-fs::path golden_dir() { return fs::path(DAVIZO_SOURCE_DIR) / "tests" / "golden"; }
+fs::path golden_dir() {
+    return fs::path(DAVIZO_SOURCE_DIR) / "tests" / "golden";
+}
 
 struct Difference {
     int pixels = 0;  // beyond the tolerance
@@ -76,8 +78,8 @@ TEST(GameplayGolden, TheScreensLookAsTheirGoldenImages) {
                                 "/scripts/screenshots.sh' --build '" + DAVIZO_BUILD_DIR +
                                 "' --out '" + scratch.string() + "' > '" +
                                 (scratch / "log.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "scripts/screenshots.sh failed; see "
-                                               << (scratch / "log.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0)
+        << "scripts/screenshots.sh failed; see " << (scratch / "log.txt");
 
     const bool update = std::getenv("DAVIZO_UPDATE_GOLDEN") != nullptr;
     std::vector<render::Bitmap> shown;
@@ -89,7 +91,8 @@ TEST(GameplayGolden, TheScreensLookAsTheirGoldenImages) {
         // A screen, not an empty or single-colour picture.
         EXPECT_GE(distinct_colours(fresh.value()), 4) << name;
         if (update) {
-            fs::copy_file(scratch / name, golden_dir() / name, fs::copy_options::overwrite_existing);
+            fs::copy_file(scratch / name, golden_dir() / name,
+                          fs::copy_options::overwrite_existing);
         } else {
             auto golden = render::read_png((golden_dir() / name).string());
             ASSERT_FALSE(golden.is_error())
@@ -98,9 +101,9 @@ TEST(GameplayGolden, TheScreensLookAsTheirGoldenImages) {
             ASSERT_EQ(golden.value().width(), fresh.value().width()) << name;
             ASSERT_EQ(golden.value().height(), fresh.value().height()) << name;
             const Difference d = compare(golden.value(), fresh.value());
-            EXPECT_EQ(d.pixels, 0) << name << ": " << d.pixels
-                                   << " pixels differ from the golden image by more than "
-                                   << kTolerance << " (largest difference " << d.largest << ")";
+            EXPECT_EQ(d.pixels, 0)
+                << name << ": " << d.pixels << " pixels differ from the golden image by more than "
+                << kTolerance << " (largest difference " << d.largest << ")";
         }
         shown.push_back(fresh.release_value());
     }
