@@ -9,6 +9,9 @@
 
 namespace render {
 
+// Coverage below this changes no byte of any pixel.
+constexpr float kInvisible = 0.5f / 255.0f;
+
 [[gnu::always_inline]] inline uint8_t to_byte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
 
 // Sources are never negative (paints and coverage are not), but overlapping
@@ -16,7 +19,7 @@ namespace render {
 [[gnu::always_inline]] inline void blend(Pixel& out, float r, float g, float b, float a)
 {
     float const sa = std::min(a, 1.0f);
-    if (sa <= 0.5f / 255.0f)
+    if (sa <= kInvisible)
         return;
     float const keep = 1.0f - sa;
     if (keep <= 0.0f) {

@@ -85,7 +85,7 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
     auto push = [&](Point p, Point q) {
         if (!(q.y > p.y))
             return;
-        m_edges.push_back({p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y), fill0, fill1, direction, 0.0f});
+        m_edges.push_back({p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y), fill0, fill1, direction});
     };
     double cuts[4] = {0, 0, 0, 1};
     int count = 1;
@@ -171,11 +171,22 @@ void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)
     for (int x = m_cover_used.min; x < begin; ++x)
         sum += cover[x];
     Pixel* const row = target.row(y);
+    bool const opaque = paint.a >= 1.0f;
+    Pixel const solid{to_byte(paint.r), to_byte(paint.g), to_byte(paint.b), 255};
     for (int x = begin; x <= end; ++x) {
         sum += cover[x];
         float const c = std::min(sum, 1.0f);
-        if (c > 0.0f)
+        if (c >= 1.0f && opaque) {
+            // Between edges the coverage stays as it is.
+            row[x] = solid;
+            while (x < end && cover[x + 1] == 0.0f)
+                row[++x] = solid;
+        } else if (c < kInvisible) {
+            while (x < end && cover[x + 1] == 0.0f)
+                ++x;
+        } else {
             blend(row[x], paint.r * c, paint.g * c, paint.b * c, paint.a * c);
+        }
     }
     std::fill(cover + m_cover_used.min, cover + last + 1, 0.0f);
     m_cover_used = {m_width + 1, -1};

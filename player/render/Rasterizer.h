@@ -23,6 +23,12 @@
 // zero are added with their exact horizontal extent. Vertically 16 samples
 // a pixel, horizontally exact: finer than 4 x 4 supersampling. One colour
 // a pass, so a span adds one number, not four.
+// Most of a row needs no sorting: its pieces fall into clusters of edges
+// that share pixel columns. Where a cluster's edges do not cross within
+// the row and the winding beside them is only ever 0 and one other value,
+// each edge adds its own step on every sample line (the same sum the walk
+// would make); where it never reaches 0 the cluster is simply covered.
+// Only the other clusters are walked line by line.
 //
 // Both passes touch only rows and columns that edges reach, clip to the
 // target (or a clip box), and keep the choice of method out of the loops.
@@ -32,6 +38,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -86,7 +93,6 @@ private:
         double dxdy;
         uint32_t fill0, fill1;
         int32_t direction;
-        float x_at = 0; // draw_union: where it crosses the current sample line
     };
     struct Range {
         int min, max; // touched columns, max < min when none
@@ -100,10 +106,40 @@ private:
     void accumulate_piece(const RowEdge& edge, int row);
     // `slots`: the slot of fill0 in the low 16 bits, of fill1 in the high.
     void accumulate(uint32_t slots, float x_top, float x_bottom, float height);
-    // draw_union()
+    // draw_union(): one edge's part in the current row.
+    struct UnionPiece {
+        double x0, y0, dxdy; // its line, evaluated as the sample lines do
+        double ya, yb;       // its extent in the row
+        double top, bottom;  // x at ya and yb
+        int lo, hi;          // the columns it touches
+        int32_t delta;       // winding change crossing it left to right
+    };
+    enum class ClusterKind { Covered, Steps, Sampled };
+    struct Cluster {
+        std::size_t begin, end; // in m_pieces
+        int lo, hi;             // columns
+        int32_t w_left, w_right;
+        ClusterKind kind;
+        float sign; // Steps: +1 or -1, turning the winding into coverage
+    };
+    enum class SpanEnds { Closed, Open };
+    struct Crossing {
+        float x;
+        int32_t delta;
+    };
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
-    void sample_line(double y);
+    struct BandPiece {
+        double top, bottom; // x at a band's top and bottom
+        int32_t delta;
+    };
+    void gather_pieces(int row);
+    bool find_clusters(int row);
+    bool judge_cluster(int row, Cluster& cluster);
+    static std::pair<int, int> lines_of(const UnionPiece& piece, int row);
+    void add_steps(const UnionPiece& piece, int row, float weight);
+    void sample_pieces(int row, const Cluster& cluster, SpanEnds ends);
     void add_span(float x0, float x1);
+    void add_cover(int column, float value);
     void composite_cover_row(Bitmap& target, int y, Paint paint);
     // draw(): m_color holds the row's colours.
     void composite_row(Bitmap& target, int y);
@@ -127,6 +163,11 @@ private:
 
     // draw_union(): coverage differences along the row.
     std::vector<float> m_cover; // width + 2
+    std::vector<UnionPiece> m_pieces;
+    std::vector<Cluster> m_clusters;
+    std::vector<Crossing> m_crossings;
+    std::vector<double> m_events;
+    std::vector<BandPiece> m_band;
     Range m_cover_used{0, -1};
 };
 

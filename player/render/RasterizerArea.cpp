@@ -119,10 +119,17 @@ void Rasterizer::draw_single_fill(Bitmap& target, int y, Paint paint)
     for (int x = begin; x <= end; ++x) {
         sum += area[x];
         float const covered = std::min(std::abs(sum), 1.0f);
-        if (covered >= 1.0f && opaque)
+        if (covered >= 1.0f && opaque) {
+            // Inside, the coverage only changes where an edge added to it.
             row[x] = solid;
-        else
+            while (x < end && area[x + 1] == 0.0f)
+                row[++x] = solid;
+        } else if (covered < kInvisible) {
+            while (x < end && area[x + 1] == 0.0f)
+                ++x;
+        } else {
             blend(row[x], paint.r * covered, paint.g * covered, paint.b * covered, paint.a * covered);
+        }
     }
     std::fill(area + used.min, area + last + 1, 0.0f);
     used = Range{m_width + 1, -1};

@@ -1,18 +1,46 @@
 // draw_union(): sampled lines with a winding count, for strokes whose
-// outlines overlap themselves. See Rasterizer.h.
+// outlines overlap themselves, done line by line only where edges meet.
+// See Rasterizer.h.
 
 #include "player/render/Rasterizer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace render {
 
 namespace {
 
-constexpr float kWeight = 1.0f / Rasterizer::kSubScanlines;
+constexpr int kLines = Rasterizer::kSubScanlines;
+constexpr float kWeight = 1.0f / kLines;
+
+double line_y(int row, int k) { return row + (k + 0.5) / kLines; }
+
+template<typename T, typename Less>
+void insertion_sort(T* first, T* last, Less less)
+{
+    // The lists are short and nearly sorted from the row or line before.
+    for (T* i = first + 1; i < last; ++i) {
+        T const moving = *i;
+        T* j = i;
+        while (j > first && less(moving, *(j - 1))) {
+            *j = *(j - 1);
+            --j;
+        }
+        *j = moving;
+    }
+}
 
 } // namespace
+
+void Rasterizer::add_cover(int column, float value)
+{
+    int const at = std::clamp(column, m_clip_xmin, m_clip_xmax + 1);
+    m_cover[at] += value;
+    m_cover_used.min = std::min(m_cover_used.min, at);
+    m_cover_used.max = std::max(m_cover_used.max, at);
+}
 
 // One sample line's span from x0 to x1, exact at both ends, as coverage
 // differences: the prefix sum along the row gives each pixel its share.
@@ -41,55 +69,233 @@ void Rasterizer::add_span(float x0, float x1)
     m_cover_used.max = std::max(m_cover_used.max, ib + 1);
 }
 
-void Rasterizer::sample_line(double y)
+void Rasterizer::gather_pieces(int row)
 {
-    // Every active edge crosses this line. The active list stays sorted by
-    // x from line to line, so an insertion sort has little to do.
+    m_pieces.clear();
+    double const top = row, bottom = row + 1.0;
     for (std::size_t i : m_active) {
-        RowEdge& e = m_edges[i];
-        e.x_at = static_cast<float>(e.x0 + (y - e.y0) * e.dxdy);
+        RowEdge const& e = m_edges[i];
+        // An edge counts for the side that has a fill, as many times as it
+        // has fills: with a fill on both sides it changes nothing.
+        int32_t const delta = e.direction * ((e.fill0 != 0 ? 1 : 0) - (e.fill1 != 0 ? 1 : 0));
+        double const ya = std::max(e.y0, top), yb = std::min(e.y1, bottom);
+        if (delta == 0 || !(yb > ya))
+            continue;
+        double const xa = e.x0 + (ya - e.y0) * e.dxdy, xb = e.x0 + (yb - e.y0) * e.dxdy;
+        int const lo = static_cast<int>(std::floor(std::min(xa, xb)));
+        int const hi = static_cast<int>(std::floor(std::max(xa, xb)));
+        m_pieces.push_back({e.x0, e.y0, e.dxdy, ya, yb, xa, xb, lo, hi, delta});
     }
-    for (std::size_t i = 1; i < m_active.size(); ++i) {
-        std::size_t const moving = m_active[i];
-        float const x = m_edges[moving].x_at;
-        std::size_t j = i;
-        while (j > 0 && m_edges[m_active[j - 1]].x_at > x) {
-            m_active[j] = m_active[j - 1];
-            --j;
+    insertion_sort(m_pieces.data(), m_pieces.data() + m_pieces.size(),
+                   [](UnionPiece const& a, UnionPiece const& b) { return a.lo < b.lo; });
+}
+
+// Splits the row's pieces into clusters of shared columns and decides how
+// each is drawn. False when the winding beside a cluster is not the same on
+// every line (only damaged outlines do that): then the row is walked whole.
+bool Rasterizer::find_clusters(int row)
+{
+    m_clusters.clear();
+    int32_t w_left = 0;
+    std::size_t const n = m_pieces.size();
+    for (std::size_t begin = 0; begin < n;) {
+        int hi = m_pieces[begin].hi;
+        std::size_t end = begin;
+        do {
+            hi = std::max(hi, m_pieces[end].hi);
+            ++end;
+        } while (end < n && m_pieces[end].lo <= hi);
+        Cluster c{begin, end, m_pieces[begin].lo, hi, w_left, w_left, ClusterKind::Sampled, 1.0f};
+        if (!judge_cluster(row, c))
+            return false;
+        m_clusters.push_back(c);
+        w_left = c.w_right;
+        begin = end;
+    }
+    return true;
+}
+
+// Within bands of the row where the same pieces are present (split where
+// one starts or ends), the pieces must keep their order from the band's top
+// to its bottom, and the winding beside them must take only 0 and one other
+// value, or never 0, for the steps to add up to the walk's spans.
+bool Rasterizer::judge_cluster(int row, Cluster& c)
+{
+    m_events.clear();
+    m_events.push_back(row);
+    m_events.push_back(row + 1.0);
+    if (c.end == c.begin + 1 && m_pieces[c.begin].ya == row && m_pieces[c.begin].yb == row + 1.0) {
+        // One edge: the winding is w_left on one side and one more or less
+        // on the other.
+        c.w_right = c.w_left + m_pieces[c.begin].delta;
+        if (c.w_left != 0 && c.w_right != 0)
+            c.kind = ClusterKind::Covered;
+        else {
+            c.kind = ClusterKind::Steps;
+            c.sign = c.w_left + c.w_right < 0 ? -1.0f : 1.0f;
         }
-        m_active[j] = moving;
+        return true;
     }
-    // One winding count for everything: an edge counts for the side that
-    // has a fill, as many times as it has fills.
-    int32_t winding = 0;
-    std::size_t const n = m_active.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        RowEdge const& e = m_edges[m_active[i]];
-        winding += e.direction * ((e.fill0 != 0 ? 1 : 0) - (e.fill1 != 0 ? 1 : 0));
-        if (winding != 0)
-            add_span(e.x_at, m_edges[m_active[i + 1]].x_at);
+    for (std::size_t i = c.begin; i < c.end; ++i) {
+        if (m_pieces[i].ya > row)
+            m_events.push_back(m_pieces[i].ya);
+        if (m_pieces[i].yb < row + 1.0)
+            m_events.push_back(m_pieces[i].yb);
+    }
+    insertion_sort(m_events.data(), m_events.data() + m_events.size(), std::less<double>());
+    bool crossing = false, zero = false, positive = false, negative = false, big = false, first = true;
+    int k = 0; // the next sample line
+    for (std::size_t e = 0; e + 1 < m_events.size(); ++e) {
+        double const top = m_events[e], bottom = m_events[e + 1];
+        if (k >= kLines || !(line_y(row, k) < bottom))
+            continue; // no sample line in this band
+        while (k < kLines && line_y(row, k) < bottom)
+            ++k;
+        m_band.clear();
+        for (std::size_t i = c.begin; i < c.end; ++i) {
+            UnionPiece const& p = m_pieces[i];
+            if (p.ya <= top && p.yb >= bottom)
+                m_band.push_back({p.x0 + (top - p.y0) * p.dxdy, p.x0 + (bottom - p.y0) * p.dxdy, p.delta});
+        }
+        insertion_sort(m_band.data(), m_band.data() + m_band.size(), [](BandPiece const& a, BandPiece const& b) {
+            return a.top < b.top || (a.top == b.top && a.bottom < b.bottom);
+        });
+        int32_t w = c.w_left;
+        auto note = [&](int32_t v) {
+            zero = zero || v == 0;
+            positive = positive || v > 0;
+            negative = negative || v < 0;
+            big = big || std::abs(v) > 1;
+        };
+        note(w);
+        for (std::size_t i = 0; i < m_band.size(); ++i) {
+            crossing = crossing || (i > 0 && m_band[i].bottom < m_band[i - 1].bottom);
+            w += m_band[i].delta;
+            note(w);
+        }
+        if (first)
+            c.w_right = w;
+        else if (w != c.w_right)
+            return false;
+        first = false;
+    }
+    if (crossing)
+        c.kind = ClusterKind::Sampled;
+    else if (!zero)
+        c.kind = ClusterKind::Covered;
+    else if (!big && !(positive && negative)) {
+        c.kind = ClusterKind::Steps;
+        c.sign = negative ? -1.0f : 1.0f;
+    }
+    return true;
+}
+
+// The sample lines a piece crosses: those with ya <= y < yb.
+std::pair<int, int> Rasterizer::lines_of(const UnionPiece& p, int row)
+{
+    auto first_at_or_below = [row](double y) {
+        int k = std::clamp(static_cast<int>(std::ceil((y - row) * kLines - 0.5)), 0, kLines);
+        while (k < kLines && line_y(row, k) < y)
+            ++k;
+        while (k > 0 && line_y(row, k - 1) >= y)
+            --k;
+        return k;
+    };
+    return {first_at_or_below(p.ya), first_at_or_below(p.yb)};
+}
+
+// A piece whose cluster's winding is only 0 and one other value: on every
+// sample line it opens or closes coverage at its own crossing, which is
+// what the walk's spans add up to.
+void Rasterizer::add_steps(const UnionPiece& p, int row, float weight)
+{
+    auto const [k0, k1] = lines_of(p, row);
+    if (k0 >= k1)
+        return;
+    float const lo = static_cast<float>(m_clip_xmin), hi = static_cast<float>(m_clip_xmax);
+    float const v = weight * kWeight;
+    double const x_first = p.x0 + (line_y(row, k0) - p.y0) * p.dxdy;
+    float const first = static_cast<float>(x_first);
+    float const last = static_cast<float>(p.x0 + (line_y(row, k1 - 1) - p.y0) * p.dxdy);
+    float* const cover = m_cover.data();
+    int const column = static_cast<int>(std::clamp(first, lo, hi));
+    int const last_column = static_cast<int>(std::clamp(last, lo, hi));
+    m_cover_used.min = std::min({m_cover_used.min, column, last_column});
+    m_cover_used.max = std::max({m_cover_used.max, column + 1, last_column + 1});
+    if (first > lo && first < hi && last > lo && last < hi && last_column == column) {
+        // All its lines cross one column: their sum is that of the middle.
+        float const middle = 0.5f * (first + last) - static_cast<float>(column);
+        float const inside = std::clamp(middle, 0.0f, 1.0f);
+        float const total = v * static_cast<float>(k1 - k0);
+        cover[column] += total * (1 - inside);
+        cover[column + 1] += total * inside;
+        return;
+    }
+    float const step = static_cast<float>(p.dxdy / kLines);
+    for (int k = 0; k < k1 - k0; ++k) {
+        float const x = std::clamp(first + static_cast<float>(k) * step, lo, hi);
+        int const ix = static_cast<int>(x);
+        float const right = v * (x - static_cast<float>(ix));
+        cover[ix] += v - right;
+        cover[ix + 1] += right;
+    }
+}
+
+// The walk of one cluster, line by line: spans where the winding is not
+// zero, from the cluster's first column to past its last. The coverage
+// that reaches the cluster from the left is taken off at its start and
+// what leaves it is put back at its end, so clusters drawn either way add.
+void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends)
+{
+    float const start = static_cast<float>(c.lo), finish = static_cast<float>(c.hi + 1);
+    for (int k = 0; k < kLines; ++k) {
+        double const y = line_y(row, k);
+        m_crossings.clear();
+        for (std::size_t i = c.begin; i < c.end; ++i) {
+            UnionPiece const& p = m_pieces[i];
+            if (p.ya <= y && y < p.yb)
+                m_crossings.push_back({static_cast<float>(p.x0 + (y - p.y0) * p.dxdy), p.delta});
+        }
+        insertion_sort(m_crossings.data(), m_crossings.data() + m_crossings.size(),
+                       [](Crossing const& a, Crossing const& b) { return a.x < b.x; });
+        int32_t w = c.w_left;
+        float from = start;
+        for (Crossing const& crossing : m_crossings) {
+            if (w != 0)
+                add_span(from, crossing.x);
+            w += crossing.delta;
+            from = crossing.x;
+        }
+        if (w != 0 && ends == SpanEnds::Closed)
+            add_span(from, finish);
+    }
+    if (ends == SpanEnds::Closed) {
+        add_cover(c.lo, c.w_left != 0 ? -1.0f : 0.0f);
+        add_cover(c.hi + 1, c.w_right != 0 ? 1.0f : 0.0f);
     }
 }
 
 void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last_row)
 {
     std::size_t next = 0;
-    double expiry = 0; // the first end of an active edge: no removals before it
     for (int py = first_row; py < last_row; ++py) {
-        for (int k = 0; k < kSubScanlines; ++k) {
-            double const y = py + (k + 0.5) / kSubScanlines;
-            bool changed = false;
-            while (next < m_edges.size() && m_edges[next].y0 <= y) {
-                m_active.push_back(next++);
-                changed = true;
+        while (next < m_edges.size() && m_edges[next].y0 < py + 1.0)
+            m_active.push_back(next++);
+        std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
+        gather_pieces(py);
+        if (find_clusters(py)) {
+            for (Cluster const& c : m_clusters) {
+                if (c.kind == ClusterKind::Steps) {
+                    for (std::size_t i = c.begin; i < c.end; ++i)
+                        add_steps(m_pieces[i], py, c.sign * static_cast<float>(m_pieces[i].delta));
+                } else if (c.kind == ClusterKind::Sampled) {
+                    sample_pieces(py, c, SpanEnds::Closed);
+                }
             }
-            if (changed || y >= expiry) {
-                std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= y; });
-                expiry = 1e300;
-                for (std::size_t i : m_active)
-                    expiry = std::min(expiry, m_edges[i].y1);
-            }
-            sample_line(y);
+        } else if (!m_pieces.empty()) {
+            Cluster const whole{0, m_pieces.size(), m_pieces.front().lo, m_pieces.front().lo, 0, 0,
+                                ClusterKind::Sampled, 1.0f};
+            sample_pieces(py, whole, SpanEnds::Open);
         }
         composite_cover_row(target, py, paint);
     }
