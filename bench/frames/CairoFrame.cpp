@@ -1,0 +1,189 @@
+#include "CairoFrame.h"
+
+#include "swf/Units.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace bench {
+
+struct CairoFrame::State {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    ~State()
+    {
+        if (cr)
+            cairo_destroy(cr);
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+CairoFrame::CairoFrame(int width, int height) : m_state(std::make_unique<State>())
+{
+    m_state->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    m_state->cr = cairo_create(m_state->surface);
+    // The same flattening tolerance as ours (a twentieth of a pixel).
+    cairo_set_tolerance(m_state->cr, 1.0 / 20);
+    cairo_set_fill_rule(m_state->cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_cap(m_state->cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(m_state->cr, CAIRO_LINE_JOIN_ROUND);
+}
+
+CairoFrame::~CairoFrame() = default;
+
+void CairoFrame::clear(swf::Rgba c)
+{
+    cairo_set_source_rgba(m_state->cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    cairo_set_operator(m_state->cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(m_state->cr);
+    cairo_set_operator(m_state->cr, CAIRO_OPERATOR_OVER);
+}
+
+namespace {
+
+movie::Edge reversed(movie::Edge e)
+{
+    std::swap(e.from, e.to);
+    return e;
+}
+
+// Chains edges into contours by their end points, in the order met.
+std::vector<std::vector<movie::Edge>> chain(std::vector<movie::Edge> edges)
+{
+    std::vector<std::vector<movie::Edge>> contours;
+    std::multimap<std::pair<double, double>, std::size_t> starts;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        starts.emplace(std::pair{edges[i].from.x, edges[i].from.y}, i);
+    std::vector<bool> used(edges.size(), false);
+    for (std::size_t first = 0; first < edges.size(); ++first) {
+        if (used[first])
+            continue;
+        auto& contour = contours.emplace_back();
+        for (std::size_t at = first;;) {
+            used[at] = true;
+            contour.push_back(edges[at]);
+            auto [lo, hi] = starts.equal_range({edges[at].to.x, edges[at].to.y});
+            auto next = std::find_if(lo, hi, [&](auto const& entry) { return !used[entry.second]; });
+            if (next == hi)
+                break;
+            at = next->second;
+        }
+    }
+    return contours;
+}
+
+void add_contours(cairo_t* cr, const CairoFrame::Path& path, const render::Matrix& m)
+{
+    cairo_new_path(cr);
+    for (auto const& contour : path.contours) {
+        movie::Point const start = m.apply(contour.front().from);
+        cairo_move_to(cr, start.x, start.y);
+        for (auto const& edge : contour) {
+            movie::Point const from = m.apply(edge.from), to = m.apply(edge.to);
+            if (edge.curved) {
+                movie::Point const c = m.apply(edge.control);
+                cairo_curve_to(cr, from.x + 2.0 / 3 * (c.x - from.x), from.y + 2.0 / 3 * (c.y - from.y),
+                               to.x + 2.0 / 3 * (c.x - to.x), to.y + 2.0 / 3 * (c.y - to.y), to.x, to.y);
+            } else {
+                cairo_line_to(cr, to.x, to.y);
+            }
+        }
+        if (!path.line)
+            cairo_close_path(cr);
+    }
+}
+
+} // namespace
+
+const std::vector<CairoFrame::Path>& CairoFrame::paths_of(const movie::ShapeGeometry& geometry)
+{
+    auto found = m_paths.find(&geometry);
+    if (found != m_paths.end())
+        return found->second;
+    std::vector<Path> paths;
+    for (auto const& layer : geometry.layers) {
+        for (uint32_t fill = 1; fill <= layer.fills.size(); ++fill) {
+            std::vector<movie::Edge> edges;
+            for (auto const& e : layer.edges) {
+                if (e.fill0 == e.fill1)
+                    continue;
+                if (e.fill1 == fill)
+                    edges.push_back(e);
+                else if (e.fill0 == fill)
+                    edges.push_back(reversed(e));
+            }
+            if (!edges.empty())
+                paths.push_back({layer.fills[fill - 1].color, 0, false, chain(std::move(edges))});
+        }
+        for (uint32_t line = 1; line <= layer.lines.size(); ++line) {
+            std::vector<movie::Edge> edges;
+            for (auto const& e : layer.edges)
+                if (e.line == line)
+                    edges.push_back(e);
+            if (!edges.empty())
+                paths.push_back({layer.lines[line - 1].color, layer.lines[line - 1].width, true, chain(std::move(edges))});
+        }
+    }
+    return m_paths.emplace(&geometry, std::move(paths)).first->second;
+}
+
+void CairoFrame::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
+                            const render::ColorTransform& color)
+{
+    cairo_t* cr = m_state->cr;
+    double const scale = std::sqrt(std::abs(matrix.determinant()));
+    for (Path const& path : paths_of(geometry)) {
+        swf::Rgba const c = color.apply(path.color);
+        if (c.a == 0)
+            continue;
+        add_contours(cr, path, matrix);
+        cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+        if (path.line) {
+            cairo_set_line_width(cr, std::max(1.0, path.width * scale));
+            cairo_stroke(cr);
+        } else {
+            cairo_fill(cr);
+        }
+    }
+}
+
+void CairoFrame::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
+                           const render::Matrix& matrix, const render::ColorTransform& color)
+{
+    // The pen as our static texts move it; each glyph in its record's colour.
+    render::Matrix const placed = matrix * render::from_swf(text.matrix);
+    uint16_t font_id = 0;
+    double height = 0, pen_x = 0, pen_y = 0;
+    swf::Rgba rgba{0, 0, 0, 255};
+    for (auto const& record : text.records) {
+        if (record.font_id) {
+            font_id = *record.font_id;
+            height = record.height ? swf::twips_to_px(*record.height) : 0.0;
+        }
+        if (record.color)
+            rgba = *record.color;
+        if (record.x_offset)
+            pen_x = swf::twips_to_px(*record.x_offset);
+        if (record.y_offset)
+            pen_y = swf::twips_to_px(*record.y_offset);
+        double const scale = height / render::kEmSquare;
+        for (auto const& entry : record.glyphs) {
+            if (auto const* glyph = glyphs.glyph(font_id, entry.index)) {
+                cairo_t* cr = m_state->cr;
+                for (Path const& path : paths_of(*glyph)) {
+                    swf::Rgba const c = color.apply(rgba);
+                    add_contours(cr, path, placed * render::Matrix{scale, 0, 0, scale, pen_x, pen_y});
+                    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+                    cairo_fill(cr);
+                }
+            }
+            pen_x += swf::twips_to_px(entry.advance);
+        }
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,176 @@
+// Our rasterizer against cairo on the game's own screens: title frames 1,
+// 23, 50 and 76, the prompt, a moment of play and the results, each drawn
+// whole (background, shapes, morph shapes, static texts; text fields are
+// left out on both sides, cairo has no drawing of them) at 400 x 400 and
+// 800 x 800. The ratio ours / cairo is printed per screen and for all
+// seven together from the run's own timings.
+
+#include "CairoFrame.h"
+#include "Scenes.h"
+
+#include "player/control/MovieGlyphs.h"
+#include "player/render/DrawList.h"
+#include "player/render/ShowAll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Prepared {
+    std::string name;
+    std::vector<render::DrawItem> items; // matrices for a 400 x 400 view
+};
+
+render::Matrix to_render(const stage::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+render::ColorTransform to_render(const stage::ColorTransform& c)
+{
+    render::ColorTransform out;
+    for (int i = 0; i < 4; ++i) {
+        out.mult[static_cast<std::size_t>(i)] = c.mult[i];
+        out.add[static_cast<std::size_t>(i)] = c.add[i];
+    }
+    return out;
+}
+
+// Morph shapes are decoded at their ratio once, into `morphs`, so that
+// both sides draw the same geometry.
+Prepared prepare(const bench::Scene& scene, const control::MovieGlyphs& glyphs,
+                 std::deque<movie::ShapeGeometry>& morphs)
+{
+    Prepared out{scene.name, {}};
+    for (stage::DrawItem const& from : scene.items) {
+        render::DrawItem item;
+        item.matrix = to_render(from.matrix);
+        item.color = to_render(from.color);
+        movie::Character const& character = *from.character;
+        if (from.kind == stage::DrawKind::Shape && character.geometry) {
+            item.geometry = &*character.geometry;
+        } else if (from.kind == stage::DrawKind::MorphShape && character.morph) {
+            item.kind = render::DrawKind::Morph;
+            item.geometry = &morphs.emplace_back(movie::decode_morph(*character.morph, from.ratio));
+        } else if (from.kind == stage::DrawKind::StaticText && character.text) {
+            item.kind = render::DrawKind::StaticText;
+            item.text = character.text;
+            item.glyphs = &glyphs;
+        } else {
+            continue;
+        }
+        out.items.push_back(item);
+    }
+    return out;
+}
+
+std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& movie, int size)
+{
+    render::Matrix const view = render::show_all(size, size, movie.width(), movie.height());
+    std::vector<render::DrawItem> items = scene.items;
+    for (auto& item : items)
+        item.matrix = view * item.matrix;
+    return items;
+}
+
+void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size)
+{
+    auto const items = placed(*scene, *movie, size);
+    render::Renderer renderer;
+    render::Bitmap bitmap(size, size);
+    for (auto _ : state) {
+        renderer.draw_frame(movie->background(), items, bitmap);
+        benchmark::DoNotOptimize(bitmap.row(0));
+    }
+}
+
+void cairo(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size)
+{
+    auto const items = placed(*scene, *movie, size);
+    bench::CairoFrame canvas(size, size);
+    for (auto _ : state) {
+        canvas.clear(movie->background());
+        for (auto const& item : items) {
+            if (item.kind == render::DrawKind::StaticText)
+                canvas.draw_text(*item.text, *item.glyphs, item.matrix, item.color);
+            else
+                canvas.draw_shape(*item.geometry, item.matrix, item.color);
+        }
+    }
+}
+
+// Collects this run's timings to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto const& run : runs) {
+            if (run.iterations == 0 || run.run_type != Run::RT_Iteration)
+                continue;
+            // Names read "ours/SCENE/SIZE" or "cairo/SCENE/SIZE".
+            std::string const name = run.benchmark_name();
+            auto const a = name.find('/'), b = name.rfind('/');
+            if (a == std::string::npos || b == a)
+                continue;
+            auto& table = name.compare(0, a, "ours") == 0 ? m_ours : m_cairo;
+            table[{std::stoi(name.substr(b + 1)), name.substr(a + 1, b - a - 1)}] = run.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::map<int, std::pair<double, double>> totals;
+        for (auto const& [key, ours] : m_ours) {
+            auto const found = m_cairo.find(key);
+            if (found == m_cairo.end())
+                continue;
+            std::printf("ours/cairo %-8s at %dx%d: %.2f\n", key.second.c_str(), key.first, key.first,
+                        ours / found->second);
+            totals[key.first].first += ours;
+            totals[key.first].second += found->second;
+        }
+        for (auto const& [size, sums] : totals)
+            std::printf("ours/cairo all screens at %dx%d: %.2f\n", size, size, sums.first / sums.second);
+    }
+
+private:
+    std::map<std::pair<int, std::string>, double> m_ours, m_cairo;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto movie = bench::embedded_movie();
+    if (!movie) {
+        std::printf("frames_bench: skipped, no movie to draw\n");
+        return 0;
+    }
+    auto const scenes = bench::game_scenes(movie);
+    if (scenes.empty()) {
+        std::fprintf(stderr, "frames_bench: the movie did not reach every screen\n");
+        return 1;
+    }
+    control::MovieGlyphs const glyphs(*movie);
+    std::deque<movie::ShapeGeometry> morphs;
+    std::vector<Prepared> prepared;
+    for (auto const& scene : scenes)
+        prepared.push_back(prepare(scene, glyphs, morphs));
+    for (int size : {400, 800}) {
+        for (auto const& scene : prepared) {
+            std::string const suffix = "/" + scene.name + "/" + std::to_string(size);
+            benchmark::RegisterBenchmark(("ours" + suffix).c_str(), ours, &scene, movie.get(), size)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("cairo" + suffix).c_str(), cairo, &scene, movie.get(), size)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
