@@ -9,7 +9,6 @@
 #
 #   corpus (grows, kept between runs)  build-fuzz/corpus/<target>/
 #   seeds (made by the build)          build-fuzz/fuzz/seeds/<target>/
-#   known crashes (read as seeds too)  tests/fuzz/regressions/<target>/
 #   crashing inputs                    build-fuzz/crashes/<target>/
 #   libFuzzer's output                 build-fuzz/logs/<target>.log
 #
@@ -49,8 +48,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 pids=()
 for t in "${TARGETS[@]}"; do
   mkdir -p "$BUILD/corpus/$t" "$BUILD/crashes/$t" "$BUILD/logs"
+  # Known crashes (tests/fuzz/regressions/) are ctest's to replay, not
+  # seeds here: one not yet fixed would stop the target before it starts.
   inputs=("$BUILD/corpus/$t" "$BUILD/fuzz/seeds/$t")
-  [ -d "$ROOT/tests/fuzz/regressions/$t" ] && inputs+=("$ROOT/tests/fuzz/regressions/$t")
   "$BUILD/fuzz/$t" \
     -max_total_time="$SECONDS_EACH" \
     -timeout="${DAVIZO_FUZZ_TIMEOUT:-30}" \

@@ -33,10 +33,13 @@ std::span<const uint8_t> game_movie_bytes() {
 }
 
 // Loaded once: the movie is immutable and every run gets a fresh stage.
+// The build embeds a movie that loads (its own tests say so); without it
+// every run would test nothing.
 std::shared_ptr<const movie::Movie> game_movie() {
     static const std::shared_ptr<const movie::Movie> loaded = []() {
         auto result = movie::load_movie_bytes(game_movie_bytes());
-        return result.is_error() ? nullptr : result.release_value();
+        VERIFY(!result.is_error());
+        return result.release_value();
     }();
     return loaded;
 }
@@ -79,14 +82,14 @@ stage::Point read_point(InputCursor& in) {
     return {x, y};
 }
 
-// What the window does with a frame: walk everything it would draw.
+// What the window does with a frame: walk everything it would draw and
+// touch what a drawer reads, so that a dangling character shows here.
 void look(stage::Stage& stage) {
-    std::size_t items = 0;
+    volatile std::size_t touched = 0;
     stage::walk_display(stage, [&](const stage::DrawItem& item) {
-        items += item.text.size() + 1;
+        touched = touched + item.text.size() + (item.character ? item.character->id : 0u);
     });
     (void)stage.take_errors();
-    (void)items;
 }
 
 void play(stage::Stage& stage, InputCursor& in, const swf::ActionList& script) {
