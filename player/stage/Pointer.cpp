@@ -4,7 +4,8 @@
 // Only buttons and input fields take the pointer; shapes, texts and clips
 // without buttons (the crosshair) let it through to what lies beneath. A
 // button's hit area is its hit-state records, tested against the decoded
-// geometry (shapes, morph shapes at ratio 0) or the stored bounds (texts).
+// geometry (shapes, morph shapes at ratio 0, a static text's glyph
+// outlines) or the stored bounds (text fields).
 // A handler on release runs only when the press fell on the same button
 // and the release does too (the format's OverDownToOverUp); the other
 // transitions (roll over and out, press, drag out and back, release
@@ -28,6 +29,52 @@ const movie::Character* record_character(const movie::Movie& movie, const swf::B
     return movie.find(r.character_id);
 }
 
+const swf::Glyph* font_glyph(const movie::Character* font, uint32_t index) {
+    if (!font)
+        return nullptr;
+    const std::vector<swf::Glyph>* glyphs = font->font    ? &font->font->glyphs
+                                            : font->font2 ? &font->font2->glyphs
+                                                          : nullptr;
+    if (!glyphs || index >= glyphs->size())
+        return nullptr;
+    return &(*glyphs)[index];
+}
+
+// A static text takes the pointer where its glyphs are drawn, not across
+// its stored box, which reaches further to the right than the glyphs.
+bool static_text_hit(const movie::Movie& movie, const swf::DefineText& text, Point local) {
+    if (!from_swf(text.bounds).contains(local))
+        return false;
+    auto inverse = from_swf(text.matrix).inverse();
+    if (!inverse)
+        return false;
+    const Point p = inverse->apply(local);
+    const movie::Character* font = nullptr;
+    double height = 0, x = 0, y = 0;
+    for (const swf::TextRecord& record : text.records) {
+        if (record.font_id) {
+            font = movie.find(*record.font_id);
+            if (font && font->kind != movie::CharacterKind::Font)
+                font = nullptr;
+        }
+        if (record.height)
+            height = *record.height / 20.0;
+        if (record.x_offset)
+            x = *record.x_offset / 20.0;
+        if (record.y_offset)
+            y = *record.y_offset / 20.0;
+        const double em = height / 1024.0;
+        for (const swf::GlyphEntry& entry : record.glyphs) {
+            const swf::Glyph* glyph = font_glyph(font, entry.index);
+            if (glyph && em > 0 &&
+                movie::contains(movie::decode_glyph(*glyph), movie::Point{(p.x - x) / em, (p.y - y) / em}))
+                return true;
+            x += entry.advance / 20.0;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool Stage::character_hit(const movie::Character& c, Point local, uint16_t ratio,
@@ -39,7 +86,7 @@ bool Stage::character_hit(const movie::Character& c, Point local, uint16_t ratio
         return movie::contains(movie::decode_morph(*c.morph, ratio),
                                movie::Point{local.x, local.y});
     case movie::CharacterKind::StaticText:
-        return from_swf(c.text->bounds).contains(local);
+        return static_text_hit(*m_movie, *c.text, local);
     case movie::CharacterKind::EditText:
         return from_swf(c.edit_text->bounds).contains(local);
     case movie::CharacterKind::Sprite: {
