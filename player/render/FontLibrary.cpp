@@ -21,6 +21,7 @@ struct FontFace::Handle {
 };
 
 struct FontLibrary::Library {
+    bool opened = false;
     FcConfig* config = nullptr;
     FT_Library freetype = nullptr;
     ~Library()
@@ -179,17 +180,20 @@ const FontGlyph& FontFace::glyph(char32_t code)
     return glyph;
 }
 
-FontLibrary::FontLibrary() : m_library(std::make_unique<Library>())
-{
-    m_library->config = FcInitLoadConfigAndFonts();
-    if (FT_Init_FreeType(&m_library->freetype) != 0)
-        m_library->freetype = nullptr;
-}
+// Reading the system's font configuration takes longer than drawing many
+// frames, so it waits for the first text field instead of delaying start-up.
+FontLibrary::FontLibrary() : m_library(std::make_unique<Library>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
 FontFace* FontLibrary::load(std::string_view family, int fc_weight, bool exact_family, FontWeight weight)
 {
+    if (!m_library->opened) {
+        m_library->opened = true;
+        m_library->config = FcInitLoadConfigAndFonts();
+        if (FT_Init_FreeType(&m_library->freetype) != 0)
+            m_library->freetype = nullptr;
+    }
     if (!m_library->config || !m_library->freetype)
         return nullptr;
     FcPattern* pattern = FcPatternCreate();

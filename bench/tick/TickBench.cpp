@@ -1,0 +1,103 @@
+// A frame tick while a game of 100 plates is played: the timelines and
+// scripts advance one frame (stage::Stage::frame_tick) and the frame drawer
+// draws the new picture when it changed, at 400 x 400 and at 800 x 800.
+// "Resting" asks the drawer for a picture of an unchanged stage (the
+// prompt), what a screen at rest costs per tick besides its scripts: every
+// screen of the movie has some animation, so none is at rest for long. When the game
+// reaches its results it is started again outside the timing. Reports the
+// time per tick; run with --benchmark_repetitions=N for the median.
+
+#include "host/Resources.h"
+#include "player/control/FrameDrawer.h"
+#include "tools/davizo-headless/Runner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kStartGame = "tick 75\n"
+                                   "click 372.45 319.5\n"
+                                   "click 250 140\n"
+                                   "text 100\n"
+                                   "click 440.85 249.35\n";
+
+constexpr int kResults = 80; // the main timeline's frame of the results screen
+
+std::unique_ptr<headless::Runner> started_game(std::shared_ptr<const movie::Movie> movie)
+{
+    auto runner = std::make_unique<headless::Runner>(movie, headless::RunnerOptions{1, {}});
+    std::istringstream script(kStartGame);
+    std::ostringstream out, err;
+    if (runner->run(script, out, err) != 0)
+        return nullptr;
+    return runner;
+}
+
+void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
+{
+    int const size = static_cast<int>(state.range(0));
+    auto runner = started_game(movie);
+    if (!runner) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    control::FrameDrawer drawer(*movie);
+    uint64_t drawn = 0;
+    for (auto _ : state) {
+        stage::Stage& stage = runner->stage();
+        stage.frame_tick();
+        drawn += drawer.draw(stage, size, size).has_value() ? 1 : 0;
+        if (stage.root_instance().frame == kResults) {
+            state.PauseTiming();
+            runner = started_game(movie);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+}
+
+void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
+{
+    int const size = static_cast<int>(state.range(0));
+    headless::Runner runner(movie, headless::RunnerOptions{1, {}});
+    std::istringstream script("tick 75\nclick 372.45 319.5\ntick 30\n");
+    std::ostringstream out, err;
+    if (runner.run(script, out, err) != 0) {
+        state.SkipWithError("the prompt did not show");
+        return;
+    }
+    stage::Stage& stage = runner.stage();
+    control::FrameDrawer drawer(*movie);
+    drawer.draw(stage, size, size);
+    uint64_t drawn = 0;
+    for (auto _ : state)
+        drawn += drawer.draw(stage, size, size).has_value() ? 1 : 0;
+    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto bytes = host::find_resource("MOVIE");
+    if (!bytes) {
+        std::printf("tick_bench: skipped, this build embeds no movie\n");
+        return 0;
+    }
+    auto loaded = movie::load_movie_bytes(*bytes);
+    if (loaded.is_error()) {
+        std::fprintf(stderr, "the embedded movie does not load: %s\n", loaded.error().describe().c_str());
+        return 1;
+    }
+    std::shared_ptr<const movie::Movie> movie = loaded.release_value();
+    benchmark::RegisterBenchmark("TickPlaying", playing, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TickResting", resting, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
