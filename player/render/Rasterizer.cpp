@@ -87,6 +87,12 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
             return;
         m_edges.push_back({p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y), fill0, fill1, direction});
     };
+    if (a.x >= left && a.x <= right && b.x >= left && b.x <= right) {
+        // The common case: nothing to cut.
+        push(a, b);
+        m_max_fill = std::max({m_max_fill, fill0, fill1});
+        return;
+    }
     double cuts[4] = {0, 0, 0, 1};
     int count = 1;
     if (a.x != b.x) {
@@ -198,11 +204,27 @@ bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
         m_edges.clear();
         return false;
     }
-    std::sort(m_edges.begin(), m_edges.end(), [](RowEdge const& a, RowEdge const& b) { return a.y0 < b.y0; });
-    double bottom = m_edges.front().y1;
-    for (RowEdge const& e : m_edges)
+    // The passes take edges in by the row they start in, so ordering them
+    // by that row is enough: one counting pass instead of a sort. Every
+    // edge lies within a row of the clip (add_edge cut it so).
+    double top = m_edges.front().y0, bottom = m_edges.front().y1;
+    for (RowEdge const& e : m_edges) {
+        top = std::min(top, e.y0);
         bottom = std::max(bottom, e.y1);
-    first_row = std::max(m_clip_ymin, static_cast<int>(std::floor(m_edges.front().y0)));
+    }
+    int const base = static_cast<int>(std::floor(top));
+    int const rows = static_cast<int>(std::floor(bottom)) - base + 1;
+    auto row_of = [base](RowEdge const& e) { return static_cast<std::size_t>(static_cast<int>(std::floor(e.y0)) - base); };
+    m_row_start.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (RowEdge const& e : m_edges)
+        ++m_row_start[row_of(e) + 1];
+    for (std::size_t r = 1; r < m_row_start.size(); ++r)
+        m_row_start[r] += m_row_start[r - 1];
+    m_sorted.resize(m_edges.size());
+    for (RowEdge const& e : m_edges)
+        m_sorted[m_row_start[row_of(e)]++] = e;
+    m_edges.swap(m_sorted);
+    first_row = std::max(m_clip_ymin, base);
     last_row = std::min(m_clip_ymax, static_cast<int>(std::ceil(bottom)));
     m_active.clear();
     return true;

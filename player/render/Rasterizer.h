@@ -148,6 +148,8 @@ private:
     int m_height = 0;
     int m_clip_xmin = 0, m_clip_ymin = 0, m_clip_xmax = 0, m_clip_ymax = 0;
     std::vector<RowEdge> m_edges;
+    std::vector<RowEdge> m_sorted;         // prepare(): the edges by starting row
+    std::vector<uint32_t> m_row_start;     // prepare(): where each row's edges go
     std::vector<std::size_t> m_active;
     uint32_t m_max_fill = 0;
 

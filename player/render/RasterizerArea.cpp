@@ -76,6 +76,10 @@ void Rasterizer::accumulate_piece(const RowEdge& e, int row)
     // Split where the piece leaves the clip columns; outside parts run
     // along the clip's side, where they still count for what lies right.
     double const lo = m_clip_xmin, hi = m_clip_xmax;
+    if (xa >= lo && xa <= hi && xb >= lo && xb <= hi) {
+        accumulate(slots, static_cast<float>(xa), static_cast<float>(xb), static_cast<float>(height));
+        return;
+    }
     double cuts[4] = {0, 0, 0, 1};
     int count = 1;
     if (xa != xb) {
