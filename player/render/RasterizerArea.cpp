@@ -7,24 +7,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace render {
 
+namespace {
+
+enum class Rows { One, Two };
+
 // Adds a straight piece that lies inside one pixel row, from x_top to
-// x_bottom, `height` tall (signed by direction), to the rows of both its
-// fills with opposite signs. Each pixel gets the area of its part of the
-// row right of the piece, as a difference from the pixel before, so that
-// the prefix sum along the row is the coverage (the method of font-rs and
-// stb_truetype's second rasterizer).
-void Rasterizer::accumulate(uint32_t slots, float x_top, float x_bottom, float height)
+// x_bottom, `height` tall (signed by direction), to `plus` and, with
+// Rows::Two, with the opposite sign to `minus`. Each pixel gets the area
+// of its part of the row right of the piece, as a difference from the
+// pixel before, so that the prefix sum along the row is the coverage (the
+// method of font-rs and stb_truetype's second rasterizer). Returns the
+// columns touched.
+template<Rows kRows>
+std::pair<int, int> add_piece(float* plus, float* minus, float x_top, float x_bottom, float height)
 {
-    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
-    uint32_t const slot0 = slots & 0xffff, slot1 = slots >> 16;
-    float* const row0 = m_area.data() + slot0 * stride;
-    float* const row1 = m_area.data() + slot1 * stride;
-    auto add = [row0, row1](int x, float v) {
-        row1[x] += v;
-        row0[x] -= v;
+    auto add = [plus, minus](int x, float v) {
+        plus[x] += v;
+        if constexpr (kRows == Rows::Two)
+            minus[x] -= v;
     };
     float const x0 = std::min(x_top, x_bottom), x1 = std::max(x_top, x_bottom);
     float const x0_floor = std::floor(x0);
@@ -55,10 +59,32 @@ void Rasterizer::accumulate(uint32_t slots, float x_top, float x_bottom, float h
         }
         add(x1i, height * am);
     }
+    return {x0i, x1i + 1};
+}
+
+} // namespace
+
+// The piece goes to the rows of both its fills with opposite signs; slot 0
+// ("no fill") is never read, so an edge of one fill writes one row only.
+void Rasterizer::accumulate(uint32_t slots, float x_top, float x_bottom, float height)
+{
+    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
+    uint32_t const slot0 = slots & 0xffff, slot1 = slots >> 16;
+    float* const row0 = m_area.data() + slot0 * stride;
+    float* const row1 = m_area.data() + slot1 * stride;
+    std::pair<int, int> columns;
+    if (slot0 == 0)
+        columns = add_piece<Rows::One>(row1, nullptr, x_top, x_bottom, height);
+    else if (slot1 == 0)
+        columns = add_piece<Rows::One>(row0, nullptr, x_top, x_bottom, -height);
+    else
+        columns = add_piece<Rows::Two>(row1, row0, x_top, x_bottom, height);
     for (uint32_t slot : {slot0, slot1}) {
+        if (slot == 0)
+            continue;
         Range& used = m_area_used[slot];
-        used.min = std::min(used.min, x0i);
-        used.max = std::max(used.max, x1i + 1);
+        used.min = std::min(used.min, columns.first);
+        used.max = std::max(used.max, columns.second);
     }
 }
 
