@@ -67,7 +67,7 @@ base::Result<Value> call_global_function(ScriptHost& host, ClipRef target, std::
     if (is_clip_method(name))
         return host.call_clip_method(target, name, args);
     if (name == "random")
-        return Value(host.random(static_cast<int>(to_number(arg(args, 0)))));
+        return Value(host.random(to_int_clamped(to_number(arg(args, 0)), 0)));
     if (name == "Number")
         return Value(to_number(arg(args, 0)));
     if (name == "String")

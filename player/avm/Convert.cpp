@@ -107,6 +107,17 @@ double to_number(const Value& value) {
     return kNaN;
 }
 
+int to_int_clamped(double number, int if_nan) {
+    if (std::isnan(number))
+        return if_nan;
+    const double whole = std::trunc(number);
+    if (whole <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (whole >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(whole);
+}
+
 bool to_boolean(const Value& value) {
     switch (value.type()) {
     case ValueType::Undefined:

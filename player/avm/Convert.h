@@ -34,6 +34,12 @@ double to_number(const Value& value);
 // Clips and objects are true; undefined and null false.
 bool to_boolean(const Value& value);
 
+// A number used as a whole index or bound (a property index, random's
+// bound): truncated toward zero and held to int's range; NaN gives
+// `if_nan`. Converting NaN or an out-of-range double straight to int is
+// undefined, and scripts may hand over anything.
+int to_int_clamped(double number, int if_nan);
+
 // Text for a value in version 6: undefined is the empty text, null "null",
 // booleans "true"/"false", numbers by number_to_text, clips their target
 // path (filled in by the caller, who knows the display list: here "").

@@ -334,7 +334,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             break;
         }
         case ActionCode::GetProperty: {
-            int index = static_cast<int>(r.pop_number());
+            int index = to_int_clamped(r.pop_number(), -1);
             Value t = r.pop();
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             PUSH(clip ? host.get_property(*clip, index) : Value());
@@ -342,7 +342,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         }
         case ActionCode::SetProperty: {
             Value value = r.pop();
-            int index = static_cast<int>(r.pop_number());
+            int index = to_int_clamped(r.pop_number(), -1);
             Value t = r.pop();
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
@@ -453,9 +453,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             break;
         case ActionCode::RandomNumber: {
             double bound = r.pop_number();
-            PUSH(Value(host.random(std::isfinite(bound) && bound >= 1
-                                       ? static_cast<int>(std::fmin(bound, 2147483647.0))
-                                       : 0)));
+            PUSH(Value(host.random(bound >= 1 ? to_int_clamped(bound, 0) : 0)));
             break;
         }
         case ActionCode::GetTime:

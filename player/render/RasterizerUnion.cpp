@@ -21,6 +21,9 @@ template<typename T, typename Less>
 void insertion_sort(T* first, T* last, Less less)
 {
     // The lists are short and nearly sorted from the row or line before.
+    // An empty list may come as two null pointers: nothing to step over.
+    if (first == last)
+        return;
     for (T* i = first + 1; i < last; ++i) {
         T const moving = *i;
         T* j = i;

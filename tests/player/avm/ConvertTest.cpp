@@ -138,3 +138,21 @@ TEST(PlayerOperators, AddConcatenatesWhenEitherSideIsText) {
 }
 
 } // namespace
+
+// Indexes and bounds that scripts compute can be anything a number can be.
+TEST(PlayerConversions, WholeIndexesAreHeldToIntsRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double number;
+        int expected;
+    } cases[] = {{3.7, 3},
+                 {-3.7, -3},
+                 {0, 0},
+                 {std::nan(""), -1},
+                 {inf, std::numeric_limits<int>::max()},
+                 {-inf, std::numeric_limits<int>::min()},
+                 {1e300, std::numeric_limits<int>::max()},
+                 {-1e300, std::numeric_limits<int>::min()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(avm::to_int_clamped(c.number, -1), c.expected) << c.number;
+}
