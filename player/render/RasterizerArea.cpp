@@ -25,7 +25,7 @@ enum class Rows { One, Two };
 template<Rows kRows>
 std::pair<int, int> add_piece(float* plus, float* minus, float x_top, float x_bottom, float height)
 {
-    auto add = [plus, minus](int x, float v) {
+    auto add = [=](int x, float v) {
         plus[x] += v;
         if constexpr (kRows == Rows::Two)
             minus[x] -= v;
