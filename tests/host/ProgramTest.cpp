@@ -100,6 +100,31 @@ TEST_F(Program, ClosingAtAnyMomentEndsWithZero) {
     }
 }
 
+// Closing in the middle of a game: after typing at the prompt, and with a
+// plate in flight.
+TEST_F(Program, ClosingDuringAGameEndsWithZero) {
+    // A stage point in the window: "ShowAll" scales by 400/550 and centres.
+    auto at = [](double x, double y) {
+        return ui::Point{x * 400 / 550, (400 - 400 * 400 / 550.0) / 2 + y * 400 / 550};
+    };
+    auto click = [](ui::HeadlessBackend& backend, std::chrono::milliseconds when, ui::Point p) {
+        backend.inject_at(when, ui::MouseMove{p});
+        backend.inject_at(when, ui::ButtonDown{p});
+        backend.inject_at(when + 10ms, ui::ButtonUp{p});
+    };
+    for (std::chrono::milliseconds moment : {4250ms, 4700ms, 6000ms}) {
+        SCOPED_TRACE(moment.count());
+        ui::HeadlessBackend backend;
+        click(backend, 3900ms, at(385, 320)); // the start arrow
+        click(backend, 4000ms, at(250, 140)); // the prompt field
+        backend.inject_at(4100ms, ui::TextInput{"3"});
+        click(backend, 4300ms, at(440, 250)); // confirm: the first plate is thrown
+        EXPECT_EQ(run_until_closed(backend, moment), 0);
+        EXPECT_FALSE(backend.is_open());
+        EXPECT_TRUE(backend.message_boxes().empty());
+    }
+}
+
 TEST_F(Program, FailedCopyOfTheStoredStateStartsThePlayerEmpty) {
     ui::HeadlessBackend backend;
     com::set_global_memory_limit(0);
