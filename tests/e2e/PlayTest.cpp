@@ -54,7 +54,7 @@ TEST_F(e2e_play, ClicksAndTypingStartAGameThatReachesAPlate) {
     EXPECT_EQ(replay.stage().read("_root.p1").as_number(), 1);
     EXPECT_LE(wait_for_match(*window, replay.upcoming(80), 20s), kMatchTolerance)
         << "the results screen";
-    EXPECT_EQ(close_and_wait(*game, *window), 0);
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
 using e2e_close = InstalledGame;
@@ -68,7 +68,7 @@ TEST_F(e2e_close, ClosingAtAnyMomentEndsTheProcessWithZero) {
         auto window = m_server->wait_for_window(kCaption, 15s);
         ASSERT_TRUE(window) << game->standard_error();
         std::this_thread::sleep_for(moment);
-        EXPECT_EQ(close_and_wait(*game, *window), 0);
+        EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
         // Gone with its window.
         EXPECT_TRUE(m_server->windows_named(kCaption).empty());
     }

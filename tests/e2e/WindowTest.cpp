@@ -31,7 +31,7 @@ TEST_F(e2e_window, OneFixedWindowTitledDavizoByZorizeWith398SquareClientArea) {
     SizeHints const hints = m_server->size_hints(*window);
     EXPECT_EQ(hints.min, (std::pair{398, 398}));
     EXPECT_EQ(hints.max, (std::pair{398, 398}));
-    EXPECT_EQ(close_and_wait(*game, *window), 0);
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
 TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
@@ -55,7 +55,7 @@ TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
     for (const render::Bitmap& picture : start.upcoming(60))
         best = std::min(best, differing_pixels(*shot, picture));
     EXPECT_LE(best, kMatchTolerance);
-    EXPECT_EQ(close_and_wait(*game, *window), 0);
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
 TEST_F(e2e_window, OnADisplayScaledByTwoTheWindowAndItsDrawingScale) {
@@ -75,7 +75,7 @@ TEST_F(e2e_window, OnADisplayScaledByTwoTheWindowAndItsDrawingScale) {
     Replay start;
     start.until_frame(76);
     EXPECT_LE(wait_for_match(*window, start.upcoming(60, 2), 10s), 4 * kMatchTolerance);
-    EXPECT_EQ(close_and_wait(*game, *window), 0);
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
 } // namespace
