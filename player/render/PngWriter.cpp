@@ -87,7 +87,11 @@ base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap)
     png_set_write_fn(png, &context, on_write, on_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()), static_cast<png_uint_32>(bitmap.height()), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
+    // The pictures are mostly flat colour: one cheap filter and the fastest
+    // level pack them nearly as small as trying every filter each row and
+    // compressing hard, which took most of a headless shot's time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int y = 0; y < bitmap.height(); ++y) {
         auto row = straight_row(bitmap.row(y), bitmap.width());
