@@ -4,6 +4,7 @@
 // title's colour at chosen frames. The expected values are the layout
 // tables, written out here; the movie is davizo.swf read back.
 
+#include "StoredMovie.h"
 #include "swf/Read.h"
 #include "swf/Units.h"
 
@@ -22,37 +23,12 @@
 
 namespace {
 
-const std::vector<uint8_t>& stored_bytes() {
-    static const std::vector<uint8_t> bytes = [] {
-        std::ifstream in(std::filesystem::path(DAVIZO_BUILD_DIR) / "movie" / "davizo.swf",
-                         std::ios::binary);
-        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}};
-    }();
-    return bytes;
-}
+using davizo_test::frames_of;
+using davizo_test::stored_bytes;
+using davizo_test::stored_movie;
 
-const swf::Movie& stored_movie() {
-    static const swf::Movie movie = [] {
-        auto read = swf::read_movie(stored_bytes());
-        if (read.is_error()) {
-            ADD_FAILURE() << "davizo.swf does not read back: " << read.error().describe();
-            return swf::Movie{};
-        }
-        return read.release_value();
-    }();
-    return movie;
-}
 
-std::vector<std::vector<const swf::Tag*>> frames_of(const std::vector<swf::Tag>& tags) {
-    std::vector<std::vector<const swf::Tag*>> frames(1);
-    for (const swf::Tag& t : tags) {
-        if (std::holds_alternative<swf::ShowFrame>(t.body))
-            frames.emplace_back();
-        else
-            frames.back().push_back(&t);
-    }
-    return frames;
-}
+
 
 template <typename T> const T* definition(uint16_t id) {
     for (const swf::Tag& t : stored_movie().tags)

@@ -3,6 +3,7 @@
 // compared with what davizo.swf holds once read back; and frame 76, the
 // hand-over to the start screen, record by record.
 
+#include "StoredMovie.h"
 #include "swf/Read.h"
 #include "swf/Units.h"
 
@@ -19,32 +20,11 @@
 
 namespace {
 
-const swf::Movie& stored_movie() {
-    static const swf::Movie movie = [] {
-        std::ifstream in(std::filesystem::path(DAVIZO_BUILD_DIR) / "movie" / "davizo.swf",
-                         std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        auto read = swf::read_movie(bytes);
-        if (read.is_error()) {
-            ADD_FAILURE() << "davizo.swf does not read back: " << read.error().describe();
-            return swf::Movie{};
-        }
-        return read.release_value();
-    }();
-    return movie;
-}
+using davizo_test::frames_of;
+using davizo_test::stored_bytes;
+using davizo_test::stored_movie;
 
-// Each frame's control tags (1-based), in stored order.
-std::vector<std::vector<const swf::Tag*>> frames_of(const std::vector<swf::Tag>& tags) {
-    std::vector<std::vector<const swf::Tag*>> frames(1);
-    for (const swf::Tag& t : tags) {
-        if (std::holds_alternative<swf::ShowFrame>(t.body))
-            frames.emplace_back();
-        else
-            frames.back().push_back(&t);
-    }
-    return frames;
-}
+
 
 struct Placed {
     uint16_t character = 0;
