@@ -35,13 +35,6 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
     // A click on the inactive window both activates it and reaches the
     // control, as on the platform this stands in for.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The picture is ours, drawn into memory; the window only shows it. A
-    // hardware renderer would load the system's GL stack for one copy per
-    // frame (about 85 MB more and a third slower to the first picture), so
-    // the plain framebuffer path is preferred, unless the user asks for
-    // another through SDL's own variables.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (!m_video_started) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return base::Error{std::string("cannot open a display: ") + SDL_GetError(), 0};
