@@ -261,6 +261,13 @@ void WindowSystem::compose_and_present() {
 }
 
 void WindowSystem::show_error(std::string_view text) {
+    // Once the user has closed the window, a box would only hold up the
+    // end (or outlive the window it belongs to): the reason goes to
+    // standard error and the program ends as asked.
+    if (m_closing) {
+        write_message_to_stderr(kErrorBoxTitle, text);
+        return;
+    }
     m_backend.show_message_box(kErrorBoxTitle, text);
 }
 

@@ -144,6 +144,7 @@ class WindowSystem {
     bool m_open = false;
     bool m_active = false;
     bool m_quit = false;
+    bool m_closing = false; // the user closed the window: no more boxes
     int m_exit_code = 0;
     bool m_frame_dirty = false;
 

@@ -139,6 +139,7 @@ void WindowSystem::handle_event(const Event& event) {
         std::vector<WindowId> closing;
         for (const auto& window : m_windows)
             closing.push_back(window.id);
+        m_closing = true;
         for (WindowId window : closing)
             dispatch(window, Close{});
         if (m_open)

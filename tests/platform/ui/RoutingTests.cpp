@@ -162,6 +162,19 @@ TEST(ui_routing, ExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(log.back(), "control: Close");
 }
 
+TEST(ui_routing, AnErrorWhileClosingHoldsNothingUp) {
+    Form form(Rect{0, 0, 400, 400}, [](const Message& message) {
+        if (std::holds_alternative<Close>(message))
+            throw std::runtime_error("could not let go");
+    });
+    form.backend.inject_at(Timestamp{60ms}, Close{});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(form.windows.run(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(form.backend.message_boxes().empty()) << "no box once the window is closed";
+    EXPECT_NE(err.find("could not let go"), std::string::npos) << "the reason goes to standard error";
+}
+
 TEST(ui_routing, CloseEndsTheLoopAtOnceWhateverIsPending) {
     Form form(Rect{0, 0, 400, 400}, [](const Message&) {});
     form.windows.set_timer(form.control, 1, 50ms);
