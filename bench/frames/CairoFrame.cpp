@@ -1,5 +1,6 @@
 #include "CairoFrame.h"
 
+#include "player/movie/TextLine.h"
 #include "swf/Units.h"
 
 #include <cairo.h>
@@ -156,34 +157,18 @@ void CairoFrame::draw_text(const swf::DefineText& text, const render::GlyphSourc
 {
     // The pen as our static texts move it; each glyph in its record's colour.
     render::Matrix const placed = matrix * render::from_swf(text.matrix);
-    uint16_t font_id = 0;
-    double height = 0, pen_x = 0, pen_y = 0;
-    swf::Rgba rgba{0, 0, 0, 255};
-    for (auto const& record : text.records) {
-        if (record.font_id) {
-            font_id = *record.font_id;
-            height = record.height ? swf::twips_to_px(*record.height) : 0.0;
+    movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {
+        auto const* glyph = glyphs.glyph(g.font_id, g.index);
+        if (!glyph)
+            return;
+        cairo_t* cr = m_state->cr;
+        swf::Rgba const c = color.apply(g.color);
+        for (Path const& path : paths_of(*glyph)) {
+            add_contours(cr, path, placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y});
+            cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+            cairo_fill(cr);
         }
-        if (record.color)
-            rgba = *record.color;
-        if (record.x_offset)
-            pen_x = swf::twips_to_px(*record.x_offset);
-        if (record.y_offset)
-            pen_y = swf::twips_to_px(*record.y_offset);
-        double const scale = height / render::kEmSquare;
-        for (auto const& entry : record.glyphs) {
-            if (auto const* glyph = glyphs.glyph(font_id, entry.index)) {
-                cairo_t* cr = m_state->cr;
-                for (Path const& path : paths_of(*glyph)) {
-                    swf::Rgba const c = color.apply(rgba);
-                    add_contours(cr, path, placed * render::Matrix{scale, 0, 0, scale, pen_x, pen_y});
-                    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
-                    cairo_fill(cr);
-                }
-            }
-            pen_x += swf::twips_to_px(entry.advance);
-        }
-    }
+    });
 }
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "player/render/StaticText.h"
 
 #include "player/render/DrawShape.h"
+#include "player/movie/TextLine.h"
 #include "swf/Units.h"
 
 #include <array>
@@ -18,36 +19,19 @@ void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, co
                        placed, target, 1.0)) {
         return;
     }
-    // Text state carries over from record to record until changed.
-    uint16_t font_id = 0;
-    double height = 0;
-    swf::Rgba rgba{0, 0, 0, 255};
-    double pen_x = 0, pen_y = 0;
-    for (auto const& record : text.records) {
-        if (record.font_id) {
-            font_id = *record.font_id;
-            height = record.height ? swf::twips_to_px(*record.height) : 0.0;
-        }
-        if (record.color)
-            rgba = *record.color;
-        if (record.x_offset)
-            pen_x = swf::twips_to_px(*record.x_offset);
-        if (record.y_offset)
-            pen_y = swf::twips_to_px(*record.y_offset);
-
-        // All glyphs of a record share one colour: one rasterizer pass.
-        rasterizer.begin(target.width(), target.height());
-        double const scale = height / kEmSquare;
-        for (auto const& entry : record.glyphs) {
-            if (auto const* glyph = glyphs.glyph(font_id, entry.index)) {
-                Matrix const at = placed * Matrix{scale, 0, 0, scale, pen_x, pen_y};
-                add_outline_fills(*glyph, at, rasterizer, 0, cache);
-            }
-            pen_x += swf::twips_to_px(entry.advance);
-        }
-        std::array<Paint, 2> const paints{Paint{}, paint_of(color.apply(rgba))};
-        rasterizer.draw(target, paints);
-    }
+    // All glyphs of a record share one colour: one rasterizer pass each.
+    rasterizer.begin(target.width(), target.height());
+    movie::walk_text_line(
+        text,
+        [&](const movie::PlacedGlyph& g) {
+            if (auto const* glyph = glyphs.glyph(g.font_id, g.index))
+                add_outline_fills(*glyph, placed * Matrix{g.scale, 0, 0, g.scale, g.x, g.y}, rasterizer, 0, cache);
+        },
+        [&](swf::Rgba rgba) {
+            std::array<Paint, 2> const paints{Paint{}, paint_of(color.apply(rgba))};
+            rasterizer.draw(target, paints);
+            rasterizer.begin(target.width(), target.height());
+        });
 }
 
 } // namespace render

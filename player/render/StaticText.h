@@ -7,6 +7,7 @@
 // matrix under the placement's.
 
 #include "player/movie/ShapeGeometry.h"
+#include "player/movie/TextLine.h"
 #include "player/render/FlatShape.h"
 #include "player/render/Bitmap.h"
 #include "player/render/Rasterizer.h"
@@ -26,7 +27,7 @@ public:
     virtual const movie::ShapeGeometry* glyph(uint16_t font_id, uint32_t index) const = 0;
 };
 
-constexpr double kEmSquare = 1024;
+constexpr double kEmSquare = movie::kEmSquare;
 
 void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
                       const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,

@@ -14,6 +14,7 @@
 
 #include "player/avm/Convert.h"
 #include "player/avm/TargetPath.h"
+#include "player/movie/TextLine.h"
 #include "player/stage/Stage.h"
 
 namespace stage {
@@ -49,30 +50,15 @@ bool static_text_hit(const movie::Movie& movie, const swf::DefineText& text, Poi
     if (!inverse)
         return false;
     const Point p = inverse->apply(local);
-    const movie::Character* font = nullptr;
-    double height = 0, x = 0, y = 0;
-    for (const swf::TextRecord& record : text.records) {
-        if (record.font_id) {
-            font = movie.find(*record.font_id);
-            if (font && font->kind != movie::CharacterKind::Font)
-                font = nullptr;
-        }
-        if (record.height)
-            height = *record.height / 20.0;
-        if (record.x_offset)
-            x = *record.x_offset / 20.0;
-        if (record.y_offset)
-            y = *record.y_offset / 20.0;
-        const double em = height / 1024.0;
-        for (const swf::GlyphEntry& entry : record.glyphs) {
-            const swf::Glyph* glyph = font_glyph(font, entry.index);
-            if (glyph && em > 0 &&
-                movie::contains(movie::decode_glyph(*glyph), movie::Point{(p.x - x) / em, (p.y - y) / em}))
-                return true;
-            x += entry.advance / 20.0;
-        }
-    }
-    return false;
+    bool hit = false;
+    movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {
+        const movie::Character* font = movie.find(g.font_id);
+        if (hit || !font || font->kind != movie::CharacterKind::Font || g.scale <= 0)
+            return;
+        if (const swf::Glyph* glyph = font_glyph(font, g.index))
+            hit = movie::contains(movie::decode_glyph(*glyph), movie::Point{(p.x - g.x) / g.scale, (p.y - g.y) / g.scale});
+    });
+    return hit;
 }
 
 } // namespace
