@@ -1,5 +1,7 @@
 #include "player/render/Rasterizer.h"
 
+#include "player/render/CoverageRow.h"
+
 #include "player/render/Blend.h"
 
 #include <algorithm>
@@ -171,30 +173,7 @@ void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)
     int const last = std::min(m_cover_used.max, m_width + 1);
     int const begin = std::max(m_cover_used.min, m_clip_xmin);
     int const end = std::min(last, m_clip_xmax - 1);
-    float* const cover = m_cover.data();
-    float sum = 0;
-    // Differences left of the clip still count towards the running sum.
-    for (int x = m_cover_used.min; x < begin; ++x)
-        sum += cover[x];
-    Pixel* const row = target.row(y);
-    bool const opaque = paint.a >= 1.0f;
-    Pixel const solid{to_byte(paint.r), to_byte(paint.g), to_byte(paint.b), 255};
-    for (int x = begin; x <= end; ++x) {
-        sum += cover[x];
-        float const c = std::min(sum, 1.0f);
-        if (c >= 1.0f && opaque) {
-            // Between edges the coverage stays as it is.
-            row[x] = solid;
-            while (x < end && cover[x + 1] == 0.0f)
-                row[++x] = solid;
-        } else if (c < kInvisible) {
-            while (x < end && cover[x + 1] == 0.0f)
-                ++x;
-        } else {
-            blend(row[x], paint.r * c, paint.g * c, paint.b * c, paint.a * c);
-        }
-    }
-    std::fill(cover + m_cover_used.min, cover + last + 1, 0.0f);
+    paint_coverage_row<CoverageSign::Positive>(target.row(y), m_cover.data(), m_cover_used.min, last, begin, end, paint);
     m_cover_used = {m_width + 1, -1};
 }
 

@@ -3,6 +3,8 @@
 
 #include "player/render/Rasterizer.h"
 
+#include "player/render/CoverageRow.h"
+
 #include "player/render/Blend.h"
 
 #include <algorithm>
@@ -140,28 +142,7 @@ void Rasterizer::draw_single_fill(Bitmap& target, int y, Paint paint)
     int const last = std::min(used.max, m_width + 1);
     int const begin = std::max(used.min, m_clip_xmin);
     int const end = std::min(last, m_clip_xmax - 1);
-    float sum = 0;
-    for (int x = used.min; x < begin; ++x)
-        sum += area[x];
-    Pixel* const row = target.row(y);
-    bool const opaque = paint.a >= 1.0f;
-    Pixel const solid{to_byte(paint.r), to_byte(paint.g), to_byte(paint.b), 255};
-    for (int x = begin; x <= end; ++x) {
-        sum += area[x];
-        float const covered = std::min(std::abs(sum), 1.0f);
-        if (covered >= 1.0f && opaque) {
-            // Inside, the coverage only changes where an edge added to it.
-            row[x] = solid;
-            while (x < end && area[x + 1] == 0.0f)
-                row[++x] = solid;
-        } else if (covered < kInvisible) {
-            while (x < end && area[x + 1] == 0.0f)
-                ++x;
-        } else {
-            blend(row[x], paint.r * covered, paint.g * covered, paint.b * covered, paint.a * covered);
-        }
-    }
-    std::fill(area + used.min, area + last + 1, 0.0f);
+    paint_coverage_row<CoverageSign::Either>(target.row(y), area, used.min, last, begin, end, paint);
     used = Range{m_width + 1, -1};
 }
 
