@@ -109,21 +109,8 @@ std::optional<stage::EditKey> key_named(std::string_view name) {
     return std::nullopt;
 }
 
-bool compare(double a, std::string_view op, double b) {
-    if (op == "==")
-        return a == b;
-    if (op == "!=")
-        return a != b;
-    if (op == "<")
-        return a < b;
-    if (op == "<=")
-        return a <= b;
-    if (op == ">")
-        return a > b;
-    return a >= b;
-}
-
-bool compare(const std::string& a, std::string_view op, const std::string& b) {
+// `until`'s comparison, of numbers or of texts alike.
+template <typename T> bool compare(const T& a, std::string_view op, const T& b) {
     if (op == "==")
         return a == b;
     if (op == "!=")
