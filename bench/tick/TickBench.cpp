@@ -1,6 +1,7 @@
-// A frame tick while a game of 100 plates is played: the timelines and
-// scripts advance one frame (stage::Stage::frame_tick) and the frame drawer
-// draws the new picture when it changed, at 400 x 400 and at 800 x 800.
+// A frame tick while a game of 100 plates is played: the pointer moves
+// (the crosshair follows it), the timelines and scripts advance one frame
+// (stage::Stage::frame_tick) and the frame drawer draws what changed, at
+// 400 x 400 and at 800 x 800.
 // "Resting" asks the drawer for a picture of an unchanged stage (the
 // prompt), what a screen at rest costs per tick besides its scripts: every
 // screen of the movie has some animation, so none is at rest for long. When the game
@@ -47,10 +48,14 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
     }
     control::FrameDrawer drawer(*movie);
     uint64_t drawn = 0;
+    int step = 0;
     for (auto _ : state) {
         stage::Stage& stage = runner->stage();
+        // Across the sky and back, as a player's aim wanders.
+        ++step;
+        stage.pointer_move(stage::Point{60.0 + (step * 7) % 430, 40.0 + (step * 3) % 300});
         stage.frame_tick();
-        drawn += drawer.draw(stage, size, size).has_value() ? 1 : 0;
+        drawn += drawer.draw(stage, size, size).empty() ? 0 : 1;
         if (stage.root_instance().frame == kResults) {
             state.PauseTiming();
             runner = started_game(movie);
@@ -75,7 +80,7 @@ void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
     drawer.draw(stage, size, size);
     uint64_t drawn = 0;
     for (auto _ : state)
-        drawn += drawer.draw(stage, size, size).has_value() ? 1 : 0;
+        drawn += drawer.draw(stage, size, size).empty() ? 0 : 1;
     state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
 }
 

@@ -115,24 +115,17 @@ render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawIte
 
 FrameDrawer::FrameDrawer(const movie::Movie& movie) : m_glyphs(movie) {}
 
-std::optional<render::Bitmap> FrameDrawer::draw(stage::Stage& stage, int view_width,
+std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_width,
                                                 int view_height, Redraw redraw) {
     int const width = std::clamp(view_width, 0, render::Bitmap::kMaxSide);
     int const height = std::clamp(view_height, 0, render::Bitmap::kMaxSide);
+    render::PixelBox const whole{0, 0, width, height};
 
     std::vector<stage::DrawItem> walked;
-    Fingerprint print;
-    print.add(static_cast<uint64_t>(width));
-    print.add(static_cast<uint64_t>(height));
     stage::walk_display(stage, [&](const stage::DrawItem& item) {
-        if (item.character == nullptr)
-            return;
-        add_item(print, item);
-        walked.push_back(item);
+        if (item.character != nullptr)
+            walked.push_back(item);
     });
-    if (redraw == Redraw::IfChanged && m_last_fingerprint == print.value())
-        return std::nullopt;
-    m_last_fingerprint = print.value();
 
     const movie::Movie& movie = stage.movie();
     // The stage fitted into the device-sized view: the same fit as in
@@ -140,7 +133,9 @@ std::optional<render::Bitmap> FrameDrawer::draw(stage::Stage& stage, int view_wi
     render::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
     std::deque<render::TextFieldView> fields; // the items point into it
     std::vector<render::DrawItem> items;
+    std::vector<ShownItem> shown;
     items.reserve(walked.size());
+    shown.reserve(walked.size());
     for (const stage::DrawItem& from : walked) {
         render::DrawItem item;
         item.matrix = view * to_render(from.matrix);
@@ -174,12 +169,45 @@ std::optional<render::Bitmap> FrameDrawer::draw(stage::Stage& stage, int view_wi
             item.field = &fields.emplace_back(field_view(movie, from));
             break;
         }
+        Fingerprint print;
+        add_item(print, from);
+        std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
+        shown.push_back({print.value(), local ? device_box(*local, item.matrix, whole)
+                                              : render::PixelBox{}});
     }
 
-    render::Bitmap picture(width, height);
-    m_renderer.draw_frame(movie.background(), items, picture);
-    return picture;
+    std::vector<render::PixelBox> boxes;
+    bool const same_size = m_picture.width() == width && m_picture.height() == height;
+    if (redraw == Redraw::IfChanged && m_drawn && same_size) {
+        boxes = changed_area(m_shown, shown);
+        long long changed = 0;
+        for (const render::PixelBox& box : boxes)
+            changed += box.area();
+        // Past half the picture, one pass over all of it is cheaper than
+        // setting up every item once per box.
+        if (2 * changed <= whole.area()) {
+            std::vector<render::DrawItem> reaching;
+            for (const render::PixelBox& box : boxes) {
+                reaching.clear();
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (shown[i].box.overlaps(box))
+                        reaching.push_back(items[i]);
+                }
+                m_renderer.draw_region(movie.background(), reaching, m_picture, box);
+            }
+            if (!boxes.empty())
+                m_renderer.end_frame();
+            m_shown = std::move(shown);
+            return boxes;
+        }
+    }
+    if (!same_size)
+        m_picture = render::Bitmap(width, height);
+    m_renderer.draw_frame(movie.background(), items, m_picture);
+    m_drawn = true;
+    m_shown = std::move(shown);
+    return {whole};
 }
 
 } // namespace control

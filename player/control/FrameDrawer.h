@@ -2,18 +2,20 @@
 
 // Draws what the player shows: the stage's display list walked into the
 // renderer's draw items under the "ShowAll" mapping, at device resolution.
-// It also tells whether a new picture is needed at all: the walk is cheap
-// next to rasterizing, so each request walks the display list, condenses
-// what would be drawn into a fingerprint and draws only when that, or the
-// picture's size, changed since the last picture.
+// It keeps the picture and draws again only what changed: the walk is
+// cheap next to rasterizing, so each request walks the display list,
+// condenses each item into a fingerprint with the box it can paint, and
+// redraws only the boxes of items that changed, appeared or went away
+// (all of it when the size changed). A screen at rest costs one walk.
 
+#include "player/control/ChangedArea.h"
+#include "player/control/ItemBounds.h"
 #include "player/control/MovieGlyphs.h"
 #include "player/render/DrawList.h"
 #include "player/stage/Stage.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
+#include <vector>
 
 namespace control {
 
@@ -23,17 +25,24 @@ class FrameDrawer {
   public:
     explicit FrameDrawer(const movie::Movie& movie);
 
-    // The picture of `stage` in a view of `width` x `height` device
-    // pixels (a HiDPI view has more of them than logical pixels, and the
-    // stage is fitted to them, so it stays crisp); nothing when
-    // Redraw::IfChanged and nothing changed since the last picture.
-    std::optional<render::Bitmap> draw(stage::Stage& stage, int width, int height,
+    // Brings picture() up to date with `stage` in a view of `width` x
+    // `height` device pixels (a HiDPI view has more of them than logical
+    // pixels, and the stage is fitted to them, so it stays crisp). Returns
+    // the boxes drawn anew: none when nothing changed, the whole picture
+    // for Redraw::Always.
+    std::vector<render::PixelBox> draw(stage::Stage& stage, int width, int height,
                                        Redraw redraw = Redraw::IfChanged);
+
+    // The picture as of the last draw().
+    const render::Bitmap& picture() const { return m_picture; }
 
   private:
     MovieGlyphs m_glyphs;
+    ItemBounds m_bounds{m_glyphs};
     render::Renderer m_renderer;
-    std::optional<uint64_t> m_last_fingerprint;
+    render::Bitmap m_picture;
+    bool m_drawn = false;           // m_picture shows m_shown
+    std::vector<ShownItem> m_shown; // what m_picture shows
 };
 
 } // namespace control

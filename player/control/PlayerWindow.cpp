@@ -168,10 +168,9 @@ void Player::update_picture(Redraw redraw) {
         ++m_pictures;
         return;
     }
-    auto picture = m_drawer->draw(*m_stage, size.width, size.height, redraw);
-    if (!picture)
+    if (m_drawer->draw(*m_stage, size.width, size.height, redraw).empty())
         return;
-    if (!m_windows.present(m_window, to_image(*picture)).is_error())
+    if (!m_windows.present(m_window, to_image(m_drawer->picture())).is_error())
         ++m_pictures;
 }
 

@@ -13,9 +13,8 @@ base::Status write_picture(stage::Stage& stage, const std::string& png_path, int
                                std::to_string(render::Bitmap::kMaxSide) + " pixels a side",
                            0};
     FrameDrawer drawer(stage.movie());
-    auto picture = drawer.draw(stage, width, height, Redraw::Always);
-    VERIFY(picture.has_value());
-    return render::write_png(*picture, png_path);
+    drawer.draw(stage, width, height, Redraw::Always);
+    return render::write_png(drawer.picture(), png_path);
 }
 
 } // namespace control

@@ -81,6 +81,29 @@ bool contains(const ShapeGeometry& geometry, Point point)
     return false;
 }
 
+namespace {
+
+// A quadratic curve bulges past its ends at most where one coordinate
+// turns: there the point on the curve, not the control point, is the
+// extent (a control point can lie far outside what is drawn).
+template <typename Extend>
+void extend_by_curve(const Edge& edge, Extend&& extend)
+{
+    auto turn = [](double a, double b, double c) {
+        double const denominator = a - 2 * b + c;
+        return denominator != 0 ? (a - b) / denominator : -1.0;
+    };
+    for (double t : {turn(edge.from.x, edge.control.x, edge.to.x), turn(edge.from.y, edge.control.y, edge.to.y)}) {
+        if (!(t > 0 && t < 1))
+            continue;
+        double const u = 1 - t;
+        extend(Point{u * u * edge.from.x + 2 * u * t * edge.control.x + t * t * edge.to.x,
+                     u * u * edge.from.y + 2 * u * t * edge.control.y + t * t * edge.to.y});
+    }
+}
+
+} // namespace
+
 Bounds outline_bounds(const ShapeGeometry& geometry)
 {
     bool any = false;
@@ -101,8 +124,9 @@ Bounds outline_bounds(const ShapeGeometry& geometry)
             bool const lined = edge.line != 0 && edge.line <= layer.lines.size();
             double const margin = lined ? layer.lines[edge.line - 1].width / 2 : 0.0;
             extend(edge.from, margin);
-            extend(edge.control, margin);
             extend(edge.to, margin);
+            if (edge.curved)
+                extend_by_curve(edge, [&](Point p) { extend(p, margin); });
         }
     }
     return bounds;

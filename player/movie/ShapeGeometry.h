@@ -67,8 +67,8 @@ ShapeGeometry decode_morph(const swf::DefineMorphShape& morph, uint16_t ratio);
 // region or on a line of the shape: the shape's hit area.
 bool contains(const ShapeGeometry& geometry, Point point);
 
-// The box around every edge, control point and half line width of the
-// geometry (stored bounds can be wrong; this cannot). Empty for no edges.
+// The box around every edge, curves as drawn, with half its line's width
+// (stored bounds can be wrong; this cannot). Empty for no edges.
 Bounds outline_bounds(const ShapeGeometry& geometry);
 
 } // namespace movie

@@ -6,6 +6,7 @@
 // covered pixel takes the source colour exactly.
 
 #include <cstdint>
+#include <climits>
 #include <vector>
 
 namespace render {
@@ -18,6 +19,19 @@ struct Pixel {
     bool operator==(const Pixel&) const = default;
 };
 static_assert(sizeof(Pixel) == 4);
+
+// A box of whole pixels, xmax and ymax excluded.
+struct PixelBox {
+    int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+
+    static constexpr PixelBox everything() { return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2}; }
+    bool empty() const { return xmax <= xmin || ymax <= ymin; }
+    PixelBox united(const PixelBox& other) const;
+    PixelBox intersected(const PixelBox& other) const;
+    bool overlaps(const PixelBox& other) const { return !intersected(other).empty(); }
+    long long area() const { return empty() ? 0 : static_cast<long long>(xmax - xmin) * (ymax - ymin); }
+    bool operator==(const PixelBox&) const = default;
+};
 
 class Bitmap {
 public:
@@ -38,6 +52,9 @@ public:
     const Pixel& at(int x, int y) const { return row(y)[x]; }
 
     void fill(Pixel pixel);
+    // Fills the part of `box` inside the bitmap.
+    void fill(PixelBox box, Pixel pixel);
+    PixelBox box() const { return {0, 0, m_width, m_height}; }
 
 private:
     int m_width = 0;

@@ -11,6 +11,17 @@ void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items,
     m_flattened.end_frame();
 }
 
+void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target, PixelBox box)
+{
+    box = box.intersected(target.box());
+    if (box.empty())
+        return;
+    target.fill(box, premultiplied(background.r, background.g, background.b, 255));
+    m_rasterizer.set_frame_clip(box);
+    draw(items, target);
+    m_rasterizer.lift_frame_clip();
+}
+
 void Renderer::draw(std::span<const DrawItem> items, Bitmap& target)
 {
     for (auto const& item : items)

@@ -49,6 +49,11 @@ public:
     // Fills the whole target with the background colour, then draws; ends
     // the frame for the cache of flattened shapes.
     void draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target);
+    // Redraws only `box` of a picture drawn before: fills it with the
+    // background and draws the items over it, clipped to it; the pixels
+    // come out exactly as a whole frame would draw them. Leaves the cache
+    // of flattened shapes to end_frame().
+    void draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target, PixelBox box);
     void draw(std::span<const DrawItem> items, Bitmap& target);
     void draw(const DrawItem& item, Bitmap& target);
     // For callers that draw without draw_frame: forgets the flattening of

@@ -43,6 +43,13 @@ void Rasterizer::begin(int width, int height)
     m_clip_xmin = m_clip_ymin = 0;
     m_clip_xmax = m_width;
     m_clip_ymax = m_height;
+    update_paint_columns();
+}
+
+void Rasterizer::update_paint_columns()
+{
+    m_paint_xmin = std::max(m_clip_xmin, m_frame.xmin);
+    m_paint_xmax = std::min(m_clip_xmax, m_frame.xmax);
 }
 
 void Rasterizer::set_clip(double xmin, double ymin, double xmax, double ymax)
@@ -56,6 +63,7 @@ void Rasterizer::set_clip(double xmin, double ymin, double xmax, double ymax)
     m_clip_ymin = inside(std::floor(ymin), m_height);
     m_clip_xmax = std::max(m_clip_xmin, inside(std::ceil(xmax), m_width));
     m_clip_ymax = std::max(m_clip_ymin, inside(std::ceil(ymax), m_height));
+    update_paint_columns();
 }
 
 void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
@@ -152,8 +160,8 @@ void Rasterizer::composite_row(Bitmap& target, int y)
 {
     if (m_color_used.max < m_color_used.min)
         return;
-    int const begin = std::max(m_color_used.min, m_clip_xmin);
-    int const end = std::min(m_color_used.max, m_clip_xmax - 1);
+    int const begin = std::max(m_color_used.min, m_paint_xmin);
+    int const end = std::min(m_color_used.max, m_paint_xmax - 1);
     float* const color = m_color.data();
     Pixel* const row = target.row(y);
     for (int x = begin; x <= end; ++x) {
@@ -171,8 +179,8 @@ void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)
     if (m_cover_used.max < m_cover_used.min)
         return;
     int const last = std::min(m_cover_used.max, m_width + 1);
-    int const begin = std::max(m_cover_used.min, m_clip_xmin);
-    int const end = std::min(last, m_clip_xmax - 1);
+    int const begin = std::max(m_cover_used.min, m_paint_xmin);
+    int const end = std::min(last, m_paint_xmax - 1);
     paint_coverage_row<CoverageSign::Positive>(target.row(y), m_cover.data(), m_cover_used.min, last, begin, end, paint);
     m_cover_used = {m_width + 1, -1};
 }
@@ -203,9 +211,13 @@ bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
     for (RowEdge const& e : m_edges)
         m_sorted[m_row_start[row_of(e)]++] = e;
     m_edges.swap(m_sorted);
-    first_row = std::max(m_clip_ymin, base);
-    last_row = std::min(m_clip_ymax, static_cast<int>(std::ceil(bottom)));
+    first_row = std::max({m_clip_ymin, base, m_frame.ymin});
+    last_row = std::min({m_clip_ymax, static_cast<int>(std::ceil(bottom)), m_frame.ymax});
     m_active.clear();
+    if (first_row >= last_row || m_paint_xmin >= m_paint_xmax) {
+        m_edges.clear();
+        return false;
+    }
     return true;
 }
 

@@ -65,6 +65,13 @@ public:
     // until the next begin(): a text field's contents stay in its box.
     void set_clip(double xmin, double ymin, double xmax, double ymax);
 
+    // Limits every pass to the pixels of `box` until lifted: a picture
+    // redrawn only where it changed. Unlike set_clip it leaves the edges
+    // and their sums alone and only skips rows and pixels, so what it lets
+    // through is exactly what a pass over the whole target would draw.
+    void set_frame_clip(PixelBox box) { m_frame = box; }
+    void lift_frame_clip() { m_frame = PixelBox::everything(); }
+
     // One straight edge with the fills on its two sides (as in movie::Edge:
     // 0 for none). Edges between equal fills change nothing and are dropped.
     void add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1);
@@ -147,6 +154,10 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_clip_xmin = 0, m_clip_ymin = 0, m_clip_xmax = 0, m_clip_ymax = 0;
+    PixelBox m_frame = PixelBox::everything();
+    // The columns a pass paints: the clip's within the frame clip's.
+    int m_paint_xmin = 0, m_paint_xmax = 0;
+    void update_paint_columns();
     std::vector<RowEdge> m_edges;
     std::vector<RowEdge> m_sorted;         // prepare(): the edges by starting row
     std::vector<uint32_t> m_row_start;     // prepare(): where each row's edges go

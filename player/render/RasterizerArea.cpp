@@ -140,8 +140,8 @@ void Rasterizer::draw_single_fill(Bitmap& target, int y, Paint paint)
         return;
     float* const area = m_area.data() + static_cast<std::size_t>(m_width) + 2;
     int const last = std::min(used.max, m_width + 1);
-    int const begin = std::max(used.min, m_clip_xmin);
-    int const end = std::min(last, m_clip_xmax - 1);
+    int const begin = std::max(used.min, m_paint_xmin);
+    int const end = std::min(last, m_paint_xmax - 1);
     paint_coverage_row<CoverageSign::Either>(target.row(y), area, used.min, last, begin, end, paint);
     used = Range{m_width + 1, -1};
 }

@@ -54,8 +54,8 @@ std::vector<render::Bitmap> Replay::upcoming(int count, int scale) {
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
-        pictures.push_back(*m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale,
-                                           control::Redraw::Always));
+        m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale, control::Redraw::Always);
+        pictures.push_back(m_drawer->picture());
     }
     return pictures;
 }

@@ -22,9 +22,8 @@ constexpr uint16_t kPlayAgainButton = 54;
 // pixel.
 render::Bitmap picture(GameSession& game) {
     control::FrameDrawer drawer(*gameplay::embedded_movie());
-    auto bitmap = drawer.draw(game.stage(), 550, 400, control::Redraw::Always);
-    EXPECT_TRUE(bitmap.has_value());
-    return bitmap ? std::move(*bitmap) : render::Bitmap{};
+    drawer.draw(game.stage(), 550, 400, control::Redraw::Always);
+    return drawer.picture();
 }
 
 const stage::Instance* on_main_timeline(GameSession& game, uint16_t character) {

@@ -26,7 +26,8 @@ render::Bitmap reference_picture(int ticks, int side) {
     for (int i = 0; i < ticks; ++i)
         stage.frame_tick();
     control::FrameDrawer drawer(stage.movie());
-    return *drawer.draw(stage, side, side, control::Redraw::Always);
+    drawer.draw(stage, side, side, control::Redraw::Always);
+    return drawer.picture();
 }
 
 // Pixels of `frame` that differ from `picture` over the frame's area.

@@ -1,0 +1,126 @@
+#include "player/control/ItemBounds.h"
+
+#include "player/movie/TextLine.h"
+#include "swf/Units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace control {
+
+namespace {
+
+movie::Bounds united(const std::optional<movie::Bounds>& a, const movie::Bounds& b) {
+    if (!a)
+        return b;
+    return {std::min(a->xmin, b.xmin), std::min(a->ymin, b.ymin), std::max(a->xmax, b.xmax),
+            std::max(a->ymax, b.ymax)};
+}
+
+// The box around `bounds` under `matrix`.
+movie::Bounds transformed(const movie::Bounds& bounds, const render::Matrix& matrix) {
+    render::Point const corners[4] = {
+        matrix.apply({bounds.xmin, bounds.ymin}), matrix.apply({bounds.xmax, bounds.ymin}),
+        matrix.apply({bounds.xmin, bounds.ymax}), matrix.apply({bounds.xmax, bounds.ymax})};
+    movie::Bounds out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const render::Point& p : corners) {
+        out.xmin = std::min(out.xmin, p.x);
+        out.ymin = std::min(out.ymin, p.y);
+        out.xmax = std::max(out.xmax, p.x);
+        out.ymax = std::max(out.ymax, p.y);
+    }
+    return out;
+}
+
+std::optional<movie::Bounds> nonempty(const movie::Bounds& bounds) {
+    if (bounds.empty())
+        return std::nullopt;
+    return bounds;
+}
+
+} // namespace
+
+std::optional<movie::Bounds> ItemBounds::local(const stage::DrawItem& item) {
+    auto [it, fresh] = m_known.try_emplace(item.character);
+    if (fresh)
+        it->second = measure(item);
+    const Measured& known = it->second;
+    if (!known.end || !known.start)
+        return known.start;
+    // Every point, control point and line width of a morph shape goes
+    // straight from its start to its end, so the box between the two ends'
+    // boxes at the same ratio holds the shape.
+    double const t = item.ratio / 65535.0;
+    auto between = [t](double a, double b) { return a + (b - a) * t; };
+    const movie::Bounds& a = *known.start;
+    const movie::Bounds& b = *known.end;
+    return movie::Bounds{between(a.xmin, b.xmin), between(a.ymin, b.ymin),
+                         between(a.xmax, b.xmax), between(a.ymax, b.ymax)};
+}
+
+ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
+    const movie::Character& character = *item.character;
+    switch (item.kind) {
+    case stage::DrawKind::Shape:
+        if (!character.geometry)
+            return {};
+        return {nonempty(movie::outline_bounds(*character.geometry)), std::nullopt};
+    case stage::DrawKind::MorphShape: {
+        if (character.morph == nullptr)
+            return {};
+        auto start = nonempty(movie::outline_bounds(movie::decode_morph(*character.morph, 0)));
+        auto end = nonempty(movie::outline_bounds(movie::decode_morph(*character.morph, 65535)));
+        if (!start || !end)
+            return {};
+        return {start, end};
+    }
+    case stage::DrawKind::StaticText: {
+        if (character.text == nullptr)
+            return {};
+        std::optional<movie::Bounds> out;
+        render::Matrix const placed = render::from_swf(character.text->matrix);
+        movie::walk_text_line(*character.text, [&](const movie::PlacedGlyph& g) {
+            const movie::ShapeGeometry* glyph = m_glyphs.glyph(g.font_id, g.index);
+            if (glyph == nullptr)
+                return;
+            movie::Bounds const outline = movie::outline_bounds(*glyph);
+            if (outline.empty())
+                return;
+            out = united(out, transformed(outline, placed * render::Matrix{g.scale, 0, 0, g.scale,
+                                                                           g.x, g.y}));
+        });
+        return {out, std::nullopt};
+    }
+    case stage::DrawKind::EditText: {
+        if (character.edit_text == nullptr)
+            return {};
+        // Its text is clipped to its box; the border and caret sit on it.
+        const swf::Rect& box = character.edit_text->bounds;
+        return {nonempty({swf::twips_to_px(box.xmin), swf::twips_to_px(box.ymin),
+                          swf::twips_to_px(box.xmax), swf::twips_to_px(box.ymax)}),
+                std::nullopt};
+    }
+    }
+    return {};
+}
+
+render::PixelBox device_box(const movie::Bounds& bounds, const render::Matrix& matrix,
+                            render::PixelBox picture) {
+    // Anti-aliasing reaches into the next pixel, a line drawn thinner than
+    // a pixel is widened to one, a field's one-pixel border is snapped to
+    // pixel centres: two pixels more on each side hold all of it.
+    constexpr double kReach = 2;
+    movie::Bounds const box = transformed(bounds, matrix);
+    // Far beyond the picture, or NaN from a damaged matrix: every
+    // comparison below fails for NaN, so it counts as the whole picture.
+    constexpr double kFar = 1e9;
+    if (!(box.xmin > -kFar && box.ymin > -kFar && box.xmax < kFar && box.ymax < kFar))
+        return picture;
+    render::PixelBox const out{static_cast<int>(std::floor(box.xmin - kReach)),
+                               static_cast<int>(std::floor(box.ymin - kReach)),
+                               static_cast<int>(std::ceil(box.xmax + kReach)),
+                               static_cast<int>(std::ceil(box.ymax + kReach))};
+    return out.intersected(picture);
+}
+
+} // namespace control

@@ -1,0 +1,153 @@
+// The frame drawer keeps its picture and draws again only what changed:
+// the kept picture must always be the picture a whole redraw would give,
+// a screen at rest must cost no drawing, and the start screen's moving
+// arrow must redraw only where the arrow is.
+
+#include "game/Characters.h"
+#include "player/control/FrameDrawer.h"
+#include "player/render/ShowAll.h"
+#include "tests/gameplay/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using gameplay::GameSession;
+
+int pixels_differing(const render::Bitmap& a, const render::Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.at(x, y) == b.at(x, y) ? 0 : 1;
+    return n;
+}
+
+// Draws the stage with a drawer that keeps its picture and with one that
+// draws it whole, and compares.
+class TwoDrawers {
+  public:
+    explicit TwoDrawers(int side)
+        : m_side(side), m_kept(*gameplay::embedded_movie()), m_whole(*gameplay::embedded_movie()) {}
+
+    void check(stage::Stage& stage, const std::string& when) {
+        m_kept.draw(stage, m_side, m_side);
+        m_whole.draw(stage, m_side, m_side, control::Redraw::Always);
+        ASSERT_EQ(pixels_differing(m_kept.picture(), m_whole.picture()), 0)
+            << when << " at " << m_side << " x " << m_side;
+    }
+
+  private:
+    int m_side;
+    control::FrameDrawer m_kept;
+    control::FrameDrawer m_whole;
+};
+
+TEST(GameplayRedraw, PicturesDrawnWhereTheyChangedEqualWholePicturesThroughAGame) {
+    REQUIRE_MOVIE();
+    // 333 maps stage pixels onto device pixels unevenly.
+    for (int side : {400, 333}) {
+        GameSession game(7);
+        TwoDrawers drawers(side);
+        for (int tick = 0; tick < 75; ++tick) {
+            drawers.check(game.stage(), "title tick " + std::to_string(tick));
+            game.run("tick");
+        }
+        game.to_prompt();
+        game.run("tick 3");
+        drawers.check(game.stage(), "the prompt");
+        game.run("click 250 140\ntext 4");
+        drawers.check(game.stage(), "the prompt with a count typed");
+        game.confirm("4");
+        for (int tick = 0; tick < 400 && game.frame() != 80; ++tick) {
+            // The crosshair follows the pointer; now and then a shot at
+            // the plate in flight.
+            if (tick % 11 == 6 && game.stage().find("_root.cell2.cell"))
+                game.run("click-on _root.cell2.cell");
+            else
+                game.run("pointer " + std::to_string(40 + (tick * 37) % 470) + " " +
+                         std::to_string(30 + (tick * 53) % 340));
+            drawers.check(game.stage(), "game tick " + std::to_string(tick));
+            game.run("tick");
+        }
+        ASSERT_EQ(game.frame(), 80);
+        for (int tick = 0; tick < 5; ++tick) {
+            drawers.check(game.stage(), "results tick " + std::to_string(tick));
+            game.run("tick");
+        }
+    }
+}
+
+TEST(GameplayRedraw, AScreenAtRestIsNotDrawnAgain) {
+    REQUIRE_MOVIE();
+    GameSession game;
+    control::FrameDrawer drawer(*gameplay::embedded_movie());
+    auto at_rest = [&](const char* screen) {
+        EXPECT_FALSE(drawer.draw(game.stage(), 400, 400).empty()) << screen;
+        EXPECT_TRUE(drawer.draw(game.stage(), 400, 400).empty()) << screen;
+        // A new size is a new picture.
+        std::vector<render::PixelBox> const whole{{0, 0, 300, 300}};
+        EXPECT_EQ(drawer.draw(game.stage(), 300, 300), whole) << screen;
+    };
+    game.run("tick 10");
+    at_rest("title");
+    game.to_prompt();
+    at_rest("prompt");
+    game.confirm("2");
+    game.run("tick 5");
+    at_rest("play");
+}
+
+TEST(GameplayRedraw, TheStartScreenRedrawsOnlyWhereItsArrowMoves) {
+    REQUIRE_MOVIE();
+    GameSession game;
+    game.to_start_screen();
+    game.run("tick 2");
+    control::FrameDrawer drawer(*gameplay::embedded_movie());
+    constexpr int kSide = 400;
+    drawer.draw(game.stage(), kSide, kSide);
+
+    // The arrow's clip inside the start button.
+    const stage::Instance* button = nullptr;
+    for (const auto& [key, child] : game.stage().root_instance().children)
+        if (child->character && child->character->id == game::id::kStartButton)
+            button = child.get();
+    ASSERT_NE(button, nullptr);
+    const stage::Instance* clip = nullptr;
+    for (const auto& [key, child] : button->children)
+        if (child->character && child->character->id == game::id::kOrangeArrowClip)
+            clip = child.get();
+    ASSERT_NE(clip, nullptr);
+
+    // The arrow's box in device pixels, where it was before the tick and
+    // after it, with the drawer's allowance for anti-aliasing.
+    render::Matrix const view = render::show_all(kSide, kSide);
+    auto arrow_box = [&] {
+        auto bounds = game.stage().stage_bounds(*clip);
+        EXPECT_TRUE(bounds.has_value());
+        render::Point const a = view.apply({bounds->xmin, bounds->ymin});
+        render::Point const b = view.apply({bounds->xmax, bounds->ymax});
+        return render::PixelBox{static_cast<int>(a.x) - 4, static_cast<int>(a.y) - 4,
+                                static_cast<int>(b.x) + 5, static_cast<int>(b.y) + 5};
+    };
+    int redraws = 0;
+    long long redrawn = 0;
+    for (int tick = 0; tick < 30; ++tick) {
+        render::PixelBox const before = arrow_box();
+        game.run("tick");
+        render::PixelBox const allowed = before.united(arrow_box());
+        for (const render::PixelBox& box : drawer.draw(game.stage(), kSide, kSide)) {
+            ++redraws;
+            redrawn += box.area();
+            EXPECT_EQ(box.intersected(allowed), box) << "tick " << tick;
+        }
+    }
+    // The arrow does move, and what is drawn is a small part of the view.
+    EXPECT_GT(redraws, 0);
+    EXPECT_LT(redrawn, 30LL * kSide * kSide / 10);
+}
+
+} // namespace
