@@ -75,5 +75,38 @@ TEST_F(PlayerInput, MouseHideHidesTheSystemPointerOverThePlayer) {
     EXPECT_EQ(m_backend.cursor(), ui::CursorVisibility::Hidden);
 }
 
+TEST_F(PlayerInput, ADraggedClipFollowsThePointerAtOnceWhileTicksKeepTheirPace) {
+    // A black square dragged by its centre, like the crosshair.
+    fixture::MovieBuilder movie;
+    movie.definitions = {fixture::rectangle(1, -20, -20, 20, 20),
+                         fixture::sprite(2, {{fixture::place(1, 1)}})};
+    movie.frames = {{fixture::place(1, 2, 100, 100, "square"),
+                     fixture::script("startDrag(\"square\", true); stop();")}};
+    start(movie);
+    run_for(60ms); // the first tick at 50 ms
+    uint64_t const ticks = stage().ticks();
+    std::vector<ui::Timestamp> presented;
+    m_backend.set_frame_sink([&](const ui::Image&, ui::Timestamp at) { presented.push_back(at); });
+
+    // A move 10 ms after a tick, 40 ms before the next one.
+    ui::Timestamp const moved = m_backend.now();
+    ui::Point const pointer = view_of(400, 250);
+    m_backend.inject(ui::MouseMove{pointer});
+    run_for(20ms);
+    EXPECT_EQ(stage().ticks(), ticks) << "no tick for a pointer move";
+    ASSERT_EQ(presented.size(), 1u) << "one new picture for the move";
+    EXPECT_EQ(presented[0], moved) << "drawn when the move came, not at the next tick";
+    const ui::Image& frame = m_backend.last_frame();
+    ui::Rgba const black{0, 0, 0, 0xFF};
+    EXPECT_EQ(frame.at(static_cast<int>(pointer.x), static_cast<int>(pointer.y)), black)
+        << "the square is under the pointer";
+    ui::Point const before = view_of(100, 100);
+    EXPECT_NE(frame.at(static_cast<int>(before.x), static_cast<int>(before.y)), black)
+        << "and gone from where it was";
+
+    run_for(100ms);
+    EXPECT_EQ(stage().ticks(), ticks + 2) << "ticks go on at the movie's rate";
+}
+
 } // namespace
 } // namespace controltest
