@@ -48,6 +48,7 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
     }
     control::FrameDrawer drawer(*movie);
     uint64_t drawn = 0;
+    double redrawn = 0; // share of the picture's pixels drawn again
     int step = 0;
     for (auto _ : state) {
         stage::Stage& stage = runner->stage();
@@ -55,7 +56,10 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
         ++step;
         stage.pointer_move(stage::Point{60.0 + (step * 7) % 430, 40.0 + (step * 3) % 300});
         stage.frame_tick();
-        drawn += drawer.draw(stage, size, size).empty() ? 0 : 1;
+        auto const boxes = drawer.draw(stage, size, size);
+        drawn += boxes.empty() ? 0 : 1;
+        for (const render::PixelBox& box : boxes)
+            redrawn += static_cast<double>(box.area()) / (static_cast<double>(size) * size);
         if (stage.root_instance().frame == kResults) {
             state.PauseTiming();
             runner = started_game(movie);
@@ -63,6 +67,7 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
         }
     }
     state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    state.counters["redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 
 void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
