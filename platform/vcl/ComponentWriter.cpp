@@ -10,6 +10,10 @@ using base::Error;
 
 class StreamWriter {
 public:
+    // The stream starts with its signature (given here rather than written
+    // into an empty buffer, which g++ 12 at -O3 takes for an overflow).
+    explicit StreamWriter(std::span<const uint8_t> signature) : m_out(signature.begin(), signature.end()) {}
+
     std::vector<uint8_t> take() { return std::move(m_out); }
 
     base::Status write_component(const Component& component, std::size_t depth) {
@@ -149,8 +153,7 @@ private:
 } // namespace
 
 base::Result<std::vector<uint8_t>> write_component_stream(const Component& root) {
-    StreamWriter writer;
-    writer.write_bytes(kStreamSignature);
+    StreamWriter writer(kStreamSignature);
     TRY(writer.write_component(root, 0));
     return writer.take();
 }

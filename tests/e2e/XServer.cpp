@@ -103,7 +103,8 @@ std::optional<XServer> XServer::start() {
         stop(pid);
         return std::nullopt;
     }
-    std::string const display = ":" + number.substr(0, number.find('\n'));
+    std::string display = ":";
+    display += number.substr(0, number.find('\n'));
     XSetErrorHandler(ignore_x_errors);
     Display* connection = XOpenDisplay(display.c_str());
     if (connection == nullptr) {

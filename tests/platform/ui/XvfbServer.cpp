@@ -121,7 +121,9 @@ std::optional<XvfbServer> XvfbServer::start(const std::string& resources) {
         stop(pid);
         return std::nullopt;
     }
-    XvfbServer server(pid, ":" + number.substr(0, number.find('\n')));
+    std::string display = ":";
+    display += number.substr(0, number.find('\n'));
+    XvfbServer server(pid, display);
     if (!resources.empty() &&
         !run_to_success({"xprop", "-display", server.display(), "-root", "-f", "RESOURCE_MANAGER",
                          "8s", "-set", "RESOURCE_MANAGER", resources}))

@@ -74,8 +74,11 @@ base::Result<avm::Value> FakeHost::call_clip_method(avm::ClipRef clip, std::stri
     if (!exists(clip))
         return avm::Value(); // as the stage does: a clip that is not there does nothing
     std::string call = target_path(clip) + " " + std::string(name) + "(";
-    for (std::size_t i = 0; i < args.size(); ++i)
-        call += (i ? "," : "") + avm::to_string(args[i]);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i)
+            call += ",";
+        call += avm::to_string(args[i]);
+    }
     calls.push_back(call + ")");
     if (name == "unknownMethod")
         return base::Error{"no such method", 0};
