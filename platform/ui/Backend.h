@@ -77,6 +77,12 @@ class Backend {
 
     // Shows `frame`: the whole client area at device resolution.
     virtual void present(const Image& frame) = 0;
+    // Shows `frame`, which differs from the frame shown before only inside
+    // `changed` (device pixels): a backend may take over just that part.
+    virtual void present_part(const Image& frame, Rect changed) {
+        (void)changed;
+        present(frame);
+    }
     virtual void set_cursor(CursorVisibility visibility) = 0;
     // A modal box; returns when the user has dismissed it.
     virtual void show_message_box(std::string_view title, std::string_view text) = 0;

@@ -49,4 +49,16 @@ inline Rect intersect(Rect a, Rect b) {
     return Rect{left, top, right - left, bottom - top};
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect unite(Rect a, Rect b) {
+    if (a.is_empty())
+        return b;
+    if (b.is_empty())
+        return a;
+    int left = std::min(a.x, b.x);
+    int top = std::min(a.y, b.y);
+    return Rect{left, top, std::max(a.right(), b.right()) - left,
+                std::max(a.bottom(), b.bottom()) - top};
+}
+
 } // namespace ui

@@ -60,6 +60,14 @@ base::Status check_image(const Image& image) {
     return {};
 }
 
+void fill(Image& target, Rect area, Rgba colour) {
+    area = intersect(area, Rect{0, 0, target.size.width, target.size.height});
+    for (int row = area.y; row < area.bottom(); ++row) {
+        for (int x = area.x; x < area.right(); ++x)
+            std::memcpy(&target.pixels[offset_of(target, x, row)], &colour, kBytesPerPixel);
+    }
+}
+
 void blit(Image& target, const Image& source, int x, int y, Rect clip) {
     Rect area = intersect(intersect(clip, Rect{0, 0, target.size.width, target.size.height}),
                           Rect{x, y, source.size.width, source.size.height});

@@ -47,5 +47,7 @@ base::Status check_image(const Image& image);
 // (x, y), touching only pixels inside `clip` (target coordinates) and inside
 // the target. Pixels are replaced, not blended: a control owns its region.
 void blit(Image& target, const Image& source, int x, int y, Rect clip);
+// Sets the pixels of `area` inside the target to `colour`.
+void fill(Image& target, Rect area, Rgba colour);
 
 } // namespace ui

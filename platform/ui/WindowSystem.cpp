@@ -225,6 +225,30 @@ base::Status WindowSystem::present(WindowId window, Image image) {
     return {};
 }
 
+base::Status WindowSystem::present_part(WindowId window, const Image& image, Rect changed) {
+    TRY(check_image(image));
+    Window* w = find(window);
+    if (!w)
+        return base::Error{"presenting to a window that does not exist", 0};
+    if (w->surface.size != image.size)
+        return present(window, image);
+    Rect const part = intersect(changed, Rect{0, 0, image.size.width, image.size.height});
+    if (part.is_empty())
+        return {};
+    blit(w->surface, image, 0, 0, part);
+    if (window == m_top) {
+        m_frame_damage = unite(m_frame_damage, part);
+        return {};
+    }
+    // In the frame: where the window is, within the client area.
+    double const scale = device_scale();
+    Rect const area = to_device(w->bounds, scale);
+    Rect const shown = intersect(Rect{area.x + part.x, area.y + part.y, part.width, part.height},
+                                 intersect(area, to_device(client_rect(), scale)));
+    m_frame_damage = unite(m_frame_damage, shown);
+    return {};
+}
+
 void WindowSystem::set_cursor_visibility(WindowId window, CursorVisibility visibility) {
     if (Window* w = find(window)) {
         w->cursor = visibility;
@@ -243,21 +267,36 @@ void WindowSystem::update_cursor() {
 }
 
 void WindowSystem::compose_and_present() {
+    bool const whole = m_frame_dirty;
+    Rect const damage = m_frame_damage;
     m_frame_dirty = false;
+    m_frame_damage = Rect{};
     if (!m_open)
         return;
     double scale = device_scale();
     Rect client = to_device(client_rect(), scale);
-    Image frame = Image::filled(client.size(), m_description.background);
+    // Only a part when only some contents changed and the frame is the
+    // one composed last time; otherwise all of it.
+    bool const partly = !whole && m_frame.size == client.size();
+    Rect const redo = partly ? intersect(damage, client) : client;
+    if (partly && redo.is_empty())
+        return;
+    if (!partly)
+        m_frame = Image::filled(client.size(), m_description.background);
+    else
+        fill(m_frame, redo, m_description.background);
     if (const Window* top = find(m_top); top && !top->surface.pixels.empty())
-        blit(frame, top->surface, 0, 0, client);
+        blit(m_frame, top->surface, 0, 0, redo);
     for (const auto& window : m_windows) {
         if (window.id == m_top || window.surface.pixels.empty())
             continue;
         Rect area = to_device(window.bounds, scale);
-        blit(frame, window.surface, area.x, area.y, intersect(area, client));
+        blit(m_frame, window.surface, area.x, area.y, intersect(area, redo));
     }
-    m_backend.present(frame);
+    if (partly)
+        m_backend.present_part(m_frame, redo);
+    else
+        m_backend.present(m_frame);
 }
 
 void WindowSystem::show_error(std::string_view text) {

@@ -75,6 +75,10 @@ class WindowSystem {
     // Keeps `image` (device resolution, top-left at the window's origin) as
     // the window's contents and schedules the frame to be shown.
     base::Status present(WindowId window, Image image);
+    // The same for contents that changed only inside `changed` (device
+    // pixels, the window's own coordinates) since the last present: only
+    // that part is copied and composed again. `image` is the whole contents.
+    base::Status present_part(WindowId window, const Image& image, Rect changed);
 
     // Moves the keyboard focus: FocusLost to the old window, FocusGained to
     // the new one, at once while the top-level window is active.
@@ -146,7 +150,9 @@ class WindowSystem {
     bool m_quit = false;
     bool m_closing = false; // the user closed the window: no more boxes
     int m_exit_code = 0;
-    bool m_frame_dirty = false;
+    bool m_frame_dirty = false; // the whole frame is to be composed again
+    Rect m_frame_damage;        // else this part of it (device pixels)
+    Image m_frame;              // the frame last composed
 
     WindowId m_focus = kNoWindow;
     WindowId m_capture = kNoWindow;

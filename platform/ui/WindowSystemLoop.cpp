@@ -224,7 +224,7 @@ int WindowSystem::run() {
             dispatch_timers();
         if (m_quit)
             break;
-        if (m_frame_dirty)
+        if (m_frame_dirty || !m_frame_damage.is_empty())
             compose_and_present();
         if (has_pending_work())
             continue;

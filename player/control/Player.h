@@ -106,6 +106,7 @@ class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamI
     std::string m_load_error;
     std::unique_ptr<stage::Stage> m_stage;
     std::unique_ptr<FrameDrawer> m_drawer;
+    ui::Image m_surface; // the drawer's picture as the window is handed it
 
     ui::WindowId m_window = ui::kNoWindow;
     ui::Rect m_bounds;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <span>
 
 namespace control {
 
@@ -60,16 +61,36 @@ std::optional<stage::EditKey> edit_key(const ui::KeyPress& key) {
     return std::nullopt;
 }
 
-ui::Image to_image(const render::Bitmap& picture) {
-    // The picture is opaque (the background fills it first), so its
-    // premultiplied pixels are the straight colours the window composes.
-    ui::Image image;
-    image.size = ui::Size{picture.width(), picture.height()};
-    image.pixels.resize(static_cast<std::size_t>(picture.width()) * picture.height() *
-                        ui::kBytesPerPixel);
-    if (!picture.empty())
-        std::memcpy(image.pixels.data(), picture.row(0), image.pixels.size());
-    return image;
+// Brings `image` up to date with the boxes of `picture` drawn anew (all
+// of it when the sizes differ); returns the part that changed. The picture
+// is opaque (the background fills it first), so its premultiplied pixels
+// are the straight colours the window composes.
+ui::Rect copy_changes(const render::Bitmap& picture, std::span<const render::PixelBox> boxes,
+                      ui::Image& image) {
+    ui::Size const size{picture.width(), picture.height()};
+    static_assert(sizeof(render::Pixel) == ui::kBytesPerPixel);
+    if (image.size != size) {
+        image.size = size;
+        image.pixels.resize(static_cast<std::size_t>(size.width) * size.height *
+                            ui::kBytesPerPixel);
+        if (!picture.empty())
+            std::memcpy(image.pixels.data(), picture.row(0), image.pixels.size());
+        return ui::Rect{0, 0, size.width, size.height};
+    }
+    ui::Rect changed;
+    for (render::PixelBox box : boxes) {
+        box = box.intersected(picture.box());
+        if (box.empty())
+            continue;
+        std::size_t const bytes = static_cast<std::size_t>(box.xmax - box.xmin) * ui::kBytesPerPixel;
+        for (int y = box.ymin; y < box.ymax; ++y)
+            std::memcpy(&image.pixels[(static_cast<std::size_t>(y) * size.width + box.xmin) *
+                                      ui::kBytesPerPixel],
+                        picture.row(y) + box.xmin, bytes);
+        changed = ui::unite(changed, ui::Rect{box.xmin, box.ymin, box.xmax - box.xmin,
+                                              box.ymax - box.ymin});
+    }
+    return changed;
 }
 
 } // namespace
@@ -168,9 +189,11 @@ void Player::update_picture(Redraw redraw) {
         ++m_pictures;
         return;
     }
-    if (m_drawer->draw(*m_stage, size.width, size.height, redraw).empty())
+    auto const boxes = m_drawer->draw(*m_stage, size.width, size.height, redraw);
+    if (boxes.empty())
         return;
-    if (!m_windows.present(m_window, to_image(m_drawer->picture())).is_error())
+    ui::Rect const changed = copy_changes(m_drawer->picture(), boxes, m_surface);
+    if (!m_windows.present_part(m_window, m_surface, changed).is_error())
         ++m_pictures;
 }
 

@@ -108,6 +108,45 @@ TEST(ui_window, OversizedImageStaysInsideItsControl) {
     EXPECT_EQ(backend.last_frame().at(20, 19), kButtonFace);
 }
 
+TEST(ui_window, APartPresentedShowsWhatTheWholeWouldOnAScaledDisplay) {
+    // A control over the client area's corner at scale 2: device pixels
+    // 600..800 of which the client shows 600..796.
+    auto frame_of = [](auto&& present) {
+        HeadlessBackend backend(2.0);
+        WindowSystem windows(backend);
+        WindowId top = windows.create_window(form_description(), {}).value();
+        WindowId control = windows.create_child(top, Rect{300, 300, 100, 100}, {}).value();
+        present(windows, control, backend);
+        return backend.last_frame();
+    };
+    constexpr Rgba kChanged{0x10, 0xA0, 0x30, 0xFF};
+    Image changed = Image::filled({200, 200}, kInside);
+    for (int y = 150; y < 200; ++y)
+        for (int x = 120; x < 200; ++x)
+            changed.set(x, y, kChanged);
+
+    int partial_frames = 0;
+    Image const partly = frame_of([&](WindowSystem& windows, WindowId control, HeadlessBackend& backend) {
+        ASSERT_TRUE(windows.present(control, Image::filled({200, 200}, kInside)));
+        windows.run();
+        int const before = backend.frames_presented();
+        ASSERT_TRUE(windows.present_part(control, changed, Rect{120, 150, 80, 50}));
+        backend.inject_at(backend.now() + Duration(1000), InputEnded{});
+        windows.run();
+        partial_frames = backend.frames_presented() - before;
+    });
+    Image const wholly = frame_of([&](WindowSystem& windows, WindowId control, HeadlessBackend&) {
+        ASSERT_TRUE(windows.present(control, changed));
+        windows.run();
+    });
+    EXPECT_EQ(partial_frames, 1);
+    ASSERT_EQ(partly.size, (Size{796, 796}));
+    EXPECT_EQ(partly.pixels, wholly.pixels);
+    EXPECT_EQ(partly.at(795, 795), kChanged);
+    EXPECT_EQ(partly.at(719, 795), kInside);
+    EXPECT_EQ(partly.at(599, 795), kButtonFace);
+}
+
 TEST(ui_window, DescriptionReachesTheNativeWindow) {
     HeadlessBackend backend;
     WindowSystem windows(backend);
