@@ -19,29 +19,43 @@ namespace render {
 enum class CoverageSign { Positive, Either };
 
 // `deltas` holds differences from column `first` to `last`; columns
-// `begin` to `end` are drawn. Every difference used is cleared.
+// `begin` to `end` are drawn. Past `last` the coverage stays what it is
+// there (edges right of the clip are dropped, not closed), so the row is
+// drawn on to `end`. Every difference used is cleared.
 template <CoverageSign Sign>
 [[gnu::always_inline]] inline void paint_coverage_row(Pixel* row, float* deltas, int first, int last, int begin,
                                                       int end, Paint paint)
 {
+    auto coverage = [](float sum) { return std::min(Sign == CoverageSign::Either ? std::abs(sum) : sum, 1.0f); };
     float sum = 0;
     // Differences left of the clip still count towards the running sum.
-    for (int x = first; x < begin; ++x)
+    int const stop = std::min(begin, last + 1);
+    for (int x = first; x < stop; ++x)
         sum += deltas[x];
     bool const opaque = paint.a >= 1.0f;
     Pixel const solid{to_byte(paint.r), to_byte(paint.g), to_byte(paint.b), 255};
-    for (int x = begin; x <= end; ++x) {
+    int const inner_end = std::min(end, last);
+    for (int x = begin; x <= inner_end; ++x) {
         sum += deltas[x];
-        float const covered = std::min(Sign == CoverageSign::Either ? std::abs(sum) : sum, 1.0f);
+        float const covered = coverage(sum);
         if (covered >= 1.0f && opaque) {
             row[x] = solid;
-            while (x < end && deltas[x + 1] == 0.0f)
+            while (x < inner_end && deltas[x + 1] == 0.0f)
                 row[++x] = solid;
         } else if (covered < kInvisible) {
-            while (x < end && deltas[x + 1] == 0.0f)
+            while (x < inner_end && deltas[x + 1] == 0.0f)
                 ++x;
         } else {
             blend(row[x], paint.r * covered, paint.g * covered, paint.b * covered, paint.a * covered);
+        }
+    }
+    if (int const from = std::max(begin, last + 1); from <= end) {
+        float const covered = coverage(sum);
+        if (covered >= 1.0f && opaque) {
+            std::fill(row + from, row + end + 1, solid);
+        } else if (covered >= kInvisible) {
+            for (int x = from; x <= end; ++x)
+                blend(row[x], paint.r * covered, paint.g * covered, paint.b * covered, paint.a * covered);
         }
     }
     std::fill(deltas + first, deltas + last + 1, 0.0f);

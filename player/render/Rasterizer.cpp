@@ -17,6 +17,13 @@ constexpr double kFarAway = 1e15;
 
 bool bounded(Point p) { return std::abs(p.x) < kFarAway && std::abs(p.y) < kFarAway; }
 
+// Kept edges lie within a row of the target, so their rows fit an int.
+int floor_row(double y)
+{
+    int const i = static_cast<int>(y);
+    return static_cast<double>(i) > y ? i - 1 : i;
+}
+
 } // namespace
 
 Paint paint_of(swf::Rgba color)
@@ -29,8 +36,7 @@ void Rasterizer::begin(int width, int height)
 {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
-    m_edges.clear();
-    m_max_fill = 0;
+    forget_edges();
     // The colour row is all zero between passes (composite_row clears what
     // it used), so it is only reallocated when the size changes.
     std::size_t const row_size = static_cast<std::size_t>(m_width + 2) * 4;
@@ -64,6 +70,40 @@ void Rasterizer::set_clip(double xmin, double ymin, double xmax, double ymax)
     m_clip_xmax = std::max(m_clip_xmin, inside(std::ceil(xmax), m_width));
     m_clip_ymax = std::max(m_clip_ymin, inside(std::ceil(ymax), m_height));
     update_paint_columns();
+    if (!m_edges.empty())
+        m_inside_known = false;
+}
+
+uint16_t Rasterizer::slot_of(uint32_t fill)
+{
+    if (fill == 0)
+        return 0;
+    if (m_slot_of_fill.empty())
+        m_slot_of_fill.assign(kMaxFill + 1, 0);
+    uint16_t& slot = m_slot_of_fill[fill];
+    if (slot == 0 && m_fill_of_slot.size() < 0xffff) {
+        slot = static_cast<uint16_t>(m_fill_of_slot.size());
+        m_fill_of_slot.push_back(fill);
+    }
+    return slot;
+}
+
+void Rasterizer::forget_edges()
+{
+    m_edges.clear();
+    for (std::size_t slot = 1; slot < m_fill_of_slot.size(); ++slot)
+        m_slot_of_fill[m_fill_of_slot[slot]] = 0;
+    m_fill_of_slot.resize(1);
+    m_last_fill0 = m_last_fill1 = kNoFill;
+    m_inside_known = true;
+}
+
+void Rasterizer::find_inside()
+{
+    double const lo = m_clip_xmin, hi = m_clip_xmax;
+    for (RowEdge& e : m_edges)
+        e.inside = std::min(e.x0, e.x1) >= lo && std::max(e.x0, e.x1) <= hi;
+    m_inside_known = true;
 }
 
 void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
@@ -89,18 +129,46 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
     auto at_y = [&](double y) { return Point{from.x + (y - from.y) / (to.y - from.y) * (to.x - from.x), y}; };
     Point a = from.y < top ? at_y(top) : from;
     Point b = to.y > bottom ? at_y(bottom) : to;
-    // Beside the clip an edge still opens or closes what lies right of it:
-    // those parts are kept as upright edges just outside.
+    // Left of the clip an edge still opens or closes what lies right of
+    // it: those parts are kept as upright edges just outside. Right of it
+    // an edge changes nothing that is drawn, so those parts are dropped.
     double const left = m_clip_xmin - 1.0, right = m_clip_xmax + 1.0;
+    if (a.x >= right && b.x >= right)
+        return;
+    if (fill0 != m_last_fill0 || fill1 != m_last_fill1) {
+        // fill1 lies right of the edge as given: it gets the area with the
+        // edge's direction, fill0 with the opposite one (draw() only).
+        uint16_t const slot0 = slot_of(fill0), slot1 = slot_of(fill1);
+        m_last_plus = slot0 == 0 || slot1 != 0 ? slot1 : slot0;
+        m_last_minus = slot0 != 0 && slot1 != 0 ? slot0 : 0;
+        m_last_sign = slot0 != 0 && slot1 == 0 ? -1.0f : 1.0f;
+        m_last_fill0 = fill0;
+        m_last_fill1 = fill1;
+    }
+    uint16_t const plus = m_last_plus, minus = m_last_minus;
+    float const sign = m_last_sign;
+    double const lo = m_clip_xmin, hi = m_clip_xmax;
     auto push = [&](Point p, Point q) {
         if (!(q.y > p.y))
             return;
-        m_edges.push_back({p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y), fill0, fill1, direction});
+        // A slope that overflows belongs to an edge too flat to cover anything.
+        double const dxdy = (q.x - p.x) / (q.y - p.y);
+        if (!std::isfinite(dxdy))
+            return;
+        bool const inside = std::min(p.x, q.x) >= lo && std::max(p.x, q.x) <= hi;
+        int const row = floor_row(p.y);
+        if (m_edges.empty()) {
+            m_top_row = row;
+            m_bottom = q.y;
+        } else {
+            m_top_row = std::min(m_top_row, row);
+            m_bottom = std::max(m_bottom, q.y);
+        }
+        m_edges.push_back({p.x, p.y, q.x, q.y, dxdy, fill0, fill1, direction, row, plus, minus, sign, inside});
     };
     if (a.x >= left && a.x <= right && b.x >= left && b.x <= right) {
         // The common case: nothing to cut.
         push(a, b);
-        m_max_fill = std::max({m_max_fill, fill0, fill1});
         return;
     }
     double cuts[4] = {0, 0, 0, 1};
@@ -121,13 +189,12 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
         if (i + 1 == count)
             q = b;
         double const middle = (p.x + q.x) / 2;
+        if (middle > right)
+            continue;
         if (middle < left)
             p.x = q.x = left;
-        else if (middle > right)
-            p.x = q.x = right;
         push(p, q);
     }
-    m_max_fill = std::max({m_max_fill, fill0, fill1});
 }
 
 void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill)
@@ -180,7 +247,7 @@ void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)
         return;
     int const last = std::min(m_cover_used.max, m_width + 1);
     int const begin = std::max(m_cover_used.min, m_paint_xmin);
-    int const end = std::min(last, m_paint_xmax - 1);
+    int const end = m_paint_xmax - 1;
     paint_coverage_row<CoverageSign::Positive>(target.row(y), m_cover.data(), m_cover_used.min, last, begin, end, paint);
     m_cover_used = {m_width + 1, -1};
 }
@@ -188,34 +255,28 @@ void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)
 bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
 {
     if (m_edges.empty() || target.width() != m_width || target.height() != m_height) {
-        m_edges.clear();
+        forget_edges();
         return false;
     }
     // The passes take edges in by the row they start in, so ordering them
     // by that row is enough: one counting pass instead of a sort. Every
     // edge lies within a row of the clip (add_edge cut it so).
-    double top = m_edges.front().y0, bottom = m_edges.front().y1;
-    for (RowEdge const& e : m_edges) {
-        top = std::min(top, e.y0);
-        bottom = std::max(bottom, e.y1);
-    }
-    int const base = static_cast<int>(std::floor(top));
-    int const rows = static_cast<int>(std::floor(bottom)) - base + 1;
-    auto row_of = [base](RowEdge const& e) { return static_cast<std::size_t>(static_cast<int>(std::floor(e.y0)) - base); };
+    int const base = m_top_row;
+    int const rows = floor_row(m_bottom) - base + 1;
     m_row_start.assign(static_cast<std::size_t>(rows) + 1, 0);
     for (RowEdge const& e : m_edges)
-        ++m_row_start[row_of(e) + 1];
+        ++m_row_start[static_cast<std::size_t>(e.row - base) + 1];
     for (std::size_t r = 1; r < m_row_start.size(); ++r)
         m_row_start[r] += m_row_start[r - 1];
     m_sorted.resize(m_edges.size());
     for (RowEdge const& e : m_edges)
-        m_sorted[m_row_start[row_of(e)]++] = e;
+        m_sorted[m_row_start[static_cast<std::size_t>(e.row - base)]++] = e;
     m_edges.swap(m_sorted);
     first_row = std::max({m_clip_ymin, base, m_frame.ymin});
-    last_row = std::min({m_clip_ymax, static_cast<int>(std::ceil(bottom)), m_frame.ymax});
+    last_row = std::min({m_clip_ymax, static_cast<int>(std::ceil(m_bottom)), m_frame.ymax});
     m_active.clear();
     if (first_row >= last_row || m_paint_xmin >= m_paint_xmax) {
-        m_edges.clear();
+        forget_edges();
         return false;
     }
     return true;
@@ -226,7 +287,7 @@ void Rasterizer::draw(Bitmap& target, std::span<const Paint> paints)
     int first_row = 0, last_row = 0;
     if (prepare(target, first_row, last_row))
         draw_area(target, paints, first_row, last_row);
-    m_edges.clear();
+    forget_edges();
 }
 
 void Rasterizer::draw_union(Bitmap& target, Paint paint)
@@ -234,7 +295,7 @@ void Rasterizer::draw_union(Bitmap& target, Paint paint)
     int first_row = 0, last_row = 0;
     if (prepare(target, first_row, last_row))
         union_rows(target, paint, first_row, last_row);
-    m_edges.clear();
+    forget_edges();
 }
 
 } // namespace render

@@ -100,19 +100,33 @@ private:
         double dxdy;
         uint32_t fill0, fill1;
         int32_t direction;
+        int32_t row; // the row y0 lies in
+        // draw(): the piece's area goes to slot `plus` times `sign` and,
+        // when `minus` is not 0, negated to `minus`.
+        uint16_t plus, minus;
+        float sign;
+        bool inside; // within the clip's columns: nothing to cut
     };
     struct Range {
         int min, max; // touched columns, max < min when none
     };
 
+    // The dense slot of a fill, given one if it has none yet.
+    uint16_t slot_of(uint32_t fill);
+    void forget_edges();
+    void find_inside();
     // Sorts the edges and finds the rows they reach; false when none.
     bool prepare(const Bitmap& target, int& first_row, int& last_row);
     // draw()
     void draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
-    void draw_single_fill(Bitmap& target, int y, Paint paint);
-    void accumulate_piece(const RowEdge& edge, int row);
-    // `slots`: the slot of fill0 in the low 16 bits, of fill1 in the high.
-    void accumulate(uint32_t slots, float x_top, float x_bottom, float height);
+    enum class Fills { One, Many };
+    template <Fills kFills>
+    void area_rows(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
+    template <Fills kFills>
+    void accumulate_piece(const RowEdge& edge, int row, Range& used);
+    template <Fills kFills>
+    void accumulate(const RowEdge& edge, float x_top, float x_bottom, float height, Range& used);
+    void composite_slots(Bitmap& target, int y, std::span<const Paint> paints);
     // draw_union(): one edge's part in the current row.
     struct UnionPiece {
         double x0, y0, dxdy; // its line, evaluated as the sample lines do
@@ -162,12 +176,19 @@ private:
     std::vector<RowEdge> m_sorted;         // prepare(): the edges by starting row
     std::vector<uint32_t> m_row_start;     // prepare(): where each row's edges go
     std::vector<std::size_t> m_active;
-    uint32_t m_max_fill = 0;
+    int m_top_row = 0;       // of the edges added
+    double m_bottom = 0;
+    bool m_inside_known = true; // false when the clip changed after edges came
 
-    // draw(): one accumulation row per fill in use (fills map to
-    // dense slots so a damaged index cannot size the buffers).
-    std::vector<uint32_t> m_slot_of_fill;
-    std::vector<uint32_t> m_fill_of_slot;
+    // draw(): one accumulation row per fill in use (fills map to dense
+    // slots as edges come, so a damaged index cannot size the buffers).
+    std::vector<uint16_t> m_slot_of_fill; // kMaxFill + 1 once used
+    std::vector<uint32_t> m_fill_of_slot{0};
+    // The slots of the last edge's fills: edges come in runs of the same.
+    static constexpr uint32_t kNoFill = UINT32_MAX;
+    uint32_t m_last_fill0 = kNoFill, m_last_fill1 = kNoFill;
+    uint16_t m_last_plus = 0, m_last_minus = 0;
+    float m_last_sign = 1;
     std::vector<float> m_area;      // slots * (width + 2)
     std::vector<Range> m_area_used; // per slot
 

@@ -17,6 +17,15 @@ namespace {
 
 enum class Rows { One, Two };
 
+// Every x that reaches add_piece lies within the clip's columns, so it is
+// never negative and truncation is the floor.
+[[gnu::always_inline]] inline int floor_of(float v) { return static_cast<int>(v); }
+[[gnu::always_inline]] inline int ceil_of(float v)
+{
+    int const i = static_cast<int>(v);
+    return static_cast<float>(i) < v ? i + 1 : i;
+}
+
 // Adds a straight piece that lies inside one pixel row, from x_top to
 // x_bottom, `height` tall (signed by direction), to `plus` and, with
 // Rows::Two, with the opposite sign to `minus`. Each pixel gets the area
@@ -24,8 +33,9 @@ enum class Rows { One, Two };
 // pixel before, so that the prefix sum along the row is the coverage (the
 // method of font-rs and stb_truetype's second rasterizer). Returns the
 // columns touched.
-template<Rows kRows>
-std::pair<int, int> add_piece(float* plus, float* minus, float x_top, float x_bottom, float height)
+template <Rows kRows>
+[[gnu::always_inline]] inline std::pair<int, int> add_piece(float* plus, float* minus, float x_top, float x_bottom,
+                                                            float height)
 {
     auto add = [=](int x, float v) {
         plus[x] += v;
@@ -33,10 +43,10 @@ std::pair<int, int> add_piece(float* plus, float* minus, float x_top, float x_bo
             minus[x] -= v;
     };
     float const x0 = std::min(x_top, x_bottom), x1 = std::max(x_top, x_bottom);
-    float const x0_floor = std::floor(x0);
-    int const x0i = static_cast<int>(x0_floor);
-    float const x1_ceil = std::ceil(x1);
-    int const x1i = static_cast<int>(x1_ceil);
+    int const x0i = floor_of(x0);
+    float const x0_floor = static_cast<float>(x0i);
+    int const x1i = ceil_of(x1);
+    float const x1_ceil = static_cast<float>(x1i);
     if (x1i <= x0i + 1) {
         // Within one pixel: the area right of the piece's middle.
         float const middle = 0.5f * (x_top + x_bottom) - x0_floor;
@@ -68,29 +78,30 @@ std::pair<int, int> add_piece(float* plus, float* minus, float x_top, float x_bo
 
 // The piece goes to the rows of both its fills with opposite signs; slot 0
 // ("no fill") is never read, so an edge of one fill writes one row only.
-void Rasterizer::accumulate(uint32_t slots, float x_top, float x_bottom, float height)
+// With Fills::One every edge has its one fill in slot 1 and the columns
+// are kept in `used`; otherwise in each slot's own range.
+template <Rasterizer::Fills kFills>
+void Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float height, Range& used)
 {
+    auto widen = [](Range& range, std::pair<int, int> columns) {
+        range.min = std::min(range.min, columns.first);
+        range.max = std::max(range.max, columns.second);
+    };
     std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
-    uint32_t const slot0 = slots & 0xffff, slot1 = slots >> 16;
-    float* const row0 = m_area.data() + slot0 * stride;
-    float* const row1 = m_area.data() + slot1 * stride;
-    std::pair<int, int> columns;
-    if (slot0 == 0)
-        columns = add_piece<Rows::One>(row1, nullptr, x_top, x_bottom, height);
-    else if (slot1 == 0)
-        columns = add_piece<Rows::One>(row0, nullptr, x_top, x_bottom, -height);
-    else
-        columns = add_piece<Rows::Two>(row1, row0, x_top, x_bottom, height);
-    for (uint32_t slot : {slot0, slot1}) {
-        if (slot == 0)
-            continue;
-        Range& used = m_area_used[slot];
-        used.min = std::min(used.min, columns.first);
-        used.max = std::max(used.max, columns.second);
+    float* const plus = m_area.data() + e.plus * stride;
+    if constexpr (kFills == Fills::One) {
+        widen(used, add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign));
+    } else if (e.minus == 0) {
+        widen(m_area_used[e.plus], add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign));
+    } else {
+        auto const columns = add_piece<Rows::Two>(plus, m_area.data() + e.minus * stride, x_top, x_bottom, height);
+        widen(m_area_used[e.plus], columns);
+        widen(m_area_used[e.minus], columns);
     }
 }
 
-void Rasterizer::accumulate_piece(const RowEdge& e, int row)
+template <Rasterizer::Fills kFills>
+void Rasterizer::accumulate_piece(const RowEdge& e, int row, Range& used)
 {
     double const ya = std::max(e.y0, static_cast<double>(row));
     double const yb = std::min(e.y1, row + 1.0);
@@ -99,15 +110,16 @@ void Rasterizer::accumulate_piece(const RowEdge& e, int row)
     double const xa = e.x0 + (ya - e.y0) * e.dxdy;
     double const xb = e.x0 + (yb - e.y0) * e.dxdy;
     double const height = (yb - ya) * e.direction;
-    uint32_t const slots = m_slot_of_fill[e.fill0] | (m_slot_of_fill[e.fill1] << 16);
 
-    // Split where the piece leaves the clip columns; outside parts run
-    // along the clip's side, where they still count for what lies right.
     double const lo = m_clip_xmin, hi = m_clip_xmax;
-    if (xa >= lo && xa <= hi && xb >= lo && xb <= hi) {
-        accumulate(slots, static_cast<float>(xa), static_cast<float>(xb), static_cast<float>(height));
+    if (e.inside) {
+        // Only rounding can take the ends past the columns the edge keeps to.
+        accumulate<kFills>(e, static_cast<float>(std::clamp(xa, lo, hi)), static_cast<float>(std::clamp(xb, lo, hi)),
+                           static_cast<float>(height), used);
         return;
     }
+    // Split where the piece leaves the clip columns; outside parts run
+    // along the clip's side, where they still count for what lies right.
     double cuts[4] = {0, 0, 0, 1};
     int count = 1;
     if (xa != xb) {
@@ -126,83 +138,120 @@ void Rasterizer::accumulate_piece(const RowEdge& e, int row)
             continue;
         double const top = std::clamp(xa + (xb - xa) * t0, lo, hi);
         double const bottom = std::clamp(xa + (xb - xa) * t1, lo, hi);
-        accumulate(slots, static_cast<float>(top), static_cast<float>(bottom), static_cast<float>(height * (t1 - t0)));
+        accumulate<kFills>(e, static_cast<float>(top), static_cast<float>(bottom),
+                           static_cast<float>(height * (t1 - t0)), used);
     }
 }
 
-// The common case of a layer or glyph run with one fill: coverage goes
-// straight to the pixels, and fully covered pixels of an opaque paint are
-// stored without blending.
-void Rasterizer::draw_single_fill(Bitmap& target, int y, Paint paint)
+// Several fills: each slot's coverage is added to the row's colours, which
+// are then drawn over the target at once.
+void Rasterizer::composite_slots(Bitmap& target, int y, std::span<const Paint> paints)
 {
-    Range& used = m_area_used[1];
-    if (used.max < used.min)
-        return;
-    float* const area = m_area.data() + static_cast<std::size_t>(m_width) + 2;
-    int const last = std::min(used.max, m_width + 1);
-    int const begin = std::max(used.min, m_paint_xmin);
-    int const end = std::min(last, m_paint_xmax - 1);
-    paint_coverage_row<CoverageSign::Either>(target.row(y), area, used.min, last, begin, end, paint);
-    used = Range{m_width + 1, -1};
-}
-
-void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row)
-{
-    // Dense slots for the fills in use; slot 0 collects what "no fill"
-    // would get and is never read.
-    m_slot_of_fill.assign(m_max_fill + 1, 0);
-    m_fill_of_slot.assign(1, 0);
-    for (RowEdge const& e : m_edges) {
-        for (uint32_t fill : {e.fill0, e.fill1}) {
-            if (fill != 0 && m_slot_of_fill[fill] == 0 && m_fill_of_slot.size() < 0xffff) {
-                m_slot_of_fill[fill] = static_cast<uint32_t>(m_fill_of_slot.size());
-                m_fill_of_slot.push_back(fill);
-            }
-        }
-    }
-    std::size_t const slots = m_fill_of_slot.size();
     std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
-    m_area.assign(slots * stride, 0.0f);
-    m_area_used.assign(slots, Range{m_width + 1, -1});
-
-    std::size_t next = 0;
-    for (int py = first_row; py < last_row; ++py) {
-        while (next < m_edges.size() && m_edges[next].y0 < py + 1.0)
-            m_active.push_back(next++);
-        std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
-        for (std::size_t i : m_active)
-            accumulate_piece(m_edges[i], py);
-
-        if (slots == 2) {
-            draw_single_fill(target, py, m_fill_of_slot[1] < paints.size() ? paints[m_fill_of_slot[1]] : Paint{});
+    std::size_t const slots = m_fill_of_slot.size();
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        Range& used = m_area_used[slot];
+        if (used.max < used.min)
+            continue;
+        float* const area = m_area.data() + slot * stride;
+        int const end = std::min(used.max, m_width + 1);
+        if (slot == 0) {
+            // What "no fill" got (only when the slots ran out): never drawn.
+            std::fill(area + used.min, area + end + 1, 0.0f);
+            used = Range{m_width + 1, -1};
             continue;
         }
-        for (std::size_t slot = 1; slot < slots; ++slot) {
-            Range& used = m_area_used[slot];
-            if (used.max < used.min)
-                continue;
-            uint32_t const fill = m_fill_of_slot[slot];
-            Paint const paint = fill < paints.size() ? paints[fill] : Paint{};
-            float* area = m_area.data() + slot * stride;
-            float* color = m_color.data();
-            int const end = std::min(used.max, m_width + 1);
-            float sum = 0;
-            for (int x = used.min; x <= end; ++x) {
-                sum += area[x];
-                area[x] = 0;
-                float const covered = std::min(std::abs(sum), 1.0f);
+        uint32_t const fill = m_fill_of_slot[slot];
+        Paint const paint = fill < paints.size() ? paints[fill] : Paint{};
+        float* color = m_color.data();
+        float sum = 0;
+        for (int x = used.min; x <= end; ++x) {
+            sum += area[x];
+            area[x] = 0;
+            float const covered = std::min(std::abs(sum), 1.0f);
+            float* c = color + static_cast<std::size_t>(x) * 4;
+            c[0] += paint.r * covered;
+            c[1] += paint.g * covered;
+            c[2] += paint.b * covered;
+            c[3] += paint.a * covered;
+        }
+        // Edges right of the clip were dropped: what covers at the end
+        // covers on to the clip's side.
+        int last = end;
+        if (float const covered = std::min(std::abs(sum), 1.0f); covered >= kInvisible) {
+            last = std::max(end, m_paint_xmax - 1);
+            for (int x = end + 1; x <= last; ++x) {
                 float* c = color + static_cast<std::size_t>(x) * 4;
                 c[0] += paint.r * covered;
                 c[1] += paint.g * covered;
                 c[2] += paint.b * covered;
                 c[3] += paint.a * covered;
             }
-            m_color_used.min = std::min(m_color_used.min, used.min);
-            m_color_used.max = std::max(m_color_used.max, end);
-            used = Range{m_width + 1, -1};
         }
-        composite_row(target, py);
+        m_color_used.min = std::min(m_color_used.min, used.min);
+        m_color_used.max = std::max(m_color_used.max, last);
+        used = Range{m_width + 1, -1};
     }
+    composite_row(target, y);
+}
+
+template <Rasterizer::Fills kFills>
+void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row)
+{
+    // One fill (a layer or glyph run of one colour, the common case):
+    // coverage goes straight to the pixels, and fully covered pixels of an
+    // opaque paint are stored without blending.
+    Paint const single = m_fill_of_slot.size() > 1 && m_fill_of_slot[1] < paints.size() ? paints[m_fill_of_slot[1]]
+                                                                                        : Paint{};
+    float* const single_area = m_area.data() + static_cast<std::size_t>(m_width) + 2;
+    Range used{m_width + 1, -1};
+    std::size_t next = 0;
+    for (int py = first_row; py < last_row; ++py) {
+        while (next < m_edges.size() && m_edges[next].row <= py)
+            m_active.push_back(next++);
+        // Edges that end in this row are dropped once they have added to it.
+        std::size_t kept = 0;
+        double const row_bottom = py + 1.0;
+        for (std::size_t i : m_active) {
+            RowEdge const& e = m_edges[i];
+            if (e.y1 <= py)
+                continue;
+            accumulate_piece<kFills>(e, py, used);
+            if (e.y1 > row_bottom)
+                m_active[kept++] = i;
+        }
+        m_active.resize(kept);
+
+        if constexpr (kFills == Fills::One) {
+            if (used.max < used.min)
+                continue;
+            int const last = std::min(used.max, m_width + 1);
+            int const begin = std::max(used.min, m_paint_xmin);
+            int const end = m_paint_xmax - 1;
+            paint_coverage_row<CoverageSign::Either>(target.row(py), single_area, used.min, last, begin, end, single);
+            used = Range{m_width + 1, -1};
+        } else {
+            composite_slots(target, py, paints);
+        }
+    }
+}
+
+void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row)
+{
+    // Slot 0 collects what "no fill" would get and is never read.
+    if (!m_inside_known)
+        find_inside();
+    std::size_t const slots = m_fill_of_slot.size();
+    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
+    // The accumulation rows are all zero between passes (each row clears
+    // what it used), so they are only ever grown.
+    if (m_area.size() < slots * stride)
+        m_area.resize(slots * stride, 0.0f);
+    m_area_used.assign(slots, Range{m_width + 1, -1});
+    if (slots == 2)
+        area_rows<Fills::One>(target, paints, first_row, last_row);
+    else
+        area_rows<Fills::Many>(target, paints, first_row, last_row);
 }
 
 } // namespace render

@@ -282,7 +282,7 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
 {
     std::size_t next = 0;
     for (int py = first_row; py < last_row; ++py) {
-        while (next < m_edges.size() && m_edges[next].y0 < py + 1.0)
+        while (next < m_edges.size() && m_edges[next].row <= py)
             m_active.push_back(next++);
         std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
         gather_pieces(py);
