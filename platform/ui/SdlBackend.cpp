@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -63,17 +64,17 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
                           to_window(description.client_size.height));
     SDL_SetWindowResizable(m_window, SDL_FALSE);
     apply_icon(description.icon);
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer) {
+    // The window's surface is the framebuffer SDL shows. Without this SDL
+    // would try a GL renderer behind it (and on Linux first a GL test
+    // window); a user's SDL_FRAMEBUFFER_ACCELERATION still decides.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (!SDL_GetWindowSurface(m_window)) {
         std::string reason = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
         return base::Error{reason, 0};
     }
-    // After the renderer: making one may recreate the native window, and
-    // SDL would not carry these hints over to the new one.
     apply_fixed_frame_hints(m_window);
+    m_input_wait = X11InputWait(m_window);
     SDL_StartTextInput();
     return {};
 }
@@ -127,28 +128,22 @@ void SdlBackend::show() {
 }
 
 void SdlBackend::close() {
-    if (m_texture)
-        SDL_DestroyTexture(m_texture);
-    if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+    m_input_wait = X11InputWait();
     if (m_window)
         SDL_DestroyWindow(m_window);
-    m_texture = nullptr;
-    m_renderer = nullptr;
     m_window = nullptr;
-    m_texture_size = {};
 }
 
 double SdlBackend::device_scale() const {
-    if (!m_window || !m_renderer)
+    if (!m_window)
         return 1.0;
     int width = 0;
     int height = 0;
     int device_width = 0;
     int device_height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
-    if (SDL_GetRendererOutputSize(m_renderer, &device_width, &device_height) != 0 || width <= 0 ||
-        device_width <= 0)
+    SDL_GetWindowSizeInPixels(m_window, &device_width, &device_height);
+    if (width <= 0 || device_width <= 0)
         return 1.0;
     return static_cast<double>(device_width) * m_window_scale / width;
 }
@@ -165,7 +160,11 @@ std::optional<Event> SdlBackend::poll_event() {
 std::optional<Event> SdlBackend::wait_event(std::optional<Duration> timeout) {
     SDL_Event event;
     int got = 0;
-    if (!timeout) {
+    if (m_input_wait.active()) {
+        got = SDL_PollEvent(&event);
+        if (!got && m_input_wait.wait(timeout))
+            got = SDL_PollEvent(&event);
+    } else if (!timeout) {
         got = SDL_WaitEvent(&event);
     } else {
         // Round up: waking a fraction of a millisecond early would only
@@ -182,24 +181,34 @@ std::optional<Event> SdlBackend::wait_event(std::optional<Duration> timeout) {
 }
 
 void SdlBackend::present(const Image& frame) {
-    if (!m_renderer || check_image(frame).is_error() || frame.size.width == 0 ||
+    if (!m_window || check_image(frame).is_error() || frame.size.width == 0 ||
         frame.size.height == 0)
         return;
-    if (!m_texture || m_texture_size != frame.size) {
-        if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        m_texture =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                              frame.size.width, frame.size.height);
-        m_texture_size = m_texture ? frame.size : Size{};
-        if (!m_texture)
-            return;
-    }
-    SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.size.width * kBytesPerPixel);
-    SDL_Rect target{0, 0, frame.size.width, frame.size.height};
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
-    SDL_RenderPresent(m_renderer);
+    // Asked for each time: SDL makes a new surface after the window's size
+    // or scale changed.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface)
+        return;
+    int width = std::min(frame.size.width, surface->w);
+    int height = std::min(frame.size.height, surface->h);
+    Rgba background = m_description.background;
+    Uint32 fill = SDL_MapRGB(surface->format, background.r, background.g, background.b);
+    // What the frame does not reach (a frame smaller than the window) shows the window's
+    // background.
+    SDL_Rect right{width, 0, surface->w - width, surface->h};
+    SDL_Rect below{0, height, width, surface->h - height};
+    if (right.w > 0)
+        SDL_FillRect(surface, &right, fill);
+    if (below.h > 0)
+        SDL_FillRect(surface, &below, fill);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(),
+                      frame.size.width * kBytesPerPixel, surface->format->format, surface->pixels,
+                      surface->pitch);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(m_window);
 }
 
 void SdlBackend::set_cursor(CursorVisibility visibility) {

@@ -1,7 +1,9 @@
 #pragma once
 
-// The real window: an SDL2 window with a renderer that shows the composed
-// frame at the display's native resolution.
+// The real window: an SDL2 window that shows the composed frame at the
+// display's native resolution. The frame is copied into the window's own
+// surface (SDL's framebuffer: MIT-SHM or plain images on X11); no renderer,
+// so no GL stack is loaded for what is one copy a frame.
 //
 // What the frame looks like is the window manager's business, so only hints
 // can be given: the window is not resizable (SDL fixes its minimum and
@@ -18,12 +20,11 @@
 // window is made that much larger and mouse positions are divided by it.
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/SdlEvents.h"
 
 #include <chrono>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace ui {
 
@@ -58,9 +59,7 @@ class SdlBackend final : public Backend {
     std::chrono::steady_clock::time_point m_start;
     bool m_video_started = false;
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    Size m_texture_size;
+    X11InputWait m_input_wait;
     TopLevelDescription m_description;
     // SDL window coordinates per logical pixel: the desktop's scale where
     // SDL leaves scaling to the program, otherwise 1.

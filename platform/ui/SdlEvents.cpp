@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <poll.h>
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -97,6 +103,86 @@ std::optional<Event> translate_event(const SDL_Event& event, double window_scale
     default:
         return std::nullopt;
     }
+}
+
+} // namespace ui
+
+// Here, not at the top: Xlib's macros (KeyPress, None, ...) would rewrite
+// the names the translation above uses.
+#include <SDL_syswm.h>
+
+namespace ui {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+X11InputWait::X11InputWait(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    // Reached through SDL's loader so the program links against SDL only.
+    m_xlib = SDL_LoadObject("libX11.so.6");
+    if (!m_xlib)
+        return;
+    m_events_queued =
+        reinterpret_cast<EventsQueuedFunction>(SDL_LoadFunction(m_xlib, "XEventsQueued"));
+    m_display = info.info.x11.display;
+    if (!m_events_queued || !m_display) {
+        m_events_queued = nullptr;
+        SDL_UnloadObject(std::exchange(m_xlib, nullptr));
+    }
+}
+
+bool X11InputWait::wait(std::optional<Duration> timeout) const {
+    if (!active())
+        return false;
+    // Flushes the requests still buffered (a wait must not hold back the
+    // last picture) and counts the events Xlib has read but SDL has not
+    // taken: those are on no socket, poll would not see them.
+    if (m_events_queued(m_display, QueuedAfterFlush) > 0)
+        return true;
+    int milliseconds = -1;
+    if (timeout) {
+        // Round up: waking a fraction of a millisecond early would only
+        // come back for a zero wait and spin.
+        auto rounded = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+        milliseconds = rounded < 0 ? 0 : rounded > INT_MAX ? INT_MAX : static_cast<int>(rounded);
+    }
+    pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
+    int ready = ::poll(&connection, 1, milliseconds);
+    // A signal ends the wait too: SDL turns an interrupt into a quit event.
+    return ready > 0 || (ready < 0 && errno == EINTR);
+}
+
+#else
+
+X11InputWait::X11InputWait(SDL_Window*) {}
+
+bool X11InputWait::wait(std::optional<Duration>) const {
+    return false;
+}
+
+#endif
+
+X11InputWait::~X11InputWait() {
+    if (m_xlib)
+        SDL_UnloadObject(m_xlib);
+}
+
+X11InputWait::X11InputWait(X11InputWait&& other) noexcept
+    : m_xlib(std::exchange(other.m_xlib, nullptr)),
+      m_display(std::exchange(other.m_display, nullptr)),
+      m_events_queued(std::exchange(other.m_events_queued, nullptr)) {}
+
+X11InputWait& X11InputWait::operator=(X11InputWait&& other) noexcept {
+    if (this != &other) {
+        if (m_xlib)
+            SDL_UnloadObject(m_xlib);
+        m_xlib = std::exchange(other.m_xlib, nullptr);
+        m_display = std::exchange(other.m_display, nullptr);
+        m_events_queued = std::exchange(other.m_events_queued, nullptr);
+    }
+    return *this;
 }
 
 } // namespace ui
