@@ -95,6 +95,8 @@ void Rasterizer::forget_edges()
         m_slot_of_fill[m_fill_of_slot[slot]] = 0;
     m_fill_of_slot.resize(1);
     m_last_fill0 = m_last_fill1 = kNoFill;
+    m_top_row = INT32_MAX;
+    m_bottom = -1e300;
     m_inside_known = true;
 }
 
@@ -104,6 +106,33 @@ void Rasterizer::find_inside()
     for (RowEdge& e : m_edges)
         e.inside = std::min(e.x0, e.x1) >= lo && std::max(e.x0, e.x1) <= hi;
     m_inside_known = true;
+}
+
+void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1)
+{
+    // fill1 lies right of the edge as given: it gets the area with the
+    // edge's direction, fill0 with the opposite one (draw() only).
+    uint16_t const slot0 = slot_of(fill0), slot1 = slot_of(fill1);
+    m_last_plus = slot0 == 0 || slot1 != 0 ? slot1 : slot0;
+    m_last_minus = slot0 != 0 && slot1 != 0 ? slot0 : 0;
+    m_last_sign = slot0 != 0 && slot1 == 0 ? -1.0f : 1.0f;
+    m_last_fill0 = fill0;
+    m_last_fill1 = fill1;
+}
+
+// `from` above `to`, both within the rows kept.
+[[gnu::always_inline]] inline void Rasterizer::push_edge(Point from, Point to, int32_t direction)
+{
+    // A slope that overflows belongs to an edge too flat to cover anything.
+    double const dxdy = (to.x - from.x) / (to.y - from.y);
+    if (!std::isfinite(dxdy))
+        return;
+    bool const inside = std::min(from.x, to.x) >= m_clip_xmin && std::max(from.x, to.x) <= m_clip_xmax;
+    int const row = floor_row(from.y);
+    m_top_row = std::min(m_top_row, row);
+    m_bottom = std::max(m_bottom, to.y);
+    m_edges.push_back({from.x, from.y, to.x, to.y, dxdy, m_last_fill0, m_last_fill1, direction, row, m_last_plus,
+                       m_last_minus, m_last_sign, inside});
 }
 
 void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
@@ -124,53 +153,31 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
     double const top = m_clip_ymin - 1.0, bottom = m_clip_ymax + 1.0;
     if (to.y <= top || from.y >= bottom)
         return;
+    if (fill0 != m_last_fill0 || fill1 != m_last_fill1)
+        note_fills(fill0, fill1);
+    double const left = m_clip_xmin - 1.0, right = m_clip_xmax + 1.0;
+    if (from.y >= top && to.y <= bottom && std::min(from.x, to.x) >= left && std::max(from.x, to.x) <= right) {
+        // The common case: nothing to cut.
+        push_edge(from, to, direction);
+        return;
+    }
+    cut_edge(from, to, direction);
+}
+
+void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
+{
     // Only the part within a row of the clip matters; cut the rest off so
     // that everything kept has small coordinates.
+    double const top = m_clip_ymin - 1.0, bottom = m_clip_ymax + 1.0;
     auto at_y = [&](double y) { return Point{from.x + (y - from.y) / (to.y - from.y) * (to.x - from.x), y}; };
-    Point a = from.y < top ? at_y(top) : from;
-    Point b = to.y > bottom ? at_y(bottom) : to;
+    Point const a = from.y < top ? at_y(top) : from;
+    Point const b = to.y > bottom ? at_y(bottom) : to;
     // Left of the clip an edge still opens or closes what lies right of
     // it: those parts are kept as upright edges just outside. Right of it
     // an edge changes nothing that is drawn, so those parts are dropped.
     double const left = m_clip_xmin - 1.0, right = m_clip_xmax + 1.0;
     if (a.x >= right && b.x >= right)
         return;
-    if (fill0 != m_last_fill0 || fill1 != m_last_fill1) {
-        // fill1 lies right of the edge as given: it gets the area with the
-        // edge's direction, fill0 with the opposite one (draw() only).
-        uint16_t const slot0 = slot_of(fill0), slot1 = slot_of(fill1);
-        m_last_plus = slot0 == 0 || slot1 != 0 ? slot1 : slot0;
-        m_last_minus = slot0 != 0 && slot1 != 0 ? slot0 : 0;
-        m_last_sign = slot0 != 0 && slot1 == 0 ? -1.0f : 1.0f;
-        m_last_fill0 = fill0;
-        m_last_fill1 = fill1;
-    }
-    uint16_t const plus = m_last_plus, minus = m_last_minus;
-    float const sign = m_last_sign;
-    double const lo = m_clip_xmin, hi = m_clip_xmax;
-    auto push = [&](Point p, Point q) {
-        if (!(q.y > p.y))
-            return;
-        // A slope that overflows belongs to an edge too flat to cover anything.
-        double const dxdy = (q.x - p.x) / (q.y - p.y);
-        if (!std::isfinite(dxdy))
-            return;
-        bool const inside = std::min(p.x, q.x) >= lo && std::max(p.x, q.x) <= hi;
-        int const row = floor_row(p.y);
-        if (m_edges.empty()) {
-            m_top_row = row;
-            m_bottom = q.y;
-        } else {
-            m_top_row = std::min(m_top_row, row);
-            m_bottom = std::max(m_bottom, q.y);
-        }
-        m_edges.push_back({p.x, p.y, q.x, q.y, dxdy, fill0, fill1, direction, row, plus, minus, sign, inside});
-    };
-    if (a.x >= left && a.x <= right && b.x >= left && b.x <= right) {
-        // The common case: nothing to cut.
-        push(a, b);
-        return;
-    }
     double cuts[4] = {0, 0, 0, 1};
     int count = 1;
     if (a.x != b.x) {
@@ -189,11 +196,11 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
         if (i + 1 == count)
             q = b;
         double const middle = (p.x + q.x) / 2;
-        if (middle > right)
+        if (middle > right || !(q.y > p.y))
             continue;
         if (middle < left)
             p.x = q.x = left;
-        push(p, q);
+        push_edge(p, q, direction);
     }
 }
 

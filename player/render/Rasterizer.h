@@ -113,6 +113,9 @@ private:
 
     // The dense slot of a fill, given one if it has none yet.
     uint16_t slot_of(uint32_t fill);
+    void note_fills(uint32_t fill0, uint32_t fill1);
+    void push_edge(Point from, Point to, int32_t direction);
+    void cut_edge(Point from, Point to, int32_t direction);
     void forget_edges();
     void find_inside();
     // Sorts the edges and finds the rows they reach; false when none.
@@ -176,8 +179,8 @@ private:
     std::vector<RowEdge> m_sorted;         // prepare(): the edges by starting row
     std::vector<uint32_t> m_row_start;     // prepare(): where each row's edges go
     std::vector<std::size_t> m_active;
-    int m_top_row = 0;       // of the edges added
-    double m_bottom = 0;
+    int m_top_row = INT32_MAX; // of the edges added
+    double m_bottom = -1e300;
     bool m_inside_known = true; // false when the clip changed after edges came
 
     // draw(): one accumulation row per fill in use (fills map to dense

@@ -43,25 +43,60 @@ double turn_between(Vector a, Vector b)
 
 Point offset(Point p, Vector n) { return {p.x + n.x, p.y + n.y}; }
 
+// Where the lines a0-a1 and b0-b1 cross, as the parts of the way along
+// each; false when they are (nearly) parallel.
+bool crossing(Point a0, Point a1, Point b0, Point b1, double& t, double& u)
+{
+    double const ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+    double const denominator = ax * by - ay * bx;
+    if (!(std::abs(denominator) > 1e-9 * (std::abs(ax) + std::abs(ay)) * (std::abs(bx) + std::abs(by))))
+        return false;
+    double const cx = b0.x - a0.x, cy = b0.y - a0.y;
+    t = (cx * by - cy * bx) / denominator;
+    u = (cx * ay - cy * ax) / denominator;
+    return true;
+}
+
 // One side of the polyline, from its first point to its last, offset by
-// each segment's normal; with `wrap` also the join back at the start.
+// each segment's normal; with `wrap` also the join back at the start. On
+// the inner side of a corner the two offset segments cross; where they do
+// within both, the side takes the crossing instead of the loop through
+// the corner point. Both bound the same area with the rest of the stroke,
+// but the crossing leaves no overlap for the rasterizer to walk.
 void add_side(std::vector<Point>& out, const std::vector<Point>& path, const std::vector<Vector>& normals,
               double radius, bool wrap)
 {
     std::size_t const segments = normals.size();
+    out.push_back(offset(path[0], normals[0]));
+    double start = 0; // how far along this segment its offset starts
     for (std::size_t i = 0; i < segments; ++i) {
-        out.push_back(offset(path[i], normals[i]));
-        out.push_back(offset(path[i + 1], normals[i]));
-        if (i + 1 == segments && !wrap)
+        Point const from = offset(path[i], normals[i]), to = offset(path[i + 1], normals[i]);
+        bool const last = i + 1 == segments;
+        if (last && !wrap) {
+            out.push_back(to);
             break;
+        }
         Vector const in = normals[i], next = normals[(i + 1) % segments];
         // With n = (-dy, dx), the next segment runs along (n.y, -n.x). This
         // side is the outer one when the path turns away from it.
         bool const outer = in.x * next.y - in.y * next.x < 0;
+        if (!outer && !last) {
+            double t = 0, u = 0;
+            if (crossing(from, to, offset(path[i + 1], next), offset(path[i + 2], next), t, u) && t >= start &&
+                t <= 1 && u >= 0 && u <= 1) {
+                out.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+                start = u;
+                continue;
+            }
+        }
+        out.push_back(to);
         if (outer)
             add_arc(out, path[i + 1], in, turn_between(in, next), radius);
         else
             out.push_back(path[i + 1]);
+        if (!last)
+            out.push_back(offset(path[i + 1], next));
+        start = 0;
     }
 }
 
