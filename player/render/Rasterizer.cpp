@@ -37,15 +37,16 @@ void Rasterizer::begin(int width, int height)
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     forget_edges();
-    // The colour row is all zero between passes (composite_row clears what
-    // it used), so it is only reallocated when the size changes.
-    std::size_t const row_size = static_cast<std::size_t>(m_width + 2) * 4;
-    if (m_color.size() != row_size)
-        m_color.assign(row_size, 0.0f);
-    if (m_cover.size() != row_size / 4)
-        m_cover.assign(row_size / 4, 0.0f);
-    m_color_used = {m_width + 1, -1};
+    // The coverage row and the touched columns are all zero between passes
+    // (each row clears what it used), so they are only reallocated when the
+    // size changes.
+    std::size_t const row_size = static_cast<std::size_t>(m_width) + 2;
+    if (m_cover.size() != row_size)
+        m_cover.assign(row_size, 0.0f);
+    if (m_touched.size() != (row_size + 63) / 64)
+        m_touched.assign((row_size + 63) / 64, 0);
     m_cover_used = {m_width + 1, -1};
+    m_row_used = {m_width + 1, -1};
     m_clip_xmin = m_clip_ymin = 0;
     m_clip_xmax = m_width;
     m_clip_ymax = m_height;
@@ -228,24 +229,6 @@ void Rasterizer::add_path(std::span<const Point> points, uint32_t fill)
 {
     for (std::size_t i = 0; i < points.size(); ++i)
         add_edge(points[i], points[(i + 1) % points.size()], 0, fill);
-}
-
-void Rasterizer::composite_row(Bitmap& target, int y)
-{
-    if (m_color_used.max < m_color_used.min)
-        return;
-    int const begin = std::max(m_color_used.min, m_paint_xmin);
-    int const end = std::min(m_color_used.max, m_paint_xmax - 1);
-    float* const color = m_color.data();
-    Pixel* const row = target.row(y);
-    for (int x = begin; x <= end; ++x) {
-        float* c = color + static_cast<std::size_t>(x) * 4;
-        blend(row[x], c[0], c[1], c[2], c[3]);
-    }
-    // Clear everything used, drawn or not.
-    std::fill(color + static_cast<std::size_t>(m_color_used.min) * 4,
-              color + static_cast<std::size_t>(std::min(m_color_used.max, m_width + 1) + 1) * 4, 0.0f);
-    m_color_used = {m_width + 1, -1};
 }
 
 void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)

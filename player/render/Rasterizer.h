@@ -129,7 +129,8 @@ private:
     void accumulate_piece(const RowEdge& edge, int row, Range& used);
     template <Fills kFills>
     void accumulate(const RowEdge& edge, float x_top, float x_bottom, float height, Range& used);
-    void composite_slots(Bitmap& target, int y, std::span<const Paint> paints);
+    void composite_slots(Bitmap& target, int y);
+    void mark_touched(int first, int last);
     // draw_union(): one edge's part in the current row.
     struct UnionPiece {
         double x0, y0, dxdy; // its line, evaluated as the sample lines do
@@ -165,8 +166,6 @@ private:
     void add_span(float x0, float x1);
     void add_cover(int column, float value);
     void composite_cover_row(Bitmap& target, int y, Paint paint);
-    // draw(): m_color holds the row's colours.
-    void composite_row(Bitmap& target, int y);
 
     int m_width = 0;
     int m_height = 0;
@@ -195,8 +194,13 @@ private:
     std::vector<float> m_area;      // slots * (width + 2)
     std::vector<Range> m_area_used; // per slot
 
-    std::vector<float> m_color; // (width + 2) * 4
-    Range m_color_used{0, -1};
+    // Several fills: the columns any slot's row was written in this pixel
+    // row (one bit each), the union of the slots' ranges, and per slot its
+    // paint and running sum.
+    std::vector<uint64_t> m_touched;
+    Range m_row_used{0, -1};
+    std::vector<Paint> m_slot_paints;
+    std::vector<float> m_sums;
 
     // draw_union(): coverage differences along the row.
     std::vector<float> m_cover; // width + 2

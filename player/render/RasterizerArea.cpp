@@ -91,12 +91,17 @@ void Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float
     float* const plus = m_area.data() + e.plus * stride;
     if constexpr (kFills == Fills::One) {
         widen(used, add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign));
-    } else if (e.minus == 0) {
-        widen(m_area_used[e.plus], add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign));
     } else {
-        auto const columns = add_piece<Rows::Two>(plus, m_area.data() + e.minus * stride, x_top, x_bottom, height);
+        std::pair<int, int> columns;
+        if (e.minus == 0) {
+            columns = add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign);
+        } else {
+            columns = add_piece<Rows::Two>(plus, m_area.data() + e.minus * stride, x_top, x_bottom, height);
+            widen(m_area_used[e.minus], columns);
+        }
         widen(m_area_used[e.plus], columns);
-        widen(m_area_used[e.minus], columns);
+        widen(m_row_used, columns);
+        mark_touched(columns.first, std::min(columns.second, m_width + 1));
     }
 }
 
@@ -143,58 +148,6 @@ void Rasterizer::accumulate_piece(const RowEdge& e, int row, Range& used)
     }
 }
 
-// Several fills: each slot's coverage is added to the row's colours, which
-// are then drawn over the target at once.
-void Rasterizer::composite_slots(Bitmap& target, int y, std::span<const Paint> paints)
-{
-    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
-    std::size_t const slots = m_fill_of_slot.size();
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-        Range& used = m_area_used[slot];
-        if (used.max < used.min)
-            continue;
-        float* const area = m_area.data() + slot * stride;
-        int const end = std::min(used.max, m_width + 1);
-        if (slot == 0) {
-            // What "no fill" got (only when the slots ran out): never drawn.
-            std::fill(area + used.min, area + end + 1, 0.0f);
-            used = Range{m_width + 1, -1};
-            continue;
-        }
-        uint32_t const fill = m_fill_of_slot[slot];
-        Paint const paint = fill < paints.size() ? paints[fill] : Paint{};
-        float* color = m_color.data();
-        float sum = 0;
-        for (int x = used.min; x <= end; ++x) {
-            sum += area[x];
-            area[x] = 0;
-            float const covered = std::min(std::abs(sum), 1.0f);
-            float* c = color + static_cast<std::size_t>(x) * 4;
-            c[0] += paint.r * covered;
-            c[1] += paint.g * covered;
-            c[2] += paint.b * covered;
-            c[3] += paint.a * covered;
-        }
-        // Edges right of the clip were dropped: what covers at the end
-        // covers on to the clip's side.
-        int last = end;
-        if (float const covered = std::min(std::abs(sum), 1.0f); covered >= kInvisible) {
-            last = std::max(end, m_paint_xmax - 1);
-            for (int x = end + 1; x <= last; ++x) {
-                float* c = color + static_cast<std::size_t>(x) * 4;
-                c[0] += paint.r * covered;
-                c[1] += paint.g * covered;
-                c[2] += paint.b * covered;
-                c[3] += paint.a * covered;
-            }
-        }
-        m_color_used.min = std::min(m_color_used.min, used.min);
-        m_color_used.max = std::max(m_color_used.max, last);
-        used = Range{m_width + 1, -1};
-    }
-    composite_row(target, y);
-}
-
 template <Rasterizer::Fills kFills>
 void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row)
 {
@@ -231,7 +184,7 @@ void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int fi
             paint_coverage_row<CoverageSign::Either>(target.row(py), single_area, used.min, last, begin, end, single);
             used = Range{m_width + 1, -1};
         } else {
-            composite_slots(target, py, paints);
+            composite_slots(target, py);
         }
     }
 }
@@ -248,6 +201,11 @@ void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int fi
     if (m_area.size() < slots * stride)
         m_area.resize(slots * stride, 0.0f);
     m_area_used.assign(slots, Range{m_width + 1, -1});
+    m_slot_paints.resize(slots);
+    for (std::size_t slot = 1; slot < slots; ++slot) {
+        uint32_t const fill = m_fill_of_slot[slot];
+        m_slot_paints[slot] = fill < paints.size() ? paints[fill] : Paint{};
+    }
     if (slots == 2)
         area_rows<Fills::One>(target, paints, first_row, last_row);
     else
