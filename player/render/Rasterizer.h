@@ -145,7 +145,7 @@ private:
         int lo, hi;             // columns
         int32_t w_left, w_right;
         ClusterKind kind;
-        float sign; // Steps: +1 or -1, turning the winding into coverage
+        float sign; // Steps: one over the winding besides 0, turning changes into coverage
     };
     enum class SpanEnds { Closed, Open };
     struct Crossing {

@@ -89,8 +89,36 @@ void Rasterizer::gather_pieces(int row)
         int const hi = static_cast<int>(std::floor(std::max(xa, xb)));
         m_pieces.push_back({e.x0, e.y0, e.dxdy, ya, yb, xa, xb, lo, hi, delta});
     }
-    insertion_sort(m_pieces.data(), m_pieces.data() + m_pieces.size(),
-                   [](UnionPiece const& a, UnionPiece const& b) { return a.lo < b.lo; });
+    // Ordered by column, and so that pieces of the same line lie together.
+    insertion_sort(m_pieces.data(), m_pieces.data() + m_pieces.size(), [](UnionPiece const& a, UnionPiece const& b) {
+        if (a.lo != b.lo)
+            return a.lo < b.lo;
+        if (a.top != b.top)
+            return a.top < b.top;
+        if (a.ya != b.ya)
+            return a.ya < b.ya;
+        return a.dxdy < b.dxdy;
+    });
+    // An outline drawn twice over (a shape's edges listed once with their
+    // fill and once more) gives pieces on the same line: they cross every
+    // sample line together, so they are one piece of their summed change,
+    // and none where they cancel (there and back along one line).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        UnionPiece const& p = m_pieces[i];
+        if (kept > 0) {
+            UnionPiece& q = m_pieces[kept - 1];
+            if (q.lo == p.lo && q.top == p.top && q.ya == p.ya && q.yb == p.yb && q.dxdy == p.dxdy &&
+                q.x0 == p.x0 && q.y0 == p.y0) {
+                q.delta += p.delta;
+                if (q.delta == 0)
+                    --kept;
+                continue;
+            }
+        }
+        m_pieces[kept++] = p;
+    }
+    m_pieces.resize(kept);
 }
 
 // Splits the row's pieces into clusters of shared columns and decides how
@@ -135,7 +163,7 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
             c.kind = ClusterKind::Covered;
         else {
             c.kind = ClusterKind::Steps;
-            c.sign = c.w_left + c.w_right < 0 ? -1.0f : 1.0f;
+            c.sign = 1.0f / static_cast<float>(c.w_left + c.w_right);
         }
         return true;
     }
@@ -146,7 +174,8 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
             m_events.push_back(m_pieces[i].yb);
     }
     insertion_sort(m_events.data(), m_events.data() + m_events.size(), std::less<double>());
-    bool crossing = false, zero = false, positive = false, negative = false, big = false, first = true;
+    bool crossing = false, zero = false, mixed = false, first = true;
+    int32_t other = 0; // the one winding besides 0, while there is one
     int k = 0; // the next sample line
     for (std::size_t e = 0; e + 1 < m_events.size(); ++e) {
         double const top = m_events[e], bottom = m_events[e + 1];
@@ -165,10 +194,12 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
         });
         int32_t w = c.w_left;
         auto note = [&](int32_t v) {
-            zero = zero || v == 0;
-            positive = positive || v > 0;
-            negative = negative || v < 0;
-            big = big || std::abs(v) > 1;
+            if (v == 0)
+                zero = true;
+            else if (other == 0)
+                other = v;
+            else
+                mixed = mixed || v != other;
         };
         note(w);
         for (std::size_t i = 0; i < m_band.size(); ++i) {
@@ -186,9 +217,10 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
         c.kind = ClusterKind::Sampled;
     else if (!zero)
         c.kind = ClusterKind::Covered;
-    else if (!big && !(positive && negative)) {
+    else if (!mixed) {
+        // Each piece takes the winding between 0 and `other`: a step of one.
         c.kind = ClusterKind::Steps;
-        c.sign = negative ? -1.0f : 1.0f;
+        c.sign = other != 0 ? 1.0f / static_cast<float>(other) : 1.0f;
     }
     return true;
 }
