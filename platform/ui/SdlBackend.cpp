@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace ui {
@@ -132,6 +134,8 @@ void SdlBackend::close() {
     if (m_window)
         SDL_DestroyWindow(m_window);
     m_window = nullptr;
+    m_shown_surface = nullptr;
+    m_shown_size = {};
 }
 
 double SdlBackend::device_scale() const {
@@ -181,34 +185,62 @@ std::optional<Event> SdlBackend::wait_event(std::optional<Duration> timeout) {
 }
 
 void SdlBackend::present(const Image& frame) {
+    show_frame(frame, Extent::Whole, {});
+}
+
+void SdlBackend::present_part(const Image& frame, Rect changed) {
+    show_frame(frame, Extent::Part, changed);
+}
+
+void SdlBackend::show_frame(const Image& frame, Extent extent, Rect changed) {
     if (!m_window || check_image(frame).is_error() || frame.size.width == 0 ||
         frame.size.height == 0)
         return;
     // Asked for each time: SDL makes a new surface after the window's size
-    // or scale changed.
+    // or scale changed, and what it holds then is not the last frame.
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface)
         return;
-    int width = std::min(frame.size.width, surface->w);
-    int height = std::min(frame.size.height, surface->h);
-    Rgba background = m_description.background;
-    Uint32 fill = SDL_MapRGB(surface->format, background.r, background.g, background.b);
-    // What the frame does not reach (a frame smaller than the window) shows the window's
-    // background.
-    SDL_Rect right{width, 0, surface->w - width, surface->h};
-    SDL_Rect below{0, height, width, surface->h - height};
-    if (right.w > 0)
-        SDL_FillRect(surface, &right, fill);
-    if (below.h > 0)
-        SDL_FillRect(surface, &below, fill);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+    Rect whole{0, 0, surface->w, surface->h};
+    bool partly =
+        extent == Extent::Part && surface == m_shown_surface && frame.size == m_shown_size;
+    Rect area = partly ? intersect(changed, whole) : whole;
+    if (area.is_empty())
         return;
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(),
-                      frame.size.width * kBytesPerPixel, surface->format->format, surface->pixels,
-                      surface->pitch);
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(m_window);
+    if (!partly) {
+        // What the frame does not reach (a frame smaller than the window)
+        // shows the window's background.
+        Rgba background = m_description.background;
+        Uint32 fill = SDL_MapRGB(surface->format, background.r, background.g, background.b);
+        SDL_Rect right{frame.size.width, 0, surface->w - frame.size.width, surface->h};
+        SDL_Rect below{0, frame.size.height, frame.size.width, surface->h - frame.size.height};
+        if (right.w > 0)
+            SDL_FillRect(surface, &right, fill);
+        if (below.h > 0)
+            SDL_FillRect(surface, &below, fill);
+    }
+    Rect copy = intersect(area, Rect{0, 0, frame.size.width, frame.size.height});
+    if (!copy.is_empty()) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return;
+        const std::uint8_t* source =
+            frame.pixels.data() +
+            (static_cast<std::size_t>(copy.y) * static_cast<std::size_t>(frame.size.width) +
+             static_cast<std::size_t>(copy.x)) *
+                kBytesPerPixel;
+        auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                       static_cast<std::size_t>(copy.y) * static_cast<std::size_t>(surface->pitch) +
+                       static_cast<std::size_t>(copy.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(copy.width, copy.height, SDL_PIXELFORMAT_RGBA32, source,
+                          frame.size.width * kBytesPerPixel, surface->format->format, target,
+                          surface->pitch);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    }
+    m_shown_surface = surface;
+    m_shown_size = frame.size;
+    SDL_Rect shown{area.x, area.y, area.width, area.height};
+    SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
 }
 
 void SdlBackend::set_cursor(CursorVisibility visibility) {

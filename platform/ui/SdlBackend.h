@@ -44,6 +44,7 @@ class SdlBackend final : public Backend {
     std::optional<Event> poll_event() override;
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
     void present(const Image& frame) override;
+    void present_part(const Image& frame, Rect changed) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
 
@@ -51,6 +52,10 @@ class SdlBackend final : public Backend {
     SDL_Window* native_window() const { return m_window; }
 
   private:
+    enum class Extent : unsigned char { Whole, Part };
+    // Copies `frame` into the window's surface and shows it; with
+    // Extent::Part only `changed`, when the surface still holds the frame before.
+    void show_frame(const Image& frame, Extent extent, Rect changed);
     void place_frame();
     void apply_icon(const Image& icon);
     // Logical pixels to SDL's window coordinates.
@@ -60,6 +65,10 @@ class SdlBackend final : public Backend {
     bool m_video_started = false;
     SDL_Window* m_window = nullptr;
     X11InputWait m_input_wait;
+    // The surface the last frame went into and that frame's size: a part
+    // can only be laid over that.
+    const void* m_shown_surface = nullptr;
+    Size m_shown_size;
     TopLevelDescription m_description;
     // SDL window coordinates per logical pixel: the desktop's scale where
     // SDL leaves scaling to the program, otherwise 1.

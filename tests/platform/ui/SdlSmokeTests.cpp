@@ -184,5 +184,78 @@ TEST(ui_sdl, DesktopScaledByTwoGivesAWindowTwiceAsLargeInLogicalPixels) {
         unsetenv("DISPLAY");
 }
 
+// The colours the window shows inside and outside `area`: each the one colour
+// found everywhere there, or nothing when the pixels differ.
+struct Shown {
+    std::optional<Rgba> inside;
+    std::optional<Rgba> outside;
+};
+
+Shown shown_colours(const std::string& rgb, Size size, Rect area) {
+    Shown shown;
+    bool mixed_inside = false;
+    bool mixed_outside = false;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            std::size_t at = (static_cast<std::size_t>(y) * size.width + x) * 3;
+            Rgba colour{static_cast<std::uint8_t>(rgb[at]), static_cast<std::uint8_t>(rgb[at + 1]),
+                        static_cast<std::uint8_t>(rgb[at + 2]), 255};
+            bool in = area.contains(Point{x + 0.5, y + 0.5});
+            std::optional<Rgba>& seen = in ? shown.inside : shown.outside;
+            bool& mixed = in ? mixed_inside : mixed_outside;
+            if (seen && *seen != colour)
+                mixed = true;
+            seen = colour;
+        }
+    }
+    if (mixed_inside)
+        shown.inside.reset();
+    if (mixed_outside)
+        shown.outside.reset();
+    return shown;
+}
+
+TEST(ui_sdl, APictureChangedInAPartShowsThatPartOverTheLastPicture) {
+    std::optional<XvfbServer> server = XvfbServer::start();
+    if (!server)
+        GTEST_SKIP() << "no Xvfb to start";
+    const char* previous = std::getenv("DISPLAY");
+    std::string saved = previous ? previous : "";
+    setenv("DISPLAY", server->display().c_str(), 1);
+    {
+        constexpr Size kClient{398, 398};
+        constexpr Rgba kGreen{0, 255, 0, 255};
+        const Rect part{100, 50, 60, 40};
+        SdlBackend backend;
+        ASSERT_FALSE(
+            backend.open({"davizo by Zorize", 192, 114, kClient, kButtonFace, {}}).is_error());
+        backend.show();
+        // Nothing shown yet: a part is not enough, the whole picture goes.
+        Image first = Image::filled(kClient, kControlColour);
+        backend.present_part(first, part);
+        auto pixels = test::x11_window_pixels(backend.native_window());
+        if (!pixels)
+            GTEST_SKIP() << "no ImageMagick to read the window back";
+        Shown before = shown_colours(*pixels, kClient, part);
+        EXPECT_EQ(before.inside, kControlColour);
+        EXPECT_EQ(before.outside, kControlColour);
+
+        Image next = first;
+        for (int y = part.y; y < part.bottom(); ++y)
+            for (int x = part.x; x < part.right(); ++x)
+                next.set(x, y, kGreen);
+        backend.present_part(next, part);
+        pixels = test::x11_window_pixels(backend.native_window());
+        ASSERT_TRUE(pixels);
+        Shown after = shown_colours(*pixels, kClient, part);
+        EXPECT_EQ(after.inside, kGreen);
+        EXPECT_EQ(after.outside, kControlColour);
+    }
+    if (previous)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
 } // namespace
 } // namespace ui
