@@ -43,25 +43,16 @@ void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Mat
 {
     if (flat.lines.empty())
         return;
-    double const scale = std::sqrt(std::abs(matrix.determinant()));
     Point const translation{matrix.tx, matrix.ty};
-    std::vector<Point> points;
     // One pass per line style, in the order of the styles.
     for (uint32_t style = 1; style <= layer.lines.size(); ++style) {
         swf::Rgba const c = color.apply(layer.lines[style - 1].color);
         if (c.a == 0)
             continue;
-        // Any visible line is at least one device pixel wide, however thin
-        // it is stored or however far it is scaled down.
-        double const width = std::max(1.0, layer.lines[style - 1].width * scale);
         rasterizer.begin(target.width(), target.height());
         for (FlatLine const& line : flat.lines) {
-            if (line.line != style)
-                continue;
-            points.clear();
-            for (Point p : line.points)
-                points.push_back(moved(p, translation));
-            stroke_polyline(points, width, Closure::Closed, 1, rasterizer);
+            if (line.line == style)
+                add_outline(line.outline, translation, 1, rasterizer);
         }
         rasterizer.draw_union(target, paint_of(c));
     }

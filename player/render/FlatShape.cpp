@@ -2,6 +2,9 @@
 
 #include "player/movie/GeometryFlatten.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace render {
 
 namespace {
@@ -67,10 +70,17 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
     Matrix const m = linear_part(matrix);
     FlatShape shape;
     shape.layers.reserve(geometry.layers.size());
+    double const scale = std::sqrt(std::abs(m.determinant()));
     for (auto const& layer : geometry.layers) {
         FlatLayer& flat = shape.layers.emplace_back();
         flatten_fills(layer, m, tolerance, flat);
         flatten_lines(layer, m, tolerance, flat);
+        for (FlatLine& line : flat.lines) {
+            // Any visible line is at least one device pixel wide, however
+            // thin it is stored or however far it is scaled down.
+            double const width = std::max(1.0, layer.lines[line.line - 1].width * scale);
+            stroke_outline(line.points, width, Closure::Closed, line.outline);
+        }
     }
     return shape;
 }

@@ -4,9 +4,10 @@
 // under the linear part of a placement's matrix (translation left out, so a
 // shape that only moves keeps its flattening), and a cache of these across
 // frames. Fill edges keep their fill0 / fill1; lines become polylines, one
-// per run of connected edges of the same style.
+// per run of connected edges of the same style, and their outlines.
 
 #include "player/movie/ShapeGeometry.h"
+#include "player/render/Stroker.h"
 #include "player/render/Transform.h"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ struct FlatEdge {
 struct FlatLine {
     uint32_t line = 0; // 1-based into the layer's lines
     std::vector<Point> points;
+    // The stroke's outline at this scale (at least a pixel wide), kept so
+    // that a shape drawn again is not stroked again.
+    std::vector<OutlineLoop> outline;
 };
 
 struct FlatLayer {

@@ -205,7 +205,7 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
     }
 }
 
-void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill)
+void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point offset)
 {
     if (points.size() < 3)
         return;
@@ -216,8 +216,9 @@ void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill)
     }
     // Stroke outlines have a negative shoelace area in screen coordinates.
     bool const reversed = area > 0;
+    auto moved = [offset](Point p) { return Point{p.x + offset.x, p.y + offset.y}; };
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point const a = points[i], b = points[(i + 1) % points.size()];
+        Point const a = moved(points[i]), b = moved(points[(i + 1) % points.size()]);
         if (reversed)
             add_edge(b, a, 0, fill);
         else
@@ -225,10 +226,17 @@ void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill)
     }
 }
 
-void Rasterizer::add_path(std::span<const Point> points, uint32_t fill)
+void Rasterizer::add_path(std::span<const Point> points, uint32_t fill, Point offset)
 {
-    for (std::size_t i = 0; i < points.size(); ++i)
-        add_edge(points[i], points[(i + 1) % points.size()], 0, fill);
+    if (points.empty())
+        return;
+    Point const first{points[0].x + offset.x, points[0].y + offset.y};
+    Point from = first;
+    for (std::size_t i = 1; i <= points.size(); ++i) {
+        Point const to = i < points.size() ? Point{points[i].x + offset.x, points[i].y + offset.y} : first;
+        add_edge(from, to, 0, fill);
+        from = to;
+    }
 }
 
 void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)

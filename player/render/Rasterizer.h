@@ -78,9 +78,10 @@ public:
 
     // A closed polygon of `fill`, turned to wind like stroke outlines do, so
     // that it unites with them and with other polygons in draw_union.
-    void add_polygon(std::span<const Point> points, uint32_t fill);
+    // Both take the points moved by `offset`.
+    void add_polygon(std::span<const Point> points, uint32_t fill, Point offset = {0, 0});
     // A closed loop of `fill` as given (last point joined to the first).
-    void add_path(std::span<const Point> points, uint32_t fill);
+    void add_path(std::span<const Point> points, uint32_t fill, Point offset = {0, 0});
 
     bool has_edges() const { return !m_edges.empty(); }
 

@@ -112,8 +112,7 @@ std::vector<Vector> reversed_normals(const std::vector<Vector>& normals)
 
 } // namespace
 
-void stroke_polyline(std::span<const Point> points, double width, Closure closure, uint32_t fill,
-                     Rasterizer& rasterizer)
+void stroke_outline(std::span<const Point> points, double width, Closure closure, std::vector<OutlineLoop>& out)
 {
     double const radius = width / 2;
     if (points.empty() || !(radius > 0) || !std::isfinite(radius))
@@ -127,11 +126,11 @@ void stroke_polyline(std::span<const Point> points, double width, Closure closur
         if (path.empty() || p.x != path.back().x || p.y != path.back().y)
             path.push_back(p);
     }
-    std::vector<Point> outline;
     if (path.size() == 1) {
         // A dot: a full circle.
-        add_arc(outline, path[0], {radius, 0}, -2 * std::numbers::pi, radius);
-        rasterizer.add_polygon(outline, fill);
+        OutlineLoop& dot = out.emplace_back();
+        dot.winding = LoopWinding::LikeStrokes;
+        add_arc(dot.points, path[0], {radius, 0}, -2 * std::numbers::pi, radius);
         return;
     }
 
@@ -148,19 +147,34 @@ void stroke_polyline(std::span<const Point> points, double width, Closure closur
     std::vector<Vector> const back_normals = reversed_normals(normals);
     if (closed) {
         // Two loops: one side forward, the other backward.
-        add_side(outline, path, normals, radius, true);
-        rasterizer.add_path(outline, fill);
-        outline.clear();
-        add_side(outline, back_path, back_normals, radius, true);
-        rasterizer.add_path(outline, fill);
+        add_side(out.emplace_back().points, path, normals, radius, true);
+        add_side(out.emplace_back().points, back_path, back_normals, radius, true);
         return;
     }
+    std::vector<Point>& outline = out.emplace_back().points;
     add_side(outline, path, normals, radius, false);
     // The end cap turns from this side round the end to the other side.
     add_arc(outline, path.back(), normals.back(), -std::numbers::pi, radius);
     add_side(outline, back_path, back_normals, radius, false);
     add_arc(outline, path.front(), back_normals.back(), -std::numbers::pi, radius);
-    rasterizer.add_path(outline, fill);
+}
+
+void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill, Rasterizer& rasterizer)
+{
+    for (OutlineLoop const& loop : loops) {
+        if (loop.winding == LoopWinding::LikeStrokes)
+            rasterizer.add_polygon(loop.points, fill, offset);
+        else
+            rasterizer.add_path(loop.points, fill, offset);
+    }
+}
+
+void stroke_polyline(std::span<const Point> points, double width, Closure closure, uint32_t fill,
+                     Rasterizer& rasterizer)
+{
+    std::vector<OutlineLoop> loops;
+    stroke_outline(points, width, closure, loops);
+    add_outline(loops, {0, 0}, fill, rasterizer);
 }
 
 } // namespace render

@@ -17,10 +17,19 @@
 #include "player/render/Rasterizer.h"
 
 #include <span>
+#include <vector>
 
 namespace render {
 
 enum class Closure { Open, Closed };
+
+// One closed loop of an outline, in the polyline's coordinates. A dot's
+// circle is turned to wind like the rest when it is added.
+enum class LoopWinding { AsGiven, LikeStrokes };
+struct OutlineLoop {
+    std::vector<Point> points;
+    LoopWinding winding = LoopWinding::AsGiven;
+};
 
 // Caps and joins follow the circle within this distance (device px).
 constexpr double kStrokeTolerance = 1.0 / 20;
@@ -30,5 +39,10 @@ constexpr double kStrokeTolerance = 1.0 / 20;
 // repeated at the end, the start gets a join instead of two caps.
 void stroke_polyline(std::span<const Point> points, double width, Closure closure, uint32_t fill,
                      Rasterizer& rasterizer);
+
+// The same outline as loops appended to `out` (nothing for a polyline that
+// draws nothing), to be kept and added later, moved by `offset`.
+void stroke_outline(std::span<const Point> points, double width, Closure closure, std::vector<OutlineLoop>& out);
+void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill, Rasterizer& rasterizer);
 
 } // namespace render
