@@ -104,8 +104,10 @@ void Rasterizer::forget_edges()
 void Rasterizer::find_inside()
 {
     double const lo = m_clip_xmin, hi = m_clip_xmax;
-    for (RowEdge& e : m_edges)
-        e.inside = std::min(e.x0, e.x1) >= lo && std::max(e.x0, e.x1) <= hi;
+    for (RowEdge& e : m_edges) {
+        double const x1 = e.x0 + (e.y1 - e.y0) * e.dxdy;
+        e.inside = std::min(e.x0, x1) >= lo && std::max(e.x0, x1) <= hi;
+    }
     m_inside_known = true;
 }
 
@@ -117,6 +119,9 @@ void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1)
     m_last_plus = slot0 == 0 || slot1 != 0 ? slot1 : slot0;
     m_last_minus = slot0 != 0 && slot1 != 0 ? slot0 : 0;
     m_last_sign = slot0 != 0 && slot1 == 0 ? -1.0f : 1.0f;
+    // For strokes an edge counts for the side that has a fill, as many
+    // times as it has fills: with a fill on both sides it changes nothing.
+    m_last_winding = static_cast<int8_t>((fill0 != 0 ? 1 : 0) - (fill1 != 0 ? 1 : 0));
     m_last_fill0 = fill0;
     m_last_fill1 = fill1;
 }
@@ -132,8 +137,35 @@ void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1)
     int const row = floor_row(from.y);
     m_top_row = std::min(m_top_row, row);
     m_bottom = std::max(m_bottom, to.y);
-    m_edges.push_back({from.x, from.y, to.x, to.y, dxdy, m_last_fill0, m_last_fill1, direction, row, m_last_plus,
-                       m_last_minus, m_last_sign, inside});
+    m_edges.push_back({from.x, from.y, to.y, dxdy, row, m_last_plus, m_last_minus, m_last_sign,
+                       static_cast<int8_t>(direction), static_cast<int8_t>(m_last_winding * direction), inside});
+}
+
+// An upright edge just left of the clip, from y0 down to y1. A curve left
+// of the clip comes as a run of these, one after the other: they are
+// joined, since only the rows they span count.
+void Rasterizer::push_left(double y0, double y1, int32_t direction)
+{
+    double const left = m_clip_xmin - 1.0;
+    if (!m_edges.empty()) {
+        RowEdge& last = m_edges.back();
+        if (last.x0 == left && last.dxdy == 0 && last.direction == direction && last.plus == m_last_plus &&
+            last.minus == m_last_minus && last.sign == m_last_sign &&
+            last.winding == static_cast<int8_t>(m_last_winding * direction)) {
+            if (last.y1 == y0) {
+                last.y1 = y1;
+                m_bottom = std::max(m_bottom, y1);
+                return;
+            }
+            if (last.y0 == y1) {
+                last.y0 = y0;
+                last.row = floor_row(y0);
+                m_top_row = std::min(m_top_row, last.row);
+                return;
+            }
+        }
+    }
+    push_edge({left, y0}, {left, y1}, direction);
 }
 
 void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
@@ -154,13 +186,23 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
     double const top = m_clip_ymin - 1.0, bottom = m_clip_ymax + 1.0;
     if (to.y <= top || from.y >= bottom)
         return;
+    // Right of the clip an edge changes nothing that is drawn.
+    double const left = m_clip_xmin - 1.0, right = m_clip_xmax + 1.0;
+    double const xmin = std::min(from.x, to.x), xmax = std::max(from.x, to.x);
+    if (xmin >= right)
+        return;
     if (fill0 != m_last_fill0 || fill1 != m_last_fill1)
         note_fills(fill0, fill1);
-    double const left = m_clip_xmin - 1.0, right = m_clip_xmax + 1.0;
-    if (from.y >= top && to.y <= bottom && std::min(from.x, to.x) >= left && std::max(from.x, to.x) <= right) {
-        // The common case: nothing to cut.
-        push_edge(from, to, direction);
-        return;
+    if (from.y >= top && to.y <= bottom) {
+        if (xmin >= left && xmax <= right) {
+            // The common case: nothing to cut.
+            push_edge(from, to, direction);
+            return;
+        }
+        if (xmax <= left) {
+            push_left(from.y, to.y, direction);
+            return;
+        }
     }
     cut_edge(from, to, direction);
 }
@@ -200,8 +242,9 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
         if (middle > right || !(q.y > p.y))
             continue;
         if (middle < left)
-            p.x = q.x = left;
-        push_edge(p, q, direction);
+            push_left(p.y, q.y, direction);
+        else
+            push_edge(p, q, direction);
     }
 }
 

@@ -97,17 +97,18 @@ private:
     // A straight edge with its ends ordered top to bottom; `direction`
     // remembers whether it went down (+1) or up (-1) as given.
     struct RowEdge {
-        double x0, y0, x1, y1;
+        double x0, y0, y1;
         double dxdy;
-        uint32_t fill0, fill1;
-        int32_t direction;
         int32_t row; // the row y0 lies in
         // draw(): the piece's area goes to slot `plus` times `sign` and,
         // when `minus` is not 0, negated to `minus`.
         uint16_t plus, minus;
         float sign;
-        bool inside; // within the clip's columns: nothing to cut
+        int8_t direction; // +1 down, -1 up as given
+        int8_t winding;   // draw_union(): the change crossing it left to right
+        bool inside;      // within the clip's columns: nothing to cut
     };
+    static_assert(sizeof(RowEdge) <= 48);
     struct Range {
         int min, max; // touched columns, max < min when none
     };
@@ -116,6 +117,7 @@ private:
     uint16_t slot_of(uint32_t fill);
     void note_fills(uint32_t fill0, uint32_t fill1);
     void push_edge(Point from, Point to, int32_t direction);
+    void push_left(double y0, double y1, int32_t direction);
     void cut_edge(Point from, Point to, int32_t direction);
     void forget_edges();
     void find_inside();
@@ -192,6 +194,7 @@ private:
     uint32_t m_last_fill0 = kNoFill, m_last_fill1 = kNoFill;
     uint16_t m_last_plus = 0, m_last_minus = 0;
     float m_last_sign = 1;
+    int8_t m_last_winding = 0; // with direction +1
     std::vector<float> m_area;      // slots * (width + 2)
     std::vector<Range> m_area_used; // per slot
 

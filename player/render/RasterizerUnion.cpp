@@ -78,9 +78,7 @@ void Rasterizer::gather_pieces(int row)
     double const top = row, bottom = row + 1.0;
     for (std::size_t i : m_active) {
         RowEdge const& e = m_edges[i];
-        // An edge counts for the side that has a fill, as many times as it
-        // has fills: with a fill on both sides it changes nothing.
-        int32_t const delta = e.direction * ((e.fill0 != 0 ? 1 : 0) - (e.fill1 != 0 ? 1 : 0));
+        int32_t const delta = e.winding;
         double const ya = std::max(e.y0, top), yb = std::min(e.y1, bottom);
         if (delta == 0 || !(yb > ya))
             continue;
