@@ -3,7 +3,9 @@
 // The real window: an SDL2 window that shows the composed frame at the
 // display's native resolution. The frame is copied into the window's own
 // surface (SDL's framebuffer: MIT-SHM or plain images on X11); no renderer,
-// so no GL stack is loaded for what is one copy a frame.
+// so no GL stack is loaded for what is one copy a frame. (Where the video
+// driver has no framebuffer of its own, Wayland, SDL puts a renderer
+// behind the surface.)
 //
 // What the frame looks like is the window manager's business, so only hints
 // can be given: the window is not resizable (SDL fixes its minimum and
@@ -14,8 +16,8 @@
 // no way to drop it at all.
 //
 // HiDPI: the window is created with SDL_WINDOW_ALLOW_HIGHDPI; where the
-// display scales windows (Wayland, macOS) the drawable is larger than the
-// window and device_scale() reports the ratio. SDL 2.26 on X11 does not
+// display scales windows (Wayland, macOS) the window's size in pixels, and
+// its surface, are larger than its size and device_scale() reports the ratio. SDL 2.26 on X11 does not
 // scale windows; there the desktop's "Xft.dpi" resource gives the scale, the
 // window is made that much larger and mouse positions are divided by it.
 
