@@ -1,11 +1,17 @@
 #pragma once
 
 // Drawing a premultiplied source over one pixel: the rasterizer's last step.
+// With SSE2 the four channels go through the same arithmetic side by side.
 
 #include "player/render/Bitmap.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace render {
 
@@ -13,6 +19,40 @@ namespace render {
 constexpr float kInvisible = 0.5f / 255.0f;
 
 [[gnu::always_inline]] inline uint8_t to_byte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
+
+namespace detail {
+
+#if defined(__SSE2__)
+// Each channel min(source, sa) * 255 + below * keep + 0.5, truncated; the
+// alpha lane of `source` holds sa itself.
+[[gnu::always_inline]] inline void over(Pixel& out, __m128 source, float sa, float keep)
+{
+    // Pixel is trivially copyable: its four bytes are read and written whole.
+    uint32_t bits;
+    std::memcpy(&bits, static_cast<const void*>(&out), sizeof bits);
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
+    __m128 const below = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+    __m128 const kept = _mm_min_ps(source, _mm_set1_ps(sa));
+    __m128 const sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kept, _mm_set1_ps(255.0f)), _mm_mul_ps(below, _mm_set1_ps(keep))),
+                                  _mm_set1_ps(0.5f));
+    __m128i const words = _mm_cvttps_epi32(sum);
+    __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(words, zero), zero);
+    bits = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+    std::memcpy(static_cast<void*>(&out), &bits, sizeof bits);
+}
+#endif
+
+[[gnu::always_inline]] inline void over(Pixel& out, float r, float g, float b, float sa, float keep)
+{
+    auto channel = [keep](float source, uint8_t below) {
+        return static_cast<uint8_t>(source * 255.0f + static_cast<float>(below) * keep + 0.5f);
+    };
+    out = {channel(std::min(r, sa), out.r), channel(std::min(g, sa), out.g), channel(std::min(b, sa), out.b),
+           channel(sa, out.a)};
+}
+
+} // namespace detail
 
 // Sources are never negative (paints and coverage are not), but overlapping
 // fills of damaged shapes can sum past the alpha, hence the limits.
@@ -27,10 +67,30 @@ constexpr float kInvisible = 0.5f / 255.0f;
         out = {to_byte(std::min(r, 1.0f)), to_byte(std::min(g, 1.0f)), to_byte(std::min(b, 1.0f)), 255};
         return;
     }
-    auto over = [keep](float source, uint8_t below) {
-        return static_cast<uint8_t>(source * 255.0f + static_cast<float>(below) * keep + 0.5f);
-    };
-    out = {over(std::min(r, sa), out.r), over(std::min(g, sa), out.g), over(std::min(b, sa), out.b), over(sa, out.a)};
+#if defined(__SSE2__)
+    detail::over(out, _mm_setr_ps(r, g, b, sa), sa, keep);
+#else
+    detail::over(out, r, g, b, sa, keep);
+#endif
+}
+
+// blend() of the paint's channels r, g, b, a, each times `covered`.
+[[gnu::always_inline]] inline void blend_covered(Pixel& out, float r, float g, float b, float a, float covered)
+{
+#if defined(__SSE2__)
+    float const sa = std::min(a * covered, 1.0f);
+    if (sa <= kInvisible)
+        return;
+    float const keep = 1.0f - sa;
+    if (keep <= 0.0f) {
+        blend(out, r * covered, g * covered, b * covered, a * covered);
+        return;
+    }
+    // The alpha lane comes out as a * covered; the min with sa keeps it there.
+    detail::over(out, _mm_mul_ps(_mm_setr_ps(r, g, b, a), _mm_set1_ps(covered)), sa, keep);
+#else
+    blend(out, r * covered, g * covered, b * covered, a * covered);
+#endif
 }
 
 } // namespace render

@@ -46,7 +46,7 @@ template <CoverageSign Sign>
             while (x < inner_end && deltas[x + 1] == 0.0f)
                 ++x;
         } else {
-            blend(row[x], paint.r * covered, paint.g * covered, paint.b * covered, paint.a * covered);
+            blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
         }
     }
     if (int const from = std::max(begin, last + 1); from <= end) {
@@ -55,7 +55,7 @@ template <CoverageSign Sign>
             std::fill(row + from, row + end + 1, solid);
         } else if (covered >= kInvisible) {
             for (int x = from; x <= end; ++x)
-                blend(row[x], paint.r * covered, paint.g * covered, paint.b * covered, paint.a * covered);
+                blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
         }
     }
     std::fill(deltas + first, deltas + last + 1, 0.0f);

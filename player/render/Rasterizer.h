@@ -131,6 +131,8 @@ private:
     template <Fills kFills>
     void accumulate_piece(const RowEdge& edge, int row, Range& used);
     template <Fills kFills>
+    void cut_piece(const RowEdge& edge, double xa, double xb, double height, Range& used);
+    template <Fills kFills>
     void accumulate(const RowEdge& edge, float x_top, float x_bottom, float height, Range& used);
     void composite_slots(Bitmap& target, int y);
     void mark_touched(int first, int last);

@@ -81,7 +81,8 @@ template <Rows kRows>
 // With Fills::One every edge has its one fill in slot 1 and the columns
 // are kept in `used`; otherwise in each slot's own range.
 template <Rasterizer::Fills kFills>
-void Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float height, Range& used)
+[[gnu::always_inline]] inline void Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float height,
+                                                          Range& used)
 {
     auto widen = [](Range& range, std::pair<int, int> columns) {
         range.min = std::min(range.min, columns.first);
@@ -106,7 +107,7 @@ void Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float
 }
 
 template <Rasterizer::Fills kFills>
-void Rasterizer::accumulate_piece(const RowEdge& e, int row, Range& used)
+[[gnu::always_inline]] inline void Rasterizer::accumulate_piece(const RowEdge& e, int row, Range& used)
 {
     double const ya = std::max(e.y0, static_cast<double>(row));
     double const yb = std::min(e.y1, row + 1.0);
@@ -115,16 +116,22 @@ void Rasterizer::accumulate_piece(const RowEdge& e, int row, Range& used)
     double const xa = e.x0 + (ya - e.y0) * e.dxdy;
     double const xb = e.x0 + (yb - e.y0) * e.dxdy;
     double const height = (yb - ya) * e.direction;
-
-    double const lo = m_clip_xmin, hi = m_clip_xmax;
     if (e.inside) {
         // Only rounding can take the ends past the columns the edge keeps to.
+        double const lo = m_clip_xmin, hi = m_clip_xmax;
         accumulate<kFills>(e, static_cast<float>(std::clamp(xa, lo, hi)), static_cast<float>(std::clamp(xb, lo, hi)),
                            static_cast<float>(height), used);
         return;
     }
-    // Split where the piece leaves the clip columns; outside parts run
-    // along the clip's side, where they still count for what lies right.
+    cut_piece<kFills>(e, xa, xb, height, used);
+}
+
+// Splits a piece where it leaves the clip columns; outside parts run along
+// the clip's side, where they still count for what lies right.
+template <Rasterizer::Fills kFills>
+void Rasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height, Range& used)
+{
+    double const lo = m_clip_xmin, hi = m_clip_xmax;
     double cuts[4] = {0, 0, 0, 1};
     int count = 1;
     if (xa != xb) {
