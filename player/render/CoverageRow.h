@@ -11,12 +11,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace render {
 
 // Outlines of strokes add only positive coverage; a fill's edges add with
 // either sign, and the magnitude is what covers.
 enum class CoverageSign { Positive, Either };
+
+// The first column after `x`, up to `end`, whose difference is not 0, or
+// end + 1. Differences are compared by their bits, four at a time where
+// it can (a difference of -0 then counts as one, which changes no sum).
+[[gnu::always_inline]] inline int next_difference(const float* deltas, int x, int end)
+{
+    int i = x + 1;
+    while (i + 3 <= end) {
+        uint64_t pair[2];
+        std::memcpy(pair, deltas + i, sizeof pair);
+        if ((pair[0] | pair[1]) != 0)
+            break;
+        i += 4;
+    }
+    for (; i <= end; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, deltas + i, sizeof bits);
+        if (bits != 0)
+            break;
+    }
+    return i;
+}
 
 // `deltas` holds differences from column `first` to `last`; columns
 // `begin` to `end` are drawn. Past `last` the coverage stays what it is
@@ -39,12 +63,11 @@ template <CoverageSign Sign>
         sum += deltas[x];
         float const covered = coverage(sum);
         if (covered >= 1.0f && opaque) {
-            row[x] = solid;
-            while (x < inner_end && deltas[x + 1] == 0.0f)
-                row[++x] = solid;
+            int const next = next_difference(deltas, x, inner_end);
+            std::fill(row + x, row + next, solid);
+            x = next - 1;
         } else if (covered < kInvisible) {
-            while (x < inner_end && deltas[x + 1] == 0.0f)
-                ++x;
+            x = next_difference(deltas, x, inner_end) - 1;
         } else {
             blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
         }

@@ -137,8 +137,20 @@ void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1)
     int const row = floor_row(from.y);
     m_top_row = std::min(m_top_row, row);
     m_bottom = std::max(m_bottom, to.y);
-    m_edges.push_back({from.x, from.y, to.y, dxdy, row, m_last_plus, m_last_minus, m_last_sign,
-                       static_cast<int8_t>(direction), static_cast<int8_t>(m_last_winding * direction), inside});
+    // Written field by field where it is kept: a record built elsewhere and
+    // copied in would be read back wider than it was written.
+    RowEdge& e = m_edges.emplace_back();
+    e.x0 = from.x;
+    e.y0 = from.y;
+    e.y1 = to.y;
+    e.dxdy = dxdy;
+    e.row = row;
+    e.plus = m_last_plus;
+    e.minus = m_last_minus;
+    e.sign = m_last_sign;
+    e.direction = static_cast<int8_t>(direction);
+    e.winding = static_cast<int8_t>(m_last_winding * direction);
+    e.inside = inside;
 }
 
 // An upright edge just left of the clip, from y0 down to y1. A curve left
@@ -309,10 +321,9 @@ bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
         ++m_row_start[static_cast<std::size_t>(e.row - base) + 1];
     for (std::size_t r = 1; r < m_row_start.size(); ++r)
         m_row_start[r] += m_row_start[r - 1];
-    m_sorted.resize(m_edges.size());
-    for (RowEdge const& e : m_edges)
-        m_sorted[m_row_start[static_cast<std::size_t>(e.row - base)]++] = e;
-    m_edges.swap(m_sorted);
+    m_order.resize(m_edges.size());
+    for (std::size_t i = 0; i < m_edges.size(); ++i)
+        m_order[m_row_start[static_cast<std::size_t>(m_edges[i].row - base)]++] = static_cast<uint32_t>(i);
     first_row = std::max({m_clip_ymin, base, m_frame.ymin});
     last_row = std::min({m_clip_ymax, static_cast<int>(std::ceil(m_bottom)), m_frame.ymax});
     m_active.clear();

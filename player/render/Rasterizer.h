@@ -180,7 +180,7 @@ private:
     int m_paint_xmin = 0, m_paint_xmax = 0;
     void update_paint_columns();
     std::vector<RowEdge> m_edges;
-    std::vector<RowEdge> m_sorted;         // prepare(): the edges by starting row
+    std::vector<uint32_t> m_order;         // prepare(): the edges by starting row
     std::vector<uint32_t> m_row_start;     // prepare(): where each row's edges go
     std::vector<std::size_t> m_active;
     int m_top_row = INT32_MAX; // of the edges added

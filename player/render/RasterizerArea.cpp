@@ -167,8 +167,8 @@ void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int fi
     Range used{m_width + 1, -1};
     std::size_t next = 0;
     for (int py = first_row; py < last_row; ++py) {
-        while (next < m_edges.size() && m_edges[next].row <= py)
-            m_active.push_back(next++);
+        while (next < m_order.size() && m_edges[m_order[next]].row <= py)
+            m_active.push_back(m_order[next++]);
         // Edges that end in this row are dropped once they have added to it.
         std::size_t kept = 0;
         double const row_bottom = py + 1.0;

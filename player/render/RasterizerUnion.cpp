@@ -312,8 +312,8 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
 {
     std::size_t next = 0;
     for (int py = first_row; py < last_row; ++py) {
-        while (next < m_edges.size() && m_edges[next].row <= py)
-            m_active.push_back(next++);
+        while (next < m_order.size() && m_edges[m_order[next]].row <= py)
+            m_active.push_back(m_order[next++]);
         std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
         gather_pieces(py);
         if (find_clusters(py)) {
