@@ -19,7 +19,7 @@ void Bitmap::fill(Pixel pixel)
         return;
     // One row by hand, the rest copied: far faster than a loop of 4-byte
     // structures.
-    std::fill_n(m_pixels.begin(), m_width, pixel);
+    fill_pixels(row(0), row(0) + m_width, pixel);
     for (int y = 1; y < m_height; ++y)
         std::memcpy(row(y), row(0), static_cast<std::size_t>(m_width) * sizeof(Pixel));
 }
@@ -29,7 +29,7 @@ void Bitmap::fill(PixelBox box, Pixel pixel)
     box = box.intersected(this->box());
     if (box.empty())
         return;
-    std::fill(row(box.ymin) + box.xmin, row(box.ymin) + box.xmax, pixel);
+    fill_pixels(row(box.ymin) + box.xmin, row(box.ymin) + box.xmax, pixel);
     for (int y = box.ymin + 1; y < box.ymax; ++y)
         std::memcpy(row(y) + box.xmin, row(box.ymin) + box.xmin, static_cast<std::size_t>(box.xmax - box.xmin) * sizeof(Pixel));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace render {
@@ -61,6 +62,16 @@ private:
     int m_height = 0;
     std::vector<Pixel> m_pixels;
 };
+
+// Stores `pixel` in [first, last) as whole 32-bit words (a loop of the
+// four-byte structure would store it in pieces).
+inline void fill_pixels(Pixel* first, Pixel* last, Pixel pixel)
+{
+    uint32_t bits;
+    std::memcpy(&bits, static_cast<const void*>(&pixel), sizeof bits);
+    for (Pixel* p = first; p < last; ++p)
+        std::memcpy(static_cast<void*>(p), &bits, sizeof bits);
+}
 
 // An opaque or translucent colour as premultiplied pixel bytes.
 Pixel premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a);

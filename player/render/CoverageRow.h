@@ -64,7 +64,7 @@ template <CoverageSign Sign>
         float const covered = coverage(sum);
         if (covered >= 1.0f && opaque) {
             int const next = next_difference(deltas, x, inner_end);
-            std::fill(row + x, row + next, solid);
+            fill_pixels(row + x, row + next, solid);
             x = next - 1;
         } else if (covered < kInvisible) {
             x = next_difference(deltas, x, inner_end) - 1;
@@ -75,7 +75,7 @@ template <CoverageSign Sign>
     if (int const from = std::max(begin, last + 1); from <= end) {
         float const covered = coverage(sum);
         if (covered >= 1.0f && opaque) {
-            std::fill(row + from, row + end + 1, solid);
+            fill_pixels(row + from, row + end + 1, solid);
         } else if (covered >= kInvisible) {
             for (int x = from; x <= end; ++x)
                 blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);

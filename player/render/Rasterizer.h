@@ -165,6 +165,7 @@ private:
     void gather_pieces(int row);
     bool find_clusters(int row);
     bool judge_cluster(int row, Cluster& cluster);
+    bool is_chain(int row, const Cluster& cluster) const;
     static std::pair<int, int> lines_of(const UnionPiece& piece, int row);
     void add_steps(const UnionPiece& piece, int row, float weight);
     void sample_pieces(int row, const Cluster& cluster, SpanEnds ends);

@@ -58,7 +58,7 @@ void Rasterizer::composite_slots(Bitmap& target, int y)
         if (alpha >= 1.0f) {
             Pixel const solid{to_byte(std::min(color[0], 1.0f)), to_byte(std::min(color[1], 1.0f)),
                               to_byte(std::min(color[2], 1.0f)), 255};
-            std::fill(row + from, row + to + 1, solid);
+            fill_pixels(row + from, row + to + 1, solid);
             return;
         }
         for (int x = from; x <= to; ++x)

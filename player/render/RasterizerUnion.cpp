@@ -5,6 +5,7 @@
 #include "player/render/Rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -144,6 +145,32 @@ bool Rasterizer::find_clusters(int row)
     return true;
 }
 
+// True when the cluster's pieces have the same change and lie end to end
+// from the row's top to its bottom (an edge, or a flattened curve crossing
+// the row): every sample line crosses exactly one of them.
+bool Rasterizer::is_chain(int row, const Cluster& c) const
+{
+    constexpr std::size_t kLongest = 16;
+    std::size_t const n = c.end - c.begin;
+    if (n > kLongest)
+        return false;
+    std::array<std::pair<double, double>, kLongest> spans;
+    int32_t const delta = m_pieces[c.begin].delta;
+    for (std::size_t i = 0; i < n; ++i) {
+        UnionPiece const& p = m_pieces[c.begin + i];
+        if (p.delta != delta)
+            return false;
+        spans[i] = {p.ya, p.yb};
+    }
+    insertion_sort(spans.data(), spans.data() + n, [](auto const& a, auto const& b) { return a.first < b.first; });
+    if (spans[0].first != row || spans[n - 1].second != row + 1.0)
+        return false;
+    for (std::size_t i = 1; i < n; ++i)
+        if (spans[i].first != spans[i - 1].second)
+            return false;
+    return true;
+}
+
 // Within bands of the row where the same pieces are present (split where
 // one starts or ends), the pieces must keep their order from the band's top
 // to its bottom, and the winding beside them must take only 0 and one other
@@ -153,9 +180,9 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
     m_events.clear();
     m_events.push_back(row);
     m_events.push_back(row + 1.0);
-    if (c.end == c.begin + 1 && m_pieces[c.begin].ya == row && m_pieces[c.begin].yb == row + 1.0) {
-        // One edge: the winding is w_left on one side and one more or less
-        // on the other.
+    if (is_chain(row, c)) {
+        // One edge, or a chain of them: the winding is w_left on one side
+        // and the edge's change more on the other.
         c.w_right = c.w_left + m_pieces[c.begin].delta;
         if (c.w_left != 0 && c.w_right != 0)
             c.kind = ClusterKind::Covered;
