@@ -27,15 +27,9 @@ bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bit
 
 namespace {
 
-Point moved(Point p, Point by) { return {p.x + by.x, p.y + by.y}; }
-
 void add_fills(const FlatLayer& layer, Point translation, Rasterizer& rasterizer, uint32_t fill_base)
 {
-    for (FlatEdge const& edge : layer.fills) {
-        uint32_t const fill0 = edge.fill0 ? edge.fill0 + fill_base : 0;
-        uint32_t const fill1 = edge.fill1 ? edge.fill1 + fill_base : 0;
-        rasterizer.add_edge(moved(edge.from, translation), moved(edge.to, translation), fill0, fill1);
-    }
+    rasterizer.add_edges(layer.fills, translation, fill_base, layer.fill_box);
 }
 
 void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Matrix& matrix,

@@ -74,6 +74,18 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
     for (auto const& layer : geometry.layers) {
         FlatLayer& flat = shape.layers.emplace_back();
         flatten_fills(layer, m, tolerance, flat);
+        if (!flat.fills.empty()) {
+            movie::Bounds& box = flat.fill_box;
+            box = {flat.fills[0].from.x, flat.fills[0].from.y, flat.fills[0].from.x, flat.fills[0].from.y};
+            for (FlatEdge const& edge : flat.fills) {
+                for (Point p : {edge.from, edge.to}) {
+                    box.xmin = std::min(box.xmin, p.x);
+                    box.ymin = std::min(box.ymin, p.y);
+                    box.xmax = std::max(box.xmax, p.x);
+                    box.ymax = std::max(box.ymax, p.y);
+                }
+            }
+        }
         flatten_lines(layer, m, tolerance, flat);
         for (FlatLine& line : flat.lines) {
             // Any visible line is at least one device pixel wide, however

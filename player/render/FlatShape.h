@@ -17,10 +17,7 @@
 
 namespace render {
 
-struct FlatEdge {
-    Point from, to;
-    uint32_t fill0 = 0, fill1 = 0;
-};
+using FlatEdge = FillEdge;
 
 struct FlatLine {
     uint32_t line = 0; // 1-based into the layer's lines
@@ -32,6 +29,7 @@ struct FlatLine {
 
 struct FlatLayer {
     std::vector<FlatEdge> fills;
+    movie::Bounds fill_box; // around every end point of `fills`
     std::vector<FlatLine> lines;
 };
 

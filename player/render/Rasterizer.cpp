@@ -219,6 +219,39 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
     cut_edge(from, to, direction);
 }
 
+void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base, const movie::Bounds& box)
+{
+    auto raised = [fill_base](uint32_t fill) { return fill != 0 ? fill + fill_base : 0; };
+    auto moved = [offset](Point p) { return Point{p.x + offset.x, p.y + offset.y}; };
+    // Strictly inside the rows kept and within the clip's columns (a NaN
+    // fails every test): every edge takes add_edge's common case.
+    bool const inside = box.xmin + offset.x >= m_clip_xmin && box.xmax + offset.x <= m_clip_xmax &&
+                        box.ymin + offset.y > m_clip_ymin - 1.0 && box.ymax + offset.y < m_clip_ymax + 1.0;
+    if (!inside || fill_base > kMaxFill) {
+        for (FillEdge const& e : edges)
+            add_edge(moved(e.from), moved(e.to), raised(e.fill0), raised(e.fill1));
+        return;
+    }
+    for (FillEdge const& e : edges) {
+        uint32_t fill0 = raised(e.fill0), fill1 = raised(e.fill1);
+        if (fill0 > kMaxFill)
+            fill0 = 0;
+        if (fill1 > kMaxFill)
+            fill1 = 0;
+        Point from = moved(e.from), to = moved(e.to);
+        if (fill0 == fill1 || from.y == to.y)
+            continue;
+        int32_t direction = 1;
+        if (from.y > to.y) {
+            std::swap(from, to);
+            direction = -1;
+        }
+        if (fill0 != m_last_fill0 || fill1 != m_last_fill1)
+            note_fills(fill0, fill1);
+        push_edge(from, to, direction);
+    }
+}
+
 void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
 {
     // Only the part within a row of the clip matters; cut the rest off so

@@ -45,6 +45,12 @@ namespace render {
 
 using movie::Point;
 
+// An edge of fills as add_edge takes it (0 for no fill).
+struct FillEdge {
+    Point from, to;
+    uint32_t fill0 = 0, fill1 = 0;
+};
+
 // A colour ready to add: premultiplied, channels 0..1.
 struct Paint {
     float r = 0, g = 0, b = 0, a = 0;
@@ -75,6 +81,10 @@ public:
     // One straight edge with the fills on its two sides (as in movie::Edge:
     // 0 for none). Edges between equal fills change nothing and are dropped.
     void add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1);
+    // add_edge for each edge moved by `offset`, fill indices other than 0
+    // raised by `fill_base`. `box` holds every end point (before the
+    // move): when it lies inside the clip, nothing needs cutting.
+    void add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base, const movie::Bounds& box);
 
     // A closed polygon of `fill`, turned to wind like stroke outlines do, so
     // that it unites with them and with other polygons in draw_union.
