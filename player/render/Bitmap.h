@@ -63,13 +63,18 @@ private:
     std::vector<Pixel> m_pixels;
 };
 
-// Stores `pixel` in [first, last) as whole 32-bit words (a loop of the
-// four-byte structure would store it in pieces).
+// Stores `pixel` in [first, last) as whole words, four pixels at a time
+// (a loop of the four-byte structure would store each in pieces).
 inline void fill_pixels(Pixel* first, Pixel* last, Pixel pixel)
 {
     uint32_t bits;
     std::memcpy(&bits, static_cast<const void*>(&pixel), sizeof bits);
-    for (Pixel* p = first; p < last; ++p)
+    uint64_t const two = bits * uint64_t{0x100000001};
+    uint64_t const four[2] = {two, two};
+    Pixel* p = first;
+    for (; last - p >= 4; p += 4)
+        std::memcpy(static_cast<void*>(p), four, sizeof four);
+    for (; p < last; ++p)
         std::memcpy(static_cast<void*>(p), &bits, sizeof bits);
 }
 
