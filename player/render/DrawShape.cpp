@@ -69,7 +69,7 @@ void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, cons
 {
     if (color.hides_everything() || target.empty())
         return;
-    if (outside_target(movie::outline_bounds(geometry), matrix, target, 1.0))
+    if (outside_target(cache ? cache->outline_bounds(geometry) : movie::outline_bounds(geometry), matrix, target, 1.0))
         return;
     FlatShape uncached;
     FlatShape const& flat =

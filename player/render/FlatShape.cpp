@@ -111,8 +111,24 @@ const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, c
     return found->second.shape;
 }
 
+const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& geometry)
+{
+    std::size_t const first_edges = geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
+    Bounds& entry = m_bounds[&geometry];
+    if (entry.layers != geometry.layers.size() || entry.first_layer_edges != first_edges || entry.box.empty()) {
+        entry.box = movie::outline_bounds(geometry);
+        entry.layers = geometry.layers.size();
+        entry.first_layer_edges = first_edges;
+    }
+    entry.used = true;
+    return entry.box;
+}
+
 void FlattenCache::end_frame()
 {
+    std::erase_if(m_bounds, [](auto const& item) { return !item.second.used; });
+    for (auto& [key, entry] : m_bounds)
+        entry.used = false;
     std::erase_if(m_entries, [](auto const& item) { return !item.second.used; });
     for (auto& [key, entry] : m_entries)
         entry.used = false;

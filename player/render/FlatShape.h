@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <tuple>
 #include <vector>
 
@@ -48,10 +49,19 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
 class FlattenCache {
 public:
     const FlatShape& flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance);
+    // movie::outline_bounds(geometry), worked out once while it is drawn.
+    const movie::Bounds& outline_bounds(const movie::ShapeGeometry& geometry);
     void end_frame();
     std::size_t size() const { return m_entries.size(); }
 
 private:
+    struct Bounds {
+        movie::Bounds box;
+        std::size_t layers = 0;
+        std::size_t first_layer_edges = 0;
+        bool used = false;
+    };
+    std::unordered_map<const movie::ShapeGeometry*, Bounds> m_bounds;
     using Key = std::tuple<const movie::ShapeGeometry*, double, double, double, double>;
     struct Entry {
         FlatShape shape;

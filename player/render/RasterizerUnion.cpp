@@ -326,8 +326,10 @@ void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends)
             w += crossing.delta;
             from = crossing.x;
         }
-        if (w != 0 && ends == SpanEnds::Closed)
-            add_span(from, finish);
+        // Walking a whole row, what is still open runs on to the clip's
+        // side (edges right of it were dropped).
+        if (w != 0)
+            add_span(from, ends == SpanEnds::Closed ? finish : static_cast<float>(m_clip_xmax));
     }
     if (ends == SpanEnds::Closed) {
         add_cover(c.lo, c.w_left != 0 ? -1.0f : 0.0f);

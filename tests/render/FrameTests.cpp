@@ -177,17 +177,22 @@ TEST(RenderFrame, FlatteningIsKeptPerScaleAndForgottenWhenUnused)
     cache.end_frame(); // only the scaled one was drawn
     EXPECT_EQ(cache.size(), 1u);
 
-    // Through the renderer, a cached shape draws exactly as an uncached one.
-    Renderer renderer;
-    Bitmap cached(120, 90), direct(120, 90);
-    DrawItem item;
-    item.geometry = &geometry;
-    for (double x : {0.0, 10.25}) {
-        item.matrix = Matrix{1.1, 0, 0, 1.1, x, 2.5};
-        renderer.draw_frame(rgb(255, 255, 255), std::span(&item, 1), cached);
-        direct.fill(premultiplied(255, 255, 255, 255));
-        Rasterizer rasterizer;
-        draw_shape(geometry, item.matrix, {}, direct, rasterizer);
-        EXPECT_EQ(fixtures::max_difference(cached, direct), 0) << x;
+    // Through the renderer, a cached shape draws exactly as an uncached one,
+    // its fills and its strokes (kept outlines) alike, also after it was
+    // placed off the target and came back.
+    auto const line = fixtures::zigzag_line(3);
+    for (auto const* shape : {&geometry, &line}) {
+        Renderer renderer;
+        Bitmap cached(160, 90), direct(160, 90);
+        DrawItem item;
+        item.geometry = shape;
+        for (double x : {0.0, 10.25, -400.0, 10.25, 3.5}) {
+            item.matrix = Matrix{1.1, 0, 0, 1.1, x, 2.5};
+            renderer.draw_frame(rgb(255, 255, 255), std::span(&item, 1), cached);
+            direct.fill(premultiplied(255, 255, 255, 255));
+            Rasterizer rasterizer;
+            draw_shape(*shape, item.matrix, {}, direct, rasterizer);
+            EXPECT_EQ(fixtures::max_difference(cached, direct), 0) << x;
+        }
     }
 }

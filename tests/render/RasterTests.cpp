@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 using namespace render;
 using fixtures::PathBuilder;
@@ -215,6 +216,42 @@ TEST(RenderRaster, ShapesFarOffTheTargetOrWithDamagedMatricesDrawNothing)
             EXPECT_TRUE(changed == 0 || changed == 2500);
         else
             EXPECT_EQ(changed, 0) << m.tx;
+    }
+}
+
+TEST(RenderRaster, ShapesPastTheTargetsSidesDrawTheirPartInsideAsAWiderTargetDoes)
+{
+    // Edges right of the target are dropped and edges left of it become
+    // upright edges just outside: the part inside must not change, for
+    // fills of several colours, one-colour fills and strokes alike.
+    struct Case {
+        const char* name;
+        movie::ShapeGeometry geometry;
+        double scale;
+    };
+    Case const cases[] = {{"mosaic", fixtures::mosaic(), 1.3},
+                          {"arrow", fixtures::curved_arrow(), 1.1},
+                          {"line", fixtures::zigzag_line(5), 1.0}};
+    constexpr int kMargin = 200, kWidth = 60, kHeight = 140;
+    for (auto const& c : cases) {
+        for (double x : {-150.3, -75.6, -20.2, 10.4, 35.7}) {
+            Matrix const m = Matrix{c.scale, 0, 0, c.scale, x, 20.6} *
+                             (std::string(c.name) == "arrow" ? Matrix::translation(65, 35) : Matrix{});
+            Bitmap const narrow = drawn(c.geometry, m, kWidth, kHeight);
+            Bitmap const wide = drawn(c.geometry, Matrix::translation(kMargin, 0) * m, kWidth + 2 * kMargin, kHeight);
+            int worst = 0, inked = 0;
+            for (int py = 0; py < kHeight; ++py) {
+                for (int px = 0; px < kWidth; ++px) {
+                    Pixel const a = narrow.at(px, py), b = wide.at(px + kMargin, py);
+                    inked += !(a == kGreen);
+                    worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                }
+            }
+            EXPECT_LE(worst, 1) << c.name << " at x " << x;
+            if (x > -100) {
+                EXPECT_GT(inked, 0) << c.name << " at x " << x;
+            }
+        }
     }
 }
 
