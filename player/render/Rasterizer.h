@@ -153,6 +153,7 @@ private:
         double top, bottom;  // x at ya and yb
         int lo, hi;          // the columns it touches
         int32_t delta;       // winding change crossing it left to right
+        uint32_t edge;       // in m_edges
     };
     enum class ClusterKind { Covered, Steps, Sampled };
     struct Cluster {
@@ -222,6 +223,7 @@ private:
     // draw_union(): coverage differences along the row.
     std::vector<float> m_cover; // width + 2
     std::vector<UnionPiece> m_pieces;
+    std::vector<std::size_t> m_idle; // active edges without a piece in the row
     std::vector<Cluster> m_clusters;
     std::vector<Crossing> m_crossings;
     std::vector<double> m_events;

@@ -18,6 +18,19 @@ constexpr float kWeight = 1.0f / kLines;
 
 double line_y(int row, int k) { return row + (k + 0.5) / kLines; }
 
+// Floor and ceiling of values that fit an int (edges lie within a pixel of
+// the clip), without the library's calls.
+int floor_int(double v)
+{
+    int const i = static_cast<int>(v);
+    return static_cast<double>(i) > v ? i - 1 : i;
+}
+int ceil_int(double v)
+{
+    int const i = static_cast<int>(v);
+    return static_cast<double>(i) < v ? i + 1 : i;
+}
+
 template<typename T, typename Less>
 void insertion_sort(T* first, T* last, Less less)
 {
@@ -76,19 +89,24 @@ void Rasterizer::add_span(float x0, float x1)
 void Rasterizer::gather_pieces(int row)
 {
     m_pieces.clear();
+    m_idle.clear();
     double const top = row, bottom = row + 1.0;
     for (std::size_t i : m_active) {
         RowEdge const& e = m_edges[i];
         int32_t const delta = e.winding;
         double const ya = std::max(e.y0, top), yb = std::min(e.y1, bottom);
-        if (delta == 0 || !(yb > ya))
+        if (delta == 0 || !(yb > ya)) {
+            m_idle.push_back(i);
             continue;
+        }
         double const xa = e.x0 + (ya - e.y0) * e.dxdy, xb = e.x0 + (yb - e.y0) * e.dxdy;
-        int const lo = static_cast<int>(std::floor(std::min(xa, xb)));
-        int const hi = static_cast<int>(std::floor(std::max(xa, xb)));
-        m_pieces.push_back({e.x0, e.y0, e.dxdy, ya, yb, xa, xb, lo, hi, delta});
+        int const lo = floor_int(std::min(xa, xb));
+        int const hi = floor_int(std::max(xa, xb));
+        m_pieces.push_back({e.x0, e.y0, e.dxdy, ya, yb, xa, xb, lo, hi, delta, static_cast<uint32_t>(i)});
     }
-    // Ordered by column, and so that pieces of the same line lie together.
+    // Ordered by column, and so that pieces of the same line lie together;
+    // the edge's index decides the rest, so that the order (and with it
+    // the order of the sums) does not depend on the rows drawn before.
     insertion_sort(m_pieces.data(), m_pieces.data() + m_pieces.size(), [](UnionPiece const& a, UnionPiece const& b) {
         if (a.lo != b.lo)
             return a.lo < b.lo;
@@ -96,8 +114,22 @@ void Rasterizer::gather_pieces(int row)
             return a.top < b.top;
         if (a.ya != b.ya)
             return a.ya < b.ya;
-        return a.dxdy < b.dxdy;
+        if (a.dxdy != b.dxdy)
+            return a.dxdy < b.dxdy;
+        if (a.yb != b.yb)
+            return a.yb < b.yb;
+        if (a.x0 != b.x0)
+            return a.x0 < b.x0;
+        if (a.y0 != b.y0)
+            return a.y0 < b.y0;
+        return a.edge < b.edge;
     });
+    // The next row's pieces come in this order, so their sort has little
+    // to do.
+    m_active.clear();
+    for (UnionPiece const& p : m_pieces)
+        m_active.push_back(p.edge);
+    m_active.insert(m_active.end(), m_idle.begin(), m_idle.end());
     // An outline drawn twice over (a shape's edges listed once with their
     // fill and once more) gives pieces on the same line: they cross every
     // sample line together, so they are one piece of their summed change,
@@ -254,7 +286,7 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
 std::pair<int, int> Rasterizer::lines_of(const UnionPiece& p, int row)
 {
     auto first_at_or_below = [row](double y) {
-        int k = std::clamp(static_cast<int>(std::ceil((y - row) * kLines - 0.5)), 0, kLines);
+        int k = std::clamp(ceil_int((y - row) * kLines - 0.5), 0, kLines);
         while (k < kLines && line_y(row, k) < y)
             ++k;
         while (k > 0 && line_y(row, k - 1) >= y)
