@@ -153,8 +153,9 @@ void Rasterizer::gather_pieces(int row)
 }
 
 // Splits the row's pieces into clusters of shared columns and decides how
-// each is drawn. False when the winding beside a cluster is not the same on
-// every line (only damaged outlines do that): then the row is walked whole.
+// each is drawn. A cluster whose winding beside it is not the same on every
+// line takes in the next one; false when even the rest of the row does not
+// agree (only damaged outlines do that): then the row is walked whole.
 bool Rasterizer::find_clusters(int row)
 {
     m_clusters.clear();
@@ -163,13 +164,23 @@ bool Rasterizer::find_clusters(int row)
     for (std::size_t begin = 0; begin < n;) {
         int hi = m_pieces[begin].hi;
         std::size_t end = begin;
-        do {
-            hi = std::max(hi, m_pieces[end].hi);
-            ++end;
-        } while (end < n && m_pieces[end].lo <= hi);
+        auto take_columns = [&] {
+            do {
+                hi = std::max(hi, m_pieces[end].hi);
+                ++end;
+            } while (end < n && m_pieces[end].lo <= hi);
+        };
+        take_columns();
         Cluster c{begin, end, m_pieces[begin].lo, hi, w_left, w_left, ClusterKind::Sampled, 1.0f};
-        if (!judge_cluster(row, c))
-            return false;
+        // Pieces joined by a level edge (dropped: it crosses no sample
+        // line) can fall into clusters apart, each with a winding beside it
+        // that changes from line to line; together they are whole again.
+        while (!judge_cluster(row, c)) {
+            if (end == n)
+                return false;
+            take_columns();
+            c = Cluster{begin, end, m_pieces[begin].lo, hi, w_left, w_left, ClusterKind::Sampled, 1.0f};
+        }
         m_clusters.push_back(c);
         w_left = c.w_right;
         begin = end;
