@@ -123,6 +123,12 @@ private:
         int min, max; // touched columns, max < min when none
     };
 
+    // Kept edges lie within a row of the target, so their rows fit an int.
+    static int floor_row(double y)
+    {
+        int const i = static_cast<int>(y);
+        return static_cast<double>(i) > y ? i - 1 : i;
+    }
     // The dense slot of a fill, given one if it has none yet.
     uint16_t slot_of(uint32_t fill);
     void note_fills(uint32_t fill0, uint32_t fill1);
