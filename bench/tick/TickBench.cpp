@@ -1,12 +1,14 @@
-// A frame tick while a game of 100 plates is played: the pointer moves
-// (the crosshair follows it), the timelines and scripts advance one frame
-// (stage::Stage::frame_tick) and the frame drawer draws what changed, at
-// 400 x 400 and at 800 x 800.
-// "Resting" asks the drawer for a picture of an unchanged stage (the
-// prompt), what a screen at rest costs per tick besides its scripts: every
-// screen of the movie has some animation, so none is at rest for long. When the game
-// reaches its results it is started again outside the timing. Reports the
-// time per tick; run with --benchmark_repetitions=N for the median.
+// Frame ticks and what they cost to draw, at 400 x 400 and at 800 x 800.
+// "Playing": a game of 100 plates; each tick the pointer moves (the
+// crosshair follows it), the timelines and scripts advance one frame
+// (stage::Stage::frame_tick) and the frame drawer draws what changed. When
+// the game reaches its results it is started again outside the timing.
+// "StartScreen": the start screen, where only the start button's arrow
+// moves. "Resting": a picture asked for an unchanged stage (the prompt),
+// what a screen at rest costs per tick besides its scripts.
+// "drawn" is the share of ticks that drew, "redrawn" the share of the
+// picture's pixels drawn again per tick. Run with
+// --benchmark_repetitions=N for the median.
 
 #include "host/Resources.h"
 #include "player/control/FrameDrawer.h"
@@ -89,6 +91,34 @@ void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
     state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
 }
 
+// The start screen, where only the start button's arrow moves: a tick and
+// the redraw of what it moved.
+void start_screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
+{
+    int const size = static_cast<int>(state.range(0));
+    headless::Runner runner(movie, headless::RunnerOptions{1, {}});
+    std::istringstream script("tick 80\n");
+    std::ostringstream out, err;
+    if (runner.run(script, out, err) != 0) {
+        state.SkipWithError("the start screen did not show");
+        return;
+    }
+    stage::Stage& stage = runner.stage();
+    control::FrameDrawer drawer(*movie);
+    drawer.draw(stage, size, size);
+    uint64_t drawn = 0;
+    double redrawn = 0;
+    for (auto _ : state) {
+        stage.frame_tick();
+        auto const boxes = drawer.draw(stage, size, size);
+        drawn += boxes.empty() ? 0 : 1;
+        for (const render::PixelBox& box : boxes)
+            redrawn += static_cast<double>(box.area()) / (static_cast<double>(size) * size);
+    }
+    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    state.counters["redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,6 +135,7 @@ int main(int argc, char** argv)
     }
     std::shared_ptr<const movie::Movie> movie = loaded.release_value();
     benchmark::RegisterBenchmark("TickPlaying", playing, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TickStartScreen", start_screen, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TickResting", resting, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
