@@ -1,6 +1,8 @@
 #include "player/render/Bitmap.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -13,15 +15,34 @@ Bitmap::Bitmap(int width, int height)
 {
 }
 
+namespace {
+
+// A long block of one pixel value. x86-64's string store fills a block of
+// a few hundred kilobytes a third faster than any loop of vector stores
+// (it skips reading the lines it overwrites whole), but it starts slowly,
+// so short runs keep fill_pixels.
+void fill_block(Pixel* first, std::size_t count, Pixel pixel)
+{
+#if defined(__x86_64__)
+    constexpr std::size_t kLongBlock = 4096;
+    if (count >= kLongBlock) {
+        uint32_t bits;
+        std::memcpy(&bits, static_cast<const void*>(&pixel), sizeof bits);
+        void* destination = first;
+        __asm__ volatile("rep stosl" : "+D"(destination), "+c"(count) : "a"(bits) : "memory");
+        return;
+    }
+#endif
+    fill_pixels(first, first + count, pixel);
+}
+
+} // namespace
+
 void Bitmap::fill(Pixel pixel)
 {
     if (m_pixels.empty())
         return;
-    // One row by hand, the rest copied: far faster than a loop of 4-byte
-    // structures.
-    fill_pixels(row(0), row(0) + m_width, pixel);
-    for (int y = 1; y < m_height; ++y)
-        std::memcpy(row(y), row(0), static_cast<std::size_t>(m_width) * sizeof(Pixel));
+    fill_block(m_pixels.data(), m_pixels.size(), pixel);
 }
 
 void Bitmap::fill(PixelBox box, Pixel pixel)
@@ -29,6 +50,14 @@ void Bitmap::fill(PixelBox box, Pixel pixel)
     box = box.intersected(this->box());
     if (box.empty())
         return;
+    if (box.xmin == 0 && box.xmax == m_width) {
+        // Whole rows lie end to end.
+        fill_block(row(box.ymin), static_cast<std::size_t>(m_width) * static_cast<std::size_t>(box.ymax - box.ymin),
+                   pixel);
+        return;
+    }
+    // One row by hand, the rest copied: far faster than a loop of 4-byte
+    // structures.
     fill_pixels(row(box.ymin) + box.xmin, row(box.ymin) + box.xmax, pixel);
     for (int y = box.ymin + 1; y < box.ymax; ++y)
         std::memcpy(row(y) + box.xmin, row(box.ymin) + box.xmin, static_cast<std::size_t>(box.xmax - box.xmin) * sizeof(Pixel));
