@@ -132,6 +132,8 @@ private:
     // The dense slot of a fill, given one if it has none yet.
     uint16_t slot_of(uint32_t fill);
     void note_fills(uint32_t fill0, uint32_t fill1);
+    enum class Columns { Check, Inside };
+    template <Columns kColumns>
     void push_edge(Point from, Point to, int32_t direction);
     void push_left(double y0, double y1, int32_t direction);
     void cut_edge(Point from, Point to, int32_t direction);

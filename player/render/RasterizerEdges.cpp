@@ -69,14 +69,17 @@ void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1)
     m_last_fill1 = fill1;
 }
 
-// `from` above `to`, both within the rows kept.
+// `from` above `to`, both within the rows kept. With Columns::Inside the
+// caller knows the edge lies within the clip's columns.
+template <Rasterizer::Columns kColumns>
 [[gnu::always_inline]] inline void Rasterizer::push_edge(Point from, Point to, int32_t direction)
 {
     // A slope that overflows belongs to an edge too flat to cover anything.
     double const dxdy = (to.x - from.x) / (to.y - from.y);
     if (!std::isfinite(dxdy))
         return;
-    bool const inside = std::min(from.x, to.x) >= m_clip_xmin && std::max(from.x, to.x) <= m_clip_xmax;
+    bool const inside = kColumns == Columns::Inside ||
+                        (std::min(from.x, to.x) >= m_clip_xmin && std::max(from.x, to.x) <= m_clip_xmax);
     int const row = floor_row(from.y);
     m_top_row = std::min(m_top_row, row);
     m_bottom = std::max(m_bottom, to.y);
@@ -120,7 +123,7 @@ void Rasterizer::push_left(double y0, double y1, int32_t direction)
             }
         }
     }
-    push_edge({left, y0}, {left, y1}, direction);
+    push_edge<Columns::Check>({left, y0}, {left, y1}, direction);
 }
 
 void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
@@ -151,7 +154,7 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
     if (from.y >= top && to.y <= bottom) {
         if (xmin >= left && xmax <= right) {
             // The common case: nothing to cut.
-            push_edge(from, to, direction);
+            push_edge<Columns::Check>(from, to, direction);
             return;
         }
         if (xmax <= left) {
@@ -175,6 +178,8 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
             add_edge(moved(e.from), moved(e.to), raised(e.fill0), raised(e.fill1));
         return;
     }
+    if (std::size_t const needed = m_edges.size() + edges.size(); m_edges.capacity() < needed)
+        m_edges.reserve(std::max(needed, 2 * m_edges.capacity()));
     for (FillEdge const& e : edges) {
         uint32_t fill0 = raised(e.fill0), fill1 = raised(e.fill1);
         if (fill0 > kMaxFill)
@@ -191,7 +196,7 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
         }
         if (fill0 != m_last_fill0 || fill1 != m_last_fill1)
             note_fills(fill0, fill1);
-        push_edge(from, to, direction);
+        push_edge<Columns::Inside>(from, to, direction);
     }
 }
 
@@ -232,7 +237,7 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
         if (middle < left)
             push_left(p.y, q.y, direction);
         else
-            push_edge(p, q, direction);
+            push_edge<Columns::Check>(p, q, direction);
     }
 }
 
