@@ -54,13 +54,18 @@ template <CoverageSign Sign>
     float sum = 0;
     // Differences left of the clip still count towards the running sum.
     int const stop = std::min(begin, last + 1);
-    for (int x = first; x < stop; ++x)
+    for (int x = first; x < stop; ++x) {
         sum += deltas[x];
+        deltas[x] = 0;
+    }
     bool const opaque = paint.a >= 1.0f;
     Pixel const solid{to_byte(paint.r), to_byte(paint.g), to_byte(paint.b), 255};
     int const inner_end = std::min(end, last);
     for (int x = begin; x <= inner_end; ++x) {
+        // Runs skipped below hold only zeros: clearing what is read here
+        // clears the whole stretch.
         sum += deltas[x];
+        deltas[x] = 0;
         float const covered = coverage(sum);
         if (covered >= 1.0f && opaque) {
             int const next = next_difference(deltas, x, inner_end);
@@ -81,7 +86,8 @@ template <CoverageSign Sign>
                 blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
         }
     }
-    std::fill(deltas + first, deltas + last + 1, 0.0f);
+    if (int const from = std::max(stop, inner_end + 1); from <= last)
+        std::fill(deltas + from, deltas + last + 1, 0.0f);
 }
 
 } // namespace render
