@@ -5,7 +5,6 @@
 #include "player/render/Rasterizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 
@@ -197,15 +196,24 @@ bool Rasterizer::is_chain(int row, const Cluster& c) const
     std::size_t const n = c.end - c.begin;
     if (n > kLongest)
         return false;
-    std::array<std::pair<double, double>, kLongest> spans;
+    if (n == 1) {
+        // The common case: one edge through the whole row.
+        UnionPiece const& p = m_pieces[c.begin];
+        return p.ya == row && p.yb == row + 1.0;
+    }
+    // Left uninitialised: only the first n are written and read.
+    struct Span {
+        double first, second;
+    };
+    Span spans[kLongest];
     int32_t const delta = m_pieces[c.begin].delta;
     for (std::size_t i = 0; i < n; ++i) {
         UnionPiece const& p = m_pieces[c.begin + i];
         if (p.delta != delta)
             return false;
-        spans[i] = {p.ya, p.yb};
+        spans[i] = Span{p.ya, p.yb};
     }
-    insertion_sort(spans.data(), spans.data() + n, [](auto const& a, auto const& b) { return a.first < b.first; });
+    insertion_sort(spans, spans + n, [](Span const& a, Span const& b) { return a.first < b.first; });
     if (spans[0].first != row || spans[n - 1].second != row + 1.0)
         return false;
     for (std::size_t i = 1; i < n; ++i)
