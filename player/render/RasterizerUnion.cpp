@@ -228,9 +228,6 @@ bool Rasterizer::is_chain(int row, const Cluster& c) const
 // value, or never 0, for the steps to add up to the walk's spans.
 bool Rasterizer::judge_cluster(int row, Cluster& c)
 {
-    m_events.clear();
-    m_events.push_back(row);
-    m_events.push_back(row + 1.0);
     if (is_chain(row, c)) {
         // One edge, or a chain of them: the winding is w_left on one side
         // and the edge's change more on the other.
@@ -243,12 +240,17 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
         }
         return true;
     }
+    // The row's ends go first and last, so that the sort only has to
+    // order the pieces' own ends.
+    m_events.clear();
+    m_events.push_back(row);
     for (std::size_t i = c.begin; i < c.end; ++i) {
         if (m_pieces[i].ya > row)
             m_events.push_back(m_pieces[i].ya);
         if (m_pieces[i].yb < row + 1.0)
             m_events.push_back(m_pieces[i].yb);
     }
+    m_events.push_back(row + 1.0);
     insertion_sort(m_events.data(), m_events.data() + m_events.size(), std::less<double>());
     bool crossing = false, zero = false, mixed = false, first = true;
     int32_t other = 0; // the one winding besides 0, while there is one
