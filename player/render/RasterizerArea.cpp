@@ -45,32 +45,34 @@ template <Rows kRows>
     float const x0 = std::min(x_top, x_bottom), x1 = std::max(x_top, x_bottom);
     int const x0i = floor_of(x0);
     float const x0_floor = static_cast<float>(x0i);
-    int const x1i = ceil_of(x1);
-    float const x1_ceil = static_cast<float>(x1i);
-    if (x1i <= x0i + 1) {
+    // ceil(x1) <= x0i + 1 exactly when x1 <= x0i + 1: no second conversion
+    // for the common piece that stays within one pixel.
+    if (x1 <= x0_floor + 1) {
         // Within one pixel: the area right of the piece's middle.
         float const middle = 0.5f * (x_top + x_bottom) - x0_floor;
         add(x0i, height * (1 - middle));
         add(x0i + 1, height * middle);
-    } else {
-        float const s = 1 / (x1 - x0);
-        float const x0f = x0 - x0_floor;
-        float const a0 = 0.5f * s * (1 - x0f) * (1 - x0f);
-        float const x1f = x1 - x1_ceil + 1;
-        float const am = 0.5f * s * x1f * x1f;
-        add(x0i, height * a0);
-        if (x1i == x0i + 2) {
-            add(x0i + 1, height * (1 - a0 - am));
-        } else {
-            float const a1 = s * (1.5f - x0f);
-            add(x0i + 1, height * (a1 - a0));
-            for (int x = x0i + 2; x < x1i - 1; ++x)
-                add(x, height * s);
-            float const a2 = a1 + static_cast<float>(x1i - x0i - 3) * s;
-            add(x1i - 1, height * (1 - a2 - am));
-        }
-        add(x1i, height * am);
+        return {x0i, ceil_of(x1) + 1};
     }
+    int const x1i = ceil_of(x1);
+    float const x1_ceil = static_cast<float>(x1i);
+    float const s = 1 / (x1 - x0);
+    float const x0f = x0 - x0_floor;
+    float const a0 = 0.5f * s * (1 - x0f) * (1 - x0f);
+    float const x1f = x1 - x1_ceil + 1;
+    float const am = 0.5f * s * x1f * x1f;
+    add(x0i, height * a0);
+    if (x1i == x0i + 2) {
+        add(x0i + 1, height * (1 - a0 - am));
+    } else {
+        float const a1 = s * (1.5f - x0f);
+        add(x0i + 1, height * (a1 - a0));
+        for (int x = x0i + 2; x < x1i - 1; ++x)
+            add(x, height * s);
+        float const a2 = a1 + static_cast<float>(x1i - x0i - 3) * s;
+        add(x1i - 1, height * (1 - a2 - am));
+    }
+    add(x1i, height * am);
     return {x0i, x1i + 1};
 }
 
