@@ -146,7 +146,9 @@ void Rasterizer::gather_pieces(int row)
                 continue;
             }
         }
-        m_pieces[kept++] = p;
+        if (kept != i)
+            m_pieces[kept] = p;
+        ++kept;
     }
     m_pieces.resize(kept);
 }
