@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -30,27 +31,51 @@ constexpr const char* kStartGame = "tick 75\n"
 
 constexpr int kResults = 80; // the main timeline's frame of the results screen
 
-std::unique_ptr<headless::Runner> started_game(std::shared_ptr<const movie::Movie> movie)
+// The game played by runner commands up to where a benchmark starts;
+// nothing when a command failed.
+std::unique_ptr<headless::Runner> runner_after(std::shared_ptr<const movie::Movie> movie, const char* commands)
 {
     auto runner = std::make_unique<headless::Runner>(movie, headless::RunnerOptions{1, {}});
-    std::istringstream script(kStartGame);
+    std::istringstream script(commands);
     std::ostringstream out, err;
     if (runner->run(script, out, err) != 0)
         return nullptr;
     return runner;
 }
 
+// What the drawer drew over the timed loop, for the counters.
+class Redraws {
+public:
+    explicit Redraws(int size) : m_pixels(static_cast<double>(size) * size) {}
+
+    void add(const std::vector<render::PixelBox>& boxes)
+    {
+        m_drawn += boxes.empty() ? 0 : 1;
+        for (const render::PixelBox& box : boxes)
+            m_redrawn += static_cast<double>(box.area()) / m_pixels;
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["drawn"] = benchmark::Counter(m_drawn, benchmark::Counter::kAvgIterations);
+        state.counters["redrawn"] = benchmark::Counter(m_redrawn, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    double m_pixels;
+    double m_drawn = 0;
+    double m_redrawn = 0; // shares of the picture's pixels drawn again
+};
+
 void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
 {
     int const size = static_cast<int>(state.range(0));
-    auto runner = started_game(movie);
+    auto runner = runner_after(movie, kStartGame);
     if (!runner) {
         state.SkipWithError("the game did not start");
         return;
     }
     control::FrameDrawer drawer(*movie);
-    uint64_t drawn = 0;
-    double redrawn = 0; // share of the picture's pixels drawn again
+    Redraws redraws(size);
     int step = 0;
     for (auto _ : state) {
         stage::Stage& stage = runner->stage();
@@ -58,65 +83,50 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
         ++step;
         stage.pointer_move(stage::Point{60.0 + (step * 7) % 430, 40.0 + (step * 3) % 300});
         stage.frame_tick();
-        auto const boxes = drawer.draw(stage, size, size);
-        drawn += boxes.empty() ? 0 : 1;
-        for (const render::PixelBox& box : boxes)
-            redrawn += static_cast<double>(box.area()) / (static_cast<double>(size) * size);
+        redraws.add(drawer.draw(stage, size, size));
         if (stage.root_instance().frame == kResults) {
             state.PauseTiming();
-            runner = started_game(movie);
+            runner = runner_after(movie, kStartGame);
             state.ResumeTiming();
         }
     }
-    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
-    state.counters["redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+    redraws.report(state);
 }
 
-void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
+// A screen reached by `commands`, ticked (or not) and drawn each time.
+enum class Ticks { Run, None };
+
+void screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie, const char* commands, Ticks ticks)
 {
     int const size = static_cast<int>(state.range(0));
-    headless::Runner runner(movie, headless::RunnerOptions{1, {}});
-    std::istringstream script("tick 75\nclick 372.45 319.5\ntick 30\n");
-    std::ostringstream out, err;
-    if (runner.run(script, out, err) != 0) {
-        state.SkipWithError("the prompt did not show");
+    auto runner = runner_after(movie, commands);
+    if (!runner) {
+        state.SkipWithError("the screen did not show");
         return;
     }
-    stage::Stage& stage = runner.stage();
+    stage::Stage& stage = runner->stage();
     control::FrameDrawer drawer(*movie);
     drawer.draw(stage, size, size);
-    uint64_t drawn = 0;
-    for (auto _ : state)
-        drawn += drawer.draw(stage, size, size).empty() ? 0 : 1;
-    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    Redraws redraws(size);
+    for (auto _ : state) {
+        if (ticks == Ticks::Run)
+            stage.frame_tick();
+        redraws.add(drawer.draw(stage, size, size));
+    }
+    redraws.report(state);
+}
+
+// The prompt, not ticked: what asking for a picture of an unchanged stage costs.
+void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
+{
+    screen(state, movie, "tick 75\nclick 372.45 319.5\ntick 30\n", Ticks::None);
 }
 
 // The start screen, where only the start button's arrow moves: a tick and
 // the redraw of what it moved.
 void start_screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
 {
-    int const size = static_cast<int>(state.range(0));
-    headless::Runner runner(movie, headless::RunnerOptions{1, {}});
-    std::istringstream script("tick 80\n");
-    std::ostringstream out, err;
-    if (runner.run(script, out, err) != 0) {
-        state.SkipWithError("the start screen did not show");
-        return;
-    }
-    stage::Stage& stage = runner.stage();
-    control::FrameDrawer drawer(*movie);
-    drawer.draw(stage, size, size);
-    uint64_t drawn = 0;
-    double redrawn = 0;
-    for (auto _ : state) {
-        stage.frame_tick();
-        auto const boxes = drawer.draw(stage, size, size);
-        drawn += boxes.empty() ? 0 : 1;
-        for (const render::PixelBox& box : boxes)
-            redrawn += static_cast<double>(box.area()) / (static_cast<double>(size) * size);
-    }
-    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
-    state.counters["redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+    screen(state, movie, "tick 80\n", Ticks::Run);
 }
 
 } // namespace

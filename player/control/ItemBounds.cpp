@@ -17,21 +17,6 @@ movie::Bounds united(const std::optional<movie::Bounds>& a, const movie::Bounds&
             std::max(a->ymax, b.ymax)};
 }
 
-// The box around `bounds` under `matrix`.
-movie::Bounds transformed(const movie::Bounds& bounds, const render::Matrix& matrix) {
-    render::Point const corners[4] = {
-        matrix.apply({bounds.xmin, bounds.ymin}), matrix.apply({bounds.xmax, bounds.ymin}),
-        matrix.apply({bounds.xmin, bounds.ymax}), matrix.apply({bounds.xmax, bounds.ymax})};
-    movie::Bounds out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const render::Point& p : corners) {
-        out.xmin = std::min(out.xmin, p.x);
-        out.ymin = std::min(out.ymin, p.y);
-        out.xmax = std::max(out.xmax, p.x);
-        out.ymax = std::max(out.ymax, p.y);
-    }
-    return out;
-}
-
 std::optional<movie::Bounds> nonempty(const movie::Bounds& bounds) {
     if (bounds.empty())
         return std::nullopt;
@@ -86,7 +71,7 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
             movie::Bounds const outline = movie::outline_bounds(*glyph);
             if (outline.empty())
                 return;
-            out = united(out, transformed(outline, placed * render::Matrix{g.scale, 0, 0, g.scale,
+            out = united(out, render::transformed(outline, placed * render::Matrix{g.scale, 0, 0, g.scale,
                                                                            g.x, g.y}));
         });
         return {out, std::nullopt};
@@ -110,7 +95,7 @@ render::PixelBox device_box(const movie::Bounds& bounds, const render::Matrix& m
     // a pixel is widened to one, a field's one-pixel border is snapped to
     // pixel centres: two pixels more on each side hold all of it.
     constexpr double kReach = 2;
-    movie::Bounds const box = transformed(bounds, matrix);
+    movie::Bounds const box = render::transformed(bounds, matrix);
     // Far beyond the picture, or NaN from a damaged matrix: every
     // comparison below fails for NaN, so it counts as the whole picture.
     constexpr double kFar = 1e9;

@@ -10,18 +10,10 @@ namespace render {
 
 bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bitmap& target, double margin)
 {
-    Point const corners[4] = {matrix.apply({bounds.xmin, bounds.ymin}), matrix.apply({bounds.xmax, bounds.ymin}),
-                              matrix.apply({bounds.xmin, bounds.ymax}), matrix.apply({bounds.xmax, bounds.ymax})};
-    double xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
-    for (Point const& p : corners) {
-        xmin = std::min(xmin, p.x);
-        xmax = std::max(xmax, p.x);
-        ymin = std::min(ymin, p.y);
-        ymax = std::max(ymax, p.y);
-    }
+    movie::Bounds const box = transformed(bounds, matrix);
     // NaN from a damaged matrix fails every comparison: treat it as outside.
-    bool const inside = xmax >= -margin && ymax >= -margin && xmin <= target.width() + margin &&
-                        ymin <= target.height() + margin;
+    bool const inside = box.xmax >= -margin && box.ymax >= -margin && box.xmin <= target.width() + margin &&
+                        box.ymin <= target.height() + margin;
     return !inside;
 }
 

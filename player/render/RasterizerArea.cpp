@@ -3,6 +3,8 @@
 
 #include "player/render/Rasterizer.h"
 
+#include "player/render/ClipCuts.h"
+
 #include "player/render/CoverageRow.h"
 
 #include "player/render/Blend.h"
@@ -134,18 +136,8 @@ template <Rasterizer::Fills kFills>
 void Rasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height, Range& used)
 {
     double const lo = m_clip_xmin, hi = m_clip_xmax;
-    double cuts[4] = {0, 0, 0, 1};
-    int count = 1;
-    if (xa != xb) {
-        for (double bound : {lo, hi}) {
-            double const t = (bound - xa) / (xb - xa);
-            if (t > 0 && t < 1)
-                cuts[count++] = t;
-        }
-    }
-    if (count == 3 && cuts[1] > cuts[2])
-        std::swap(cuts[1], cuts[2]);
-    cuts[count] = 1;
+    double cuts[4];
+    int const count = clip_cuts(xa, xb, lo, hi, cuts);
     for (int i = 0; i < count; ++i) {
         double const t0 = cuts[i], t1 = cuts[i + 1];
         if (!(t1 > t0))

@@ -3,6 +3,8 @@
 
 #include "player/render/Rasterizer.h"
 
+#include "player/render/ClipCuts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -214,18 +216,8 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
     double const left = m_clip_xmin - 1.0, right = m_clip_xmax + 1.0;
     if (a.x >= right && b.x >= right)
         return;
-    double cuts[4] = {0, 0, 0, 1};
-    int count = 1;
-    if (a.x != b.x) {
-        for (double bound : {left, right}) {
-            double const t = (bound - a.x) / (b.x - a.x);
-            if (t > 0 && t < 1)
-                cuts[count++] = t;
-        }
-    }
-    if (count == 3 && cuts[1] > cuts[2])
-        std::swap(cuts[1], cuts[2]);
-    cuts[count] = 1;
+    double cuts[4];
+    int const count = clip_cuts(a.x, b.x, left, right, cuts);
     for (int i = 0; i < count; ++i) {
         Point p{a.x + (b.x - a.x) * cuts[i], a.y + (b.y - a.y) * cuts[i]};
         Point q{a.x + (b.x - a.x) * cuts[i + 1], a.y + (b.y - a.y) * cuts[i + 1]};

@@ -35,16 +35,8 @@ void add_rectangle(Rasterizer& rasterizer, const Matrix& m, Box box, uint32_t fi
 // The device box of the field, for clipping its contents.
 void clip_to(Rasterizer& rasterizer, const Matrix& m, Box box)
 {
-    Point const corners[4] = {m.apply({box.xmin, box.ymin}), m.apply({box.xmax, box.ymin}),
-                              m.apply({box.xmax, box.ymax}), m.apply({box.xmin, box.ymax})};
-    double xmin = corners[0].x, xmax = corners[0].x, ymin = corners[0].y, ymax = corners[0].y;
-    for (Point const& p : corners) {
-        xmin = std::min(xmin, p.x);
-        xmax = std::max(xmax, p.x);
-        ymin = std::min(ymin, p.y);
-        ymax = std::max(ymax, p.y);
-    }
-    rasterizer.set_clip(xmin, ymin, xmax, ymax);
+    movie::Bounds const device = transformed(movie::Bounds{box.xmin, box.ymin, box.xmax, box.ymax}, m);
+    rasterizer.set_clip(device.xmin, device.ymin, device.xmax, device.ymax);
 }
 
 // One-pixel lines (border, caret) of an upright field sit on pixel centres,

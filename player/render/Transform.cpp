@@ -28,6 +28,20 @@ Matrix operator*(const Matrix& o, const Matrix& i)
             o.b * i.c + o.d * i.d,         o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
 }
 
+movie::Bounds transformed(const movie::Bounds& bounds, const Matrix& matrix)
+{
+    Point const corners[4] = {matrix.apply({bounds.xmin, bounds.ymin}), matrix.apply({bounds.xmax, bounds.ymin}),
+                              matrix.apply({bounds.xmin, bounds.ymax}), matrix.apply({bounds.xmax, bounds.ymax})};
+    movie::Bounds out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (Point const& p : corners) {
+        out.xmin = std::min(out.xmin, p.x);
+        out.ymin = std::min(out.ymin, p.y);
+        out.xmax = std::max(out.xmax, p.x);
+        out.ymax = std::max(out.ymax, p.y);
+    }
+    return out;
+}
+
 Matrix from_swf(const swf::Matrix& m)
 {
     return {swf::fixed_to_double(m.scale_x),     swf::fixed_to_double(m.rotate_skew0),

@@ -33,6 +33,9 @@ Matrix operator*(const Matrix& outer, const Matrix& inner);
 // The stored MATRIX record in pixels.
 Matrix from_swf(const swf::Matrix& matrix);
 
+// The upright box around `bounds` under `matrix`.
+movie::Bounds transformed(const movie::Bounds& bounds, const Matrix& matrix);
+
 struct ColorTransform {
     std::array<double, 4> mult{1, 1, 1, 1}; // r, g, b, a
     std::array<double, 4> add{0, 0, 0, 0};

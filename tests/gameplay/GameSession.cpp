@@ -7,6 +7,16 @@
 
 namespace gameplay {
 
+int pixels_differing(const render::Bitmap& a, const render::Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.at(x, y) == b.at(x, y) ? 0 : 1;
+    return n;
+}
+
 namespace {
 
 constexpr uint16_t kStartButton = 29;

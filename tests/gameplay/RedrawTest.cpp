@@ -15,16 +15,7 @@
 namespace {
 
 using gameplay::GameSession;
-
-int pixels_differing(const render::Bitmap& a, const render::Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.at(x, y) == b.at(x, y) ? 0 : 1;
-    return n;
-}
+using gameplay::pixels_differing;
 
 // Draws the stage with a drawer that keeps its picture and with one that
 // draws it whole, and compares.

@@ -12,6 +12,7 @@
 namespace {
 
 using gameplay::GameSession;
+using gameplay::pixels_differing;
 
 constexpr uint16_t kTitleArrowClip = 24;
 constexpr uint16_t kStartButton = 29;
@@ -57,16 +58,6 @@ stage::Point stage_point(GameSession& game, uint16_t character, double dx, doubl
 
 std::string pointer_at(stage::Point p) {
     return "pointer " + std::to_string(p.x) + " " + std::to_string(p.y);
-}
-
-int pixels_differing(const render::Bitmap& a, const render::Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.at(x, y) == b.at(x, y) ? 0 : 1;
-    return n;
 }
 
 } // namespace
