@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds davizo (installing what it needs) and runs every test: the whole
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz
+# Builds davizo (installing what it needs) and runs every test: the format
+# check of the C++ sources, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz
 # target for a short time on its corpus, then the suite of the normal build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh"
+"$ROOT/scripts/format.sh"
 "$ROOT/scripts/sanitize.sh"
 "$ROOT/scripts/fuzz.sh" 15
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"

@@ -15,7 +15,9 @@ struct Error {
     std::string reason;
     std::size_t offset = 0;
 
-    static Error at(std::size_t offset, std::string reason) { return Error{std::move(reason), offset}; }
+    static Error at(std::size_t offset, std::string reason) {
+        return Error{std::move(reason), offset};
+    }
 
     // "reason (at byte N)"
     std::string describe() const { return reason + " (at byte " + std::to_string(offset) + ")"; }

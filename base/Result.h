@@ -15,7 +15,7 @@
 namespace base {
 
 template <typename T> class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : m_storage(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : m_storage(std::in_place_index<1>, std::move(error)) {}
 
@@ -35,13 +35,13 @@ public:
     T& operator*() { return value(); }
     const T& operator*() const { return value(); }
 
-private:
+  private:
     std::variant<T, Error> m_storage;
 };
 
 // Result<void>
 template <> class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     Result(Error error) : m_error(std::move(error)), m_failed(true) {}
 
@@ -51,7 +51,7 @@ public:
     Error release_error() { return std::move(m_error); }
     void release_value() {}
 
-private:
+  private:
     Error m_error;
     bool m_failed = false;
 };
@@ -64,7 +64,7 @@ using Status = Result<void>;
 // enclosing function, otherwise yields the value. (A statement expression,
 // supported by both g++ and clang; __extension__ keeps -Wpedantic quiet.)
 #define TRY(expression)                                                                            \
-    __extension__({                                                                                             \
+    __extension__({                                                                                \
         auto _try_result = (expression);                                                           \
         if (_try_result.is_error())                                                                \
             return _try_result.release_error();                                                    \
@@ -76,7 +76,7 @@ using Status = Result<void>;
 #define VERIFY(condition)                                                                          \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "VERIFY(%s) failed at %s:%d\n", #condition, __FILE__, __LINE__); \
+            std::fprintf(stderr, "VERIFY(%s) failed at %s:%d\n", #condition, __FILE__, __LINE__);  \
             std::abort();                                                                          \
         }                                                                                          \
     } while (0)

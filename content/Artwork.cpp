@@ -112,7 +112,7 @@ swf::DefineShape blue_arrow() {
     b.set_fill0(1);
     b.set_line(1);
     b.move_to(-43.3, -20.55);
-    const double corners[][2] = {{14.3, -3.4}, {1.75, -25.75}, {43.25, 0.75}, {3.9, 25.7},
+    const double corners[][2] = {{14.3, -3.4}, {1.75, -25.75},  {43.25, 0.75},  {3.9, 25.7},
                                  {14.3, 5.45}, {-42.85, 22.05}, {-19.05, 0.75}, {-43.3, -20.55}};
     for (const auto& c : corners)
         b.line_to(c[0], c[1]);

@@ -29,7 +29,8 @@ ButtonRecord record(uint8_t states, uint16_t character, uint16_t depth, double x
 base::Result<swf::DefineButton2> start_button() {
     swf::DefineButton2 b;
     b.id = id::kStartButton;
-    b.records = {record(kShown, id::kOrangeArrowClip, 1, 0, 0), record(ButtonRecord::kHit, id::kOrangeStretch, 1, 0, 0)};
+    b.records = {record(kShown, id::kOrangeArrowClip, 1, 0, 0),
+                 record(ButtonRecord::kHit, id::kOrangeStretch, 1, 0, 0)};
     b.actions.push_back(TRY(game::release_handler("start_button")));
     return b;
 }
@@ -51,8 +52,8 @@ base::Result<swf::DefineButton2> play_again_button() {
     ButtonRecord box = record(kShown | ButtonRecord::kHit, id::kPlayAgainHitBox, 2, 0.30, 0.25);
     box.color_transform = game::alpha_multiplier(0);
     b.records = {record(ButtonRecord::kUp, id::kPlayAgainText, 1, -67.65, -15.90), box,
-                 record(ButtonRecord::kOver | ButtonRecord::kDown | ButtonRecord::kHit, id::kPlayAgainHoverText, 1,
-                        -67.65, -15.90)};
+                 record(ButtonRecord::kOver | ButtonRecord::kDown | ButtonRecord::kHit,
+                        id::kPlayAgainHoverText, 1, -67.65, -15.90)};
     b.actions.push_back(TRY(game::release_handler("play_again_button")));
     return b;
 }

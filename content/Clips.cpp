@@ -14,10 +14,13 @@ using game::Placement;
 namespace {
 
 // round(k * 65536 / n): step k of n steps toward a morph's end.
-uint16_t morph_ratio(int k, int n) { return static_cast<uint16_t>((2 * k * 65536 + n) / (2 * n)); }
+uint16_t morph_ratio(int k, int n) {
+    return static_cast<uint16_t>((2 * k * 65536 + n) / (2 * n));
+}
 
 swf::Tag move_ratio(uint16_t depth, uint16_t ratio) {
-    return game::place(Placement{depth, std::nullopt, std::nullopt, std::nullopt, ratio, std::nullopt});
+    return game::place(
+        Placement{depth, std::nullopt, std::nullopt, std::nullopt, ratio, std::nullopt});
 }
 
 } // namespace
@@ -41,7 +44,8 @@ swf::DefineSprite orange_arrow_clip() {
         t.push_back(game::show_frame());
     }
     t.push_back(game::remove(1));
-    t.push_back(game::place({1, id::kOrangeArrow, Affine{77635 / 65536.0, 0, 0, 1, 12.00, 0}, {}, {}, {}}));
+    t.push_back(
+        game::place({1, id::kOrangeArrow, Affine{77635 / 65536.0, 0, 0, 1, 12.00, 0}, {}, {}, {}}));
     t.push_back(game::show_frame());
     t.push_back(game::remove(1));
     t.push_back(game::place({1, id::kOrangeRelax, Affine{}, {}, 0, {}}));
@@ -98,8 +102,11 @@ std::array<uint8_t, 3> score_title_color(int frame) {
         int frame;
         int rgb[3];
     };
-    static constexpr Key keys[] = {{1, {0, 102, 255}},  {25, {255, 255, 51}}, {50, {51, 255, 51}},
-                                   {75, {255, 0, 0}},   {100, {0, 102, 255}}};
+    static constexpr Key keys[] = {{1, {0, 102, 255}},
+                                   {25, {255, 255, 51}},
+                                   {50, {51, 255, 51}},
+                                   {75, {255, 0, 0}},
+                                   {100, {0, 102, 255}}};
     std::array<uint8_t, 3> out{};
     for (std::size_t i = 0; i + 1 < std::size(keys); ++i) {
         const Key& a = keys[i];
@@ -135,8 +142,12 @@ swf::DefineSprite score_title_clip() {
         cx.add_b = color[2];
         cx.add_a = 0;
         if (frame == 1)
-            clip.tags.push_back(game::place(
-                {1, id::kYourScoreText, Affine{101813 / 65536.0, 0, 0, 1, -228.30, -38.40}, cx, {}, {}}));
+            clip.tags.push_back(game::place({1,
+                                             id::kYourScoreText,
+                                             Affine{101813 / 65536.0, 0, 0, 1, -228.30, -38.40},
+                                             cx,
+                                             {},
+                                             {}}));
         else
             clip.tags.push_back(game::place({1, std::nullopt, std::nullopt, cx, {}, {}}));
         clip.tags.push_back(game::show_frame());

@@ -116,15 +116,15 @@ swf::DefineShape gadget() {
                 fill = p.fill;
         return fill;
     };
-    ShapeBuilder b({{solid(0xCC6600), solid(0xCCCCCC), solid(0x3399CC), solid(0x993300), solid(0x999999),
-                     solid(0xFF9900)},
+    ShapeBuilder b({{solid(0xCC6600), solid(0xCCCCCC), solid(0x3399CC), solid(0x993300),
+                     solid(0x999999), solid(0xFF9900)},
                     {}});
     emit(b, coloured_edges(borders, colour));
     swf::DefineShape shape = b.finish(game::id::kGadget);
     // The stored box reaches past the rim on the left, right and bottom, as
     // far as the control points of the original outline did.
-    shape.bounds = swf::Rect{swf::px_to_twips(142.15), swf::px_to_twips(364.9), swf::px_to_twips(89.5),
-                             swf::px_to_twips(204.9)};
+    shape.bounds = swf::Rect{swf::px_to_twips(142.15), swf::px_to_twips(364.9),
+                             swf::px_to_twips(89.5), swf::px_to_twips(204.9)};
     return shape;
 }
 

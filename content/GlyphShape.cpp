@@ -51,7 +51,8 @@ swf::Glyph glyph_records(const GlyphOutline& outline) {
     return records;
 }
 
-void draw_letter(ShapeBuilder& builder, const GlyphOutline& outline, const LetterPlacement& at, uint32_t fill) {
+void draw_letter(ShapeBuilder& builder, const GlyphOutline& outline, const LetterPlacement& at,
+                 uint32_t fill) {
     auto px = [&](EmPoint p) {
         double scale = p.y < 0 ? at.up_scale : at.down_scale;
         return EmPoint{at.origin_x + p.x * at.x_scale, at.origin_y + p.y * scale};

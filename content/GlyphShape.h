@@ -32,6 +32,7 @@ struct LetterPlacement {
 };
 
 // Adds the letter's contours to the builder with the given fill on fill0.
-void draw_letter(ShapeBuilder& builder, const GlyphOutline& outline, const LetterPlacement& at, uint32_t fill);
+void draw_letter(ShapeBuilder& builder, const GlyphOutline& outline, const LetterPlacement& at,
+                 uint32_t fill);
 
 } // namespace content

@@ -65,7 +65,9 @@ int on_conic(const FT_Vector* control, const FT_Vector* to, void* user) {
     return 0;
 }
 
-EmPoint lerp(EmPoint a, EmPoint b, double t) { return EmPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+EmPoint lerp(EmPoint a, EmPoint b, double t) {
+    return EmPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 // A cubic in four quadratic pieces: each piece of the cubic (cut by de
 // Casteljau) is replaced by the quadratic whose control point is the mean
@@ -81,7 +83,8 @@ int on_cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void
         EmPoint a = lerp(p0, p1, t), b = lerp(p1, p2, t), c = lerp(p2, p3, t);
         EmPoint ab = lerp(a, b, t), bc = lerp(b, c, t), mid = lerp(ab, bc, t);
         EmPoint q0 = p0, q1 = a, q2 = ab, q3 = mid;
-        EmPoint control{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4, (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
+        EmPoint control{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4,
+                        (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
         d->contours->back().segments.push_back(EmSegment{true, control, q3});
         p0 = mid;
         p1 = bc;
@@ -161,11 +164,13 @@ base::Result<GlyphSource> GlyphSource::open(const std::string& family, const std
     FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, FcPatternFree> match(FcFontMatch(config.get(), pattern.get(), &result));
+    std::unique_ptr<FcPattern, FcPatternFree> match(
+        FcFontMatch(config.get(), pattern.get(), &result));
     if (!match || result != FcResultMatch)
         return base::Error{"no font file found for " + what, 0};
     if (!has_value(match.get(), FC_FAMILY, family) || !has_value(match.get(), FC_STYLE, style))
-        return base::Error{"the face " + what + " is not installed (only a substitute was found)", 0};
+        return base::Error{"the face " + what + " is not installed (only a substitute was found)",
+                           0};
     FcChar8* file = nullptr;
     int index = 0;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
@@ -189,10 +194,12 @@ base::Result<GlyphOutline> GlyphSource::glyph(char32_t code, const FaceShaping& 
     if (index == 0)
         return base::Error{m_family + " has no glyph for character " + std::to_string(code), 0};
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
-        return base::Error{m_family + ": glyph for character " + std::to_string(code) + " does not load", 0};
+        return base::Error{
+            m_family + ": glyph for character " + std::to_string(code) + " does not load", 0};
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-        return base::Error{m_family + ": glyph for character " + std::to_string(code) + " is no outline", 0};
+        return base::Error{
+            m_family + ": glyph for character " + std::to_string(code) + " is no outline", 0};
 
     const double to_em = kEm / face->units_per_EM;
     GlyphOutline out;
@@ -201,13 +208,15 @@ base::Result<GlyphOutline> GlyphSource::glyph(char32_t code, const FaceShaping& 
     FT_Outline* outline = &slot->outline;
     if (outline->n_points == 0)
         return out;
-    FT_Matrix scale{static_cast<FT_Fixed>(std::lround(to_em * kSubunits * shaping.x_scale * 65536.0)), 0, 0,
-                    static_cast<FT_Fixed>(std::lround(to_em * kSubunits * shaping.y_scale * 65536.0))};
+    FT_Matrix scale{
+        static_cast<FT_Fixed>(std::lround(to_em * kSubunits * shaping.x_scale * 65536.0)), 0, 0,
+        static_cast<FT_Fixed>(std::lround(to_em * kSubunits * shaping.y_scale * 65536.0))};
     FT_Outline_Transform(outline, &scale);
     if (shaping.embolden_x > 0 || shaping.embolden_y > 0) {
         FT_BBox before{}, after{};
         FT_Outline_Get_BBox(outline, &before);
-        FT_Outline_EmboldenXY(outline, static_cast<FT_Pos>(std::lround(shaping.embolden_x * kSubunits)),
+        FT_Outline_EmboldenXY(outline,
+                              static_cast<FT_Pos>(std::lround(shaping.embolden_x * kSubunits)),
                               static_cast<FT_Pos>(std::lround(shaping.embolden_y * kSubunits)));
         FT_Outline_Get_BBox(outline, &after);
         FT_Outline_Translate(outline, before.xMin - after.xMin, before.yMin - after.yMin);
@@ -220,7 +229,8 @@ base::Result<GlyphOutline> GlyphSource::glyph(char32_t code, const FaceShaping& 
     funcs.conic_to = on_conic;
     funcs.cubic_to = on_cubic;
     if (FT_Outline_Decompose(outline, &funcs, &decomposer) != 0)
-        return base::Error{m_family + ": outline of character " + std::to_string(code) + " is damaged", 0};
+        return base::Error{
+            m_family + ": outline of character " + std::to_string(code) + " is damaged", 0};
     return out;
 }
 
@@ -235,7 +245,8 @@ base::Result<int32_t> GlyphSource::hinted_advance(char32_t code, uint32_t ppem) 
     // the system rasterizers of the authoring tools did; lighter modes
     // keep fractional widths and round them differently.
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0)
-        return base::Error{m_family + ": glyph for character " + std::to_string(code) + " does not load", 0};
+        return base::Error{
+            m_family + ": glyph for character " + std::to_string(code) + " does not load", 0};
     return static_cast<int32_t>(face->glyph->advance.x / 64);
 }
 

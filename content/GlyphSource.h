@@ -54,7 +54,7 @@ struct FaceShaping {
 };
 
 class GlyphSource {
-public:
+  public:
     // Finds `family` in `style` ("Bold", "Black", ...) through fontconfig.
     // A substitute face is refused: the matched family and style must be
     // the ones asked for.
@@ -78,7 +78,7 @@ public:
     const std::string& file() const { return m_file; }
     const std::string& family() const { return m_family; }
 
-private:
+  private:
     struct Face;
     explicit GlyphSource(std::unique_ptr<Face> face, std::string file, std::string family);
 

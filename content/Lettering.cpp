@@ -49,18 +49,60 @@ struct FontPlan {
 // Condensed Bold, stretched upwards towards Impact's tall lowercase and caps.
 // The bold Impact carries 12 units more width and 7 more height.
 const FontPlan kFonts[] = {
-    {id::kTimesFont, Form::Outlines, "Times New Roman", Info::kShiftJis | Info::kBold | Info::kWideCodes,
-     "Liberation Serif", "Bold", {}, Advances::Hinted, 0},
-    {id::kArialFont, Form::Combined, "Arial", F2::kWideCodes | F2::kBold, "Liberation Sans", "Bold", {},
-     Advances::Hinted, 0},
-    {id::kTimesCyrFont, Form::Combined, "Times New Roman Cyr", F2::kWideCodes | F2::kBold, nullptr, nullptr, {},
-     Advances::Hinted, 0},
-    {id::kArialBlackFont, Form::Outlines, "Arial Black", Info::kShiftJis | Info::kBold | Info::kWideCodes,
-     "Roboto", "Black", {1.0, 0.96, 0, 0}, Advances::Fitted, 0},
-    {id::kImpactBoldFont, Form::Outlines, "Impact", Info::kShiftJis | Info::kBold | Info::kWideCodes,
-     "Roboto Condensed", "Bold", {1.0, 1.11, 12, 7}, Advances::Fitted, id::kImpactFont},
-    {id::kImpactFont, Form::Outlines, "Impact", Info::kShiftJis | Info::kWideCodes, "Roboto Condensed", "Bold",
-     {1.0, 1.11, 0, 0}, Advances::Fitted, 0},
+    {id::kTimesFont,
+     Form::Outlines,
+     "Times New Roman",
+     Info::kShiftJis | Info::kBold | Info::kWideCodes,
+     "Liberation Serif",
+     "Bold",
+     {},
+     Advances::Hinted,
+     0},
+    {id::kArialFont,
+     Form::Combined,
+     "Arial",
+     F2::kWideCodes | F2::kBold,
+     "Liberation Sans",
+     "Bold",
+     {},
+     Advances::Hinted,
+     0},
+    {id::kTimesCyrFont,
+     Form::Combined,
+     "Times New Roman Cyr",
+     F2::kWideCodes | F2::kBold,
+     nullptr,
+     nullptr,
+     {},
+     Advances::Hinted,
+     0},
+    {id::kArialBlackFont,
+     Form::Outlines,
+     "Arial Black",
+     Info::kShiftJis | Info::kBold | Info::kWideCodes,
+     "Roboto",
+     "Black",
+     {1.0, 0.96, 0, 0},
+     Advances::Fitted,
+     0},
+    {id::kImpactBoldFont,
+     Form::Outlines,
+     "Impact",
+     Info::kShiftJis | Info::kBold | Info::kWideCodes,
+     "Roboto Condensed",
+     "Bold",
+     {1.0, 1.11, 12, 7},
+     Advances::Fitted,
+     id::kImpactFont},
+    {id::kImpactFont,
+     Form::Outlines,
+     "Impact",
+     Info::kShiftJis | Info::kWideCodes,
+     "Roboto Condensed",
+     "Bold",
+     {1.0, 1.11, 0, 0},
+     Advances::Fitted,
+     0},
 };
 
 struct Span {
@@ -73,45 +115,53 @@ struct TextPlan {
     uint16_t font;
     uint16_t height; // twips
     uint32_t color;
-    double baseline; // px
-    double x_start;  // px
+    double baseline;              // px
+    double x_start;               // px
     std::optional<Span> bounds_x; // none: the glyphs' extent
     std::optional<Span> bounds_y;
     double line_width; // px, the width a fitted font is fitted to; 0 for "by the font"
 };
 
 const TextPlan kTexts[] = {
-    {id::kCrosshairBar, "|", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.3, 3.4}, Span{0.95, 4.5}, 0},
-    {id::kCrosshairCaret, "^", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.3, 4.85}, Span{0.95, 3.65}, 0},
-    {id::kCrosshairBars, "||-", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.3, 5.6}, Span{0.95, 4.5}, 0},
-    {id::kCrosshairZero, "0", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.15, 4.55}, Span{0.95, 3.7}, 0},
-    {id::kCrosshairOne, "-|1|-", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.1, 8.95}, Span{0.95, 4.5}, 0},
-    {id::kZorizeText, "Zorize", id::kTimesFont, 540, 0x000000, 24.05, 0, std::nullopt, std::nullopt, 0},
-    {id::kPresentText, "present", id::kTimesFont, 540, 0x000000, 24.05, 0, Span{0.5, 102.75}, Span{7.2, 29.8}, 0},
-    {id::kPressToStartText, "press to start", id::kTimesFont, 320, 0x000000, 14.25, 0, Span{0.3, 99.2},
-     Span{4.25, 17.65}, 0},
-    {id::kQuestionText, "How many plates do you want?", id::kTimesFont, 400, 0x000000, 17.8, 0, Span{0.4, 279.9},
-     Span{4.25, 22.1}, 0},
-    {id::kBannerTitleText, "<<<<<<Zorize's plates>>>>>> ", id::kTimesFont, 640, 0xFF9900, 28.5, 0, std::nullopt,
-     Span{6.8, 35.35}, 0},
-    {id::kBannerShadowText, "<<<<<<Zorize's plates>>>>>> ", id::kTimesFont, 640, 0x000000, 28.5, 0, std::nullopt,
-     Span{6.8, 35.35}, 0},
-    {id::kPlayAgainText, "play again", id::kArialBlackFont, 480, 0x993333, 26.4, 0, Span{1.45, 147.4},
-     Span{9.1, 31.35}, 135.15},
-    {id::kPlayAgainHoverText, "play again", id::kArialBlackFont, 480, 0xFFCCCC, 26.4, 0, Span{1.45, 147.4},
-     Span{9.1, 31.35}, 135.15},
-    {id::kHitTheMarkText, "hit the mark", id::kImpactBoldFont, 300, 0x000000, 15.15, 0, Span{0.5, 83.55},
-     Span{3.25, 15.35}, 74.05},
-    {id::kYourScoreText, "Your score:", id::kImpactFont, 1260, 0x000000, 63.55, 0, Span{-0.35, 328.45},
-     Span{13.75, 64.3}, 289.05},
-    {id::kColonText, ":", id::kArialFont, 1920, 0x000000, 86.9, 7.1, Span{16.5, 99.05}, Span{26.9, 86.9}, 0},
+    {id::kCrosshairBar, "|", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.3, 3.4}, Span{0.95, 4.5},
+     0},
+    {id::kCrosshairCaret, "^", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.3, 4.85},
+     Span{0.95, 3.65}, 0},
+    {id::kCrosshairBars, "||-", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.3, 5.6},
+     Span{0.95, 4.5}, 0},
+    {id::kCrosshairZero, "0", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.15, 4.55},
+     Span{0.95, 3.7}, 0},
+    {id::kCrosshairOne, "-|1|-", id::kTimesFont, 80, 0x000000, 3.65, 0, Span{0.1, 8.95},
+     Span{0.95, 4.5}, 0},
+    {id::kZorizeText, "Zorize", id::kTimesFont, 540, 0x000000, 24.05, 0, std::nullopt, std::nullopt,
+     0},
+    {id::kPresentText, "present", id::kTimesFont, 540, 0x000000, 24.05, 0, Span{0.5, 102.75},
+     Span{7.2, 29.8}, 0},
+    {id::kPressToStartText, "press to start", id::kTimesFont, 320, 0x000000, 14.25, 0,
+     Span{0.3, 99.2}, Span{4.25, 17.65}, 0},
+    {id::kQuestionText, "How many plates do you want?", id::kTimesFont, 400, 0x000000, 17.8, 0,
+     Span{0.4, 279.9}, Span{4.25, 22.1}, 0},
+    {id::kBannerTitleText, "<<<<<<Zorize's plates>>>>>> ", id::kTimesFont, 640, 0xFF9900, 28.5, 0,
+     std::nullopt, Span{6.8, 35.35}, 0},
+    {id::kBannerShadowText, "<<<<<<Zorize's plates>>>>>> ", id::kTimesFont, 640, 0x000000, 28.5, 0,
+     std::nullopt, Span{6.8, 35.35}, 0},
+    {id::kPlayAgainText, "play again", id::kArialBlackFont, 480, 0x993333, 26.4, 0,
+     Span{1.45, 147.4}, Span{9.1, 31.35}, 135.15},
+    {id::kPlayAgainHoverText, "play again", id::kArialBlackFont, 480, 0xFFCCCC, 26.4, 0,
+     Span{1.45, 147.4}, Span{9.1, 31.35}, 135.15},
+    {id::kHitTheMarkText, "hit the mark", id::kImpactBoldFont, 300, 0x000000, 15.15, 0,
+     Span{0.5, 83.55}, Span{3.25, 15.35}, 74.05},
+    {id::kYourScoreText, "Your score:", id::kImpactFont, 1260, 0x000000, 63.55, 0,
+     Span{-0.35, 328.45}, Span{13.75, 64.3}, 289.05},
+    {id::kColonText, ":", id::kArialFont, 1920, 0x000000, 86.9, 7.1, Span{16.5, 99.05},
+     Span{26.9, 86.9}, 0},
 };
 
 // One font's glyphs, in code order, with what the texts need of them.
 struct BuiltFont {
     std::vector<uint16_t> codes;
     std::vector<GlyphOutline> outlines;
-    double fit = 1.0; // advance scale of a fitted font
+    double fit = 1.0;                                        // advance scale of a fitted font
     std::map<std::pair<uint16_t, uint16_t>, int32_t> hinted; // (code, height) -> twips
 };
 
@@ -182,7 +232,8 @@ base::Result<BuiltFont> build_font(const FontPlan& plan) {
     GlyphSource source = TRY(GlyphSource::open(plan.family, plan.style));
     font.fit = TRY(advance_fit(plan, source));
     FaceShaping shaping = plan.shaping;
-    shaping.x_scale = plan.outlines_of ? TRY(advance_fit(plan_of(plan.outlines_of), source)) : font.fit;
+    shaping.x_scale =
+        plan.outlines_of ? TRY(advance_fit(plan_of(plan.outlines_of), source)) : font.fit;
     for (uint16_t code : font.codes) {
         GlyphOutline outline = TRY(source.glyph(code, shaping));
         // Advances are kept unscaled; the fit is applied per text.
@@ -253,10 +304,14 @@ swf::DefineText text_record(const TextPlan& plan, const BuiltFont& font) {
     swf::DefineText text;
     text.id = plan.id;
     auto twips = [](double px) { return swf::px_to_twips(px); };
-    text.bounds.xmin = plan.bounds_x ? twips(plan.bounds_x->from) : static_cast<int32_t>(std::floor(xmin));
-    text.bounds.xmax = plan.bounds_x ? twips(plan.bounds_x->to) : static_cast<int32_t>(std::ceil(xmax));
-    text.bounds.ymin = plan.bounds_y ? twips(plan.bounds_y->from) : static_cast<int32_t>(std::floor(ymin));
-    text.bounds.ymax = plan.bounds_y ? twips(plan.bounds_y->to) : static_cast<int32_t>(std::ceil(ymax));
+    text.bounds.xmin =
+        plan.bounds_x ? twips(plan.bounds_x->from) : static_cast<int32_t>(std::floor(xmin));
+    text.bounds.xmax =
+        plan.bounds_x ? twips(plan.bounds_x->to) : static_cast<int32_t>(std::ceil(xmax));
+    text.bounds.ymin =
+        plan.bounds_y ? twips(plan.bounds_y->from) : static_cast<int32_t>(std::floor(ymin));
+    text.bounds.ymax =
+        plan.bounds_y ? twips(plan.bounds_y->to) : static_cast<int32_t>(std::ceil(ymax));
     text.records.push_back(std::move(line));
     return text;
 }

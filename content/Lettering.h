@@ -23,5 +23,4 @@ struct Lettering {
 // Fails with a clear reason when a face's package is not installed.
 base::Result<Lettering> build_lettering();
 
-
 } // namespace content

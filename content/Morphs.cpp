@@ -23,12 +23,22 @@ struct OrangeOutline {
     double line4[2];
 };
 
-const OrangeOutline kOrangeRest = {{-65.00, 20.45}, {87.90, 1.40, -52.00, -21.60}, {39.85, -8.90},
-                                   {35.55, -21.40, 20.45, -34.35}, {65.00, 1.45}, {20.45, 34.40},
-                                   {36.05, 22.30, 40.10, 9.75}, {-65.00, 20.45}};
-const OrangeOutline kOrangeStretched = {{-65.00, 20.45}, {116.15, 1.40, -49.60, -21.60}, {59.20, -8.90},
-                                        {54.10, -21.40, 36.20, -34.35}, {89.00, 1.45}, {36.20, 34.40},
-                                        {54.70, 22.30, 59.50, 9.75}, {-65.00, 20.45}};
+const OrangeOutline kOrangeRest = {{-65.00, 20.45},
+                                   {87.90, 1.40, -52.00, -21.60},
+                                   {39.85, -8.90},
+                                   {35.55, -21.40, 20.45, -34.35},
+                                   {65.00, 1.45},
+                                   {20.45, 34.40},
+                                   {36.05, 22.30, 40.10, 9.75},
+                                   {-65.00, 20.45}};
+const OrangeOutline kOrangeStretched = {{-65.00, 20.45},
+                                        {116.15, 1.40, -49.60, -21.60},
+                                        {59.20, -8.90},
+                                        {54.10, -21.40, 36.20, -34.35},
+                                        {89.00, 1.45},
+                                        {36.20, 34.40},
+                                        {54.70, 22.30, 59.50, 9.75},
+                                        {-65.00, 20.45}};
 
 void draw(ShapeBuilder& b, const OrangeOutline& o, bool with_styles) {
     if (with_styles) {
@@ -46,10 +56,22 @@ void draw(ShapeBuilder& b, const OrangeOutline& o, bool with_styles) {
 }
 
 using BlueOutline = std::array<std::array<double, 2>, 8>;
-const BlueOutline kBlueRest = {{{-43.30, -20.55}, {14.30, -3.40}, {1.75, -25.75}, {43.25, 0.75},
-                                {3.90, 25.70}, {14.30, 5.45}, {-42.85, 22.05}, {-19.05, 0.75}}};
-const BlueOutline kBlueStretched = {{{-43.15, -20.55}, {30.20, -3.40}, {14.20, -25.75}, {67.10, 0.75},
-                                     {16.95, 25.70}, {30.20, 5.45}, {-42.60, 22.05}, {-12.25, 0.75}}};
+const BlueOutline kBlueRest = {{{-43.30, -20.55},
+                                {14.30, -3.40},
+                                {1.75, -25.75},
+                                {43.25, 0.75},
+                                {3.90, 25.70},
+                                {14.30, 5.45},
+                                {-42.85, 22.05},
+                                {-19.05, 0.75}}};
+const BlueOutline kBlueStretched = {{{-43.15, -20.55},
+                                     {30.20, -3.40},
+                                     {14.20, -25.75},
+                                     {67.10, 0.75},
+                                     {16.95, 25.70},
+                                     {30.20, 5.45},
+                                     {-42.60, 22.05},
+                                     {-12.25, 0.75}}};
 
 // The blue outline twice: first outlined only, then, from the same point,
 // filled as well; the end list repeats the edges with moves only.
@@ -100,11 +122,19 @@ swf::DefineMorphShape morph(uint16_t character, const Outline& start, const Outl
     return m;
 }
 
-swf::MorphFillStyle orange_fill() { return {swf::FillStyle::kSolid, rgb(0xFFCC66), rgb(0xFFCC66)}; }
+swf::MorphFillStyle orange_fill() {
+    return {swf::FillStyle::kSolid, rgb(0xFFCC66), rgb(0xFFCC66)};
+}
 // No visible outline: width 0, black, fully transparent.
-swf::MorphLineStyle orange_line() { return {0, 0, swf::Rgba{0, 0, 0, 0}, swf::Rgba{0, 0, 0, 0}}; }
-swf::MorphFillStyle blue_fill() { return {swf::FillStyle::kSolid, rgb(0x3366FF), rgb(0x3366FF)}; }
-swf::MorphLineStyle blue_line() { return {20, 20, rgb(0x000000), rgb(0x000000)}; }
+swf::MorphLineStyle orange_line() {
+    return {0, 0, swf::Rgba{0, 0, 0, 0}, swf::Rgba{0, 0, 0, 0}};
+}
+swf::MorphFillStyle blue_fill() {
+    return {swf::FillStyle::kSolid, rgb(0x3366FF), rgb(0x3366FF)};
+}
+swf::MorphLineStyle blue_line() {
+    return {20, 20, rgb(0x000000), rgb(0x000000)};
+}
 
 } // namespace
 

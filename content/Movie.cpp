@@ -7,8 +7,8 @@
 #include "content/Lettering.h"
 #include "content/Morphs.h"
 #include "content/Screens.h"
-#include "content/TitleSequence.h"
 #include "content/ShapeBuilder.h"
+#include "content/TitleSequence.h"
 #include "game/Clips.h"
 
 #include <algorithm>
@@ -102,8 +102,9 @@ base::Result<swf::Movie> build_movie(const MovieSettings& settings) {
     for (auto& tag : TRY(screen_frames()))
         t.push_back(std::move(tag));
 
-    const auto frames = std::count_if(t.begin(), t.end(),
-                                      [](const swf::Tag& tag) { return std::holds_alternative<swf::ShowFrame>(tag.body); });
+    const auto frames = std::count_if(t.begin(), t.end(), [](const swf::Tag& tag) {
+        return std::holds_alternative<swf::ShowFrame>(tag.body);
+    });
     VERIFY(frames == movie.frame_count);
     return movie;
 }

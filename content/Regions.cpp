@@ -17,7 +17,9 @@ struct Segment {
     Pt a, b;
 };
 
-Pt on_grid(Pt p) { return Pt{swf::px_to_twips(p.x) / 20.0, swf::px_to_twips(p.y) / 20.0}; }
+Pt on_grid(Pt p) {
+    return Pt{swf::px_to_twips(p.x) / 20.0, swf::px_to_twips(p.y) / 20.0};
+}
 
 // Where segments s and t cross, as a parameter along each (0..1), when
 // they cross or touch; parallel segments are left alone (the artwork never
@@ -40,7 +42,7 @@ using Key = std::tuple<int32_t, int32_t, int32_t, int32_t>;
 // Merges points within kReach of one another into the first of them, on a
 // grid of cells as wide as the reach.
 class Joints {
-public:
+  public:
     static constexpr double kReach = 0.08; // px, a little over one twip
 
     void add(Pt p) {
@@ -65,10 +67,13 @@ public:
         return it == m_joint.end() ? p : it->second;
     }
 
-private:
-    static std::pair<int64_t, int64_t> twips(Pt p) { return {swf::px_to_twips(p.x), swf::px_to_twips(p.y)}; }
+  private:
+    static std::pair<int64_t, int64_t> twips(Pt p) {
+        return {swf::px_to_twips(p.x), swf::px_to_twips(p.y)};
+    }
     static std::pair<int64_t, int64_t> cell(Pt p) {
-        return {static_cast<int64_t>(std::floor(p.x / kReach)), static_cast<int64_t>(std::floor(p.y / kReach))};
+        return {static_cast<int64_t>(std::floor(p.x / kReach)),
+                static_cast<int64_t>(std::floor(p.y / kReach))};
     }
 
     std::multimap<std::pair<int64_t, int64_t>, Pt> m_cells;
@@ -83,7 +88,8 @@ Key key_of(Pt a, Pt b) {
 
 } // namespace
 
-std::vector<ColouredEdge> coloured_edges(const std::vector<Polyline>& borders, const Colouring& fill_at) {
+std::vector<ColouredEdge> coloured_edges(const std::vector<Polyline>& borders,
+                                         const Colouring& fill_at) {
     std::vector<Segment> segments;
     for (const Polyline& line : borders)
         for (std::size_t i = 1; i < line.size(); ++i)
@@ -175,7 +181,8 @@ void fit_to(std::vector<ColouredEdge>& edges, const Box& target) {
     const double sx = (target.xmax - target.xmin) / (box.xmax - box.xmin);
     const double sy = (target.ymax - target.ymin) / (box.ymax - box.ymin);
     auto map = [&](Pt p) {
-        return on_grid(Pt{target.xmin + (p.x - box.xmin) * sx, target.ymin + (p.y - box.ymin) * sy});
+        return on_grid(
+            Pt{target.xmin + (p.x - box.xmin) * sx, target.ymin + (p.y - box.ymin) * sy});
     };
     for (ColouredEdge& e : edges) {
         e.from = map(e.from);
@@ -232,8 +239,10 @@ void emit(ShapeBuilder& builder, const std::vector<ColouredEdge>& edges) {
     }
 }
 
-Polyline ellipse_arc(Pt centre, double rx, double ry, double from_deg, double to_deg, double step_deg) {
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(to_deg - from_deg) / step_deg - 1e-9)));
+Polyline ellipse_arc(Pt centre, double rx, double ry, double from_deg, double to_deg,
+                     double step_deg) {
+    const int pieces =
+        std::max(1, static_cast<int>(std::ceil(std::abs(to_deg - from_deg) / step_deg - 1e-9)));
     Polyline out;
     for (int i = 0; i <= pieces; ++i) {
         const double a = (from_deg + (to_deg - from_deg) * i / pieces) * std::numbers::pi / 180.0;

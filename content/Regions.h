@@ -40,7 +40,8 @@ struct ColouredEdge {
 using Colouring = std::function<uint32_t(Pt)>;
 
 // The edges between different fills. Points are kept on the twip grid.
-std::vector<ColouredEdge> coloured_edges(const std::vector<Polyline>& borders, const Colouring& fill_at);
+std::vector<ColouredEdge> coloured_edges(const std::vector<Polyline>& borders,
+                                         const Colouring& fill_at);
 
 struct Box {
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
@@ -59,7 +60,8 @@ void emit(ShapeBuilder& builder, const std::vector<ColouredEdge>& edges);
 // Outline helpers, all clockwise on screen for growing angles.
 // An ellipse arc from `from_deg` to `to_deg` (0 = +x, 90 = +y), in pieces
 // of at most `step_deg`, both ends included.
-Polyline ellipse_arc(Pt centre, double rx, double ry, double from_deg, double to_deg, double step_deg = 3);
+Polyline ellipse_arc(Pt centre, double rx, double ry, double from_deg, double to_deg,
+                     double step_deg = 3);
 // A closed ellipse (the first point repeated at the end).
 Polyline ellipse(Pt centre, double rx, double ry, double step_deg = 3);
 // Closes a polyline by repeating its first point.

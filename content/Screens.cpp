@@ -12,7 +12,9 @@ using game::Placement;
 
 namespace {
 
-Affine at(double x, double y, double sx = 1, double sy = 1) { return Affine{sx, 0, 0, sy, x, y}; }
+Affine at(double x, double y, double sx = 1, double sy = 1) {
+    return Affine{sx, 0, 0, sy, x, y};
+}
 
 base::Status add_scripts(std::vector<swf::Tag>& t, int frame) {
     for (swf::ActionList& script : TRY(game::frame_scripts(frame)))
@@ -70,8 +72,10 @@ base::Result<std::vector<swf::Tag>> screen_frames() {
     t.push_back(game::place({6, id::kMissLabelField, at(113.75, 232.4, 1.122040), {}, 79, {}}));
     t.push_back(game::place({4, id::kScoreTitleClip, at(280.5, 30.6), {}, 79, {}}));
     t.push_back(game::place({3, id::kColonText, at(254, 88.5), {}, {}, {}}));
-    t.push_back(game::place({2, id::kResultMissField, at(38.15, 80.15, 2.067307, 7.547073), {}, 79, {}}));
-    t.push_back(game::place({1, id::kResultHitField, at(305, 79.9, 2.009613, 7.550980), {}, 79, {}}));
+    t.push_back(
+        game::place({2, id::kResultMissField, at(38.15, 80.15, 2.067307, 7.547073), {}, 79, {}}));
+    t.push_back(
+        game::place({1, id::kResultHitField, at(305, 79.9, 2.009613, 7.550980), {}, 79, {}}));
     t.push_back(game::show_frame());
     return t;
 }

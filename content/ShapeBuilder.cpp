@@ -9,16 +9,20 @@
 namespace content {
 
 swf::Rgba rgb(uint32_t v) {
-    return swf::Rgba{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
+    return swf::Rgba{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                     static_cast<uint8_t>(v), 255};
 }
 
-swf::FillStyle solid(uint32_t v) { return swf::FillStyle{swf::FillStyle::kSolid, rgb(v)}; }
+swf::FillStyle solid(uint32_t v) {
+    return swf::FillStyle{swf::FillStyle::kSolid, rgb(v)};
+}
 
 swf::LineStyle line(double width_px, uint32_t v) {
     return swf::LineStyle{static_cast<uint16_t>(swf::px_to_twips(width_px)), rgb(v)};
 }
 
-ShapeBuilder::ShapeBuilder(swf::StyleSet styles) : m_first_styles(std::move(styles)), m_styles(&m_first_styles) {}
+ShapeBuilder::ShapeBuilder(swf::StyleSet styles)
+    : m_first_styles(std::move(styles)), m_styles(&m_first_styles) {}
 
 swf::StyleChange& ShapeBuilder::pending() {
     if (!m_pending_open) {
@@ -37,8 +41,12 @@ void ShapeBuilder::new_styles(swf::StyleSet styles) {
     pending().new_styles = std::move(styles);
 }
 
-void ShapeBuilder::set_fill0(uint32_t index) { pending().fill_style0 = index; }
-void ShapeBuilder::set_fill1(uint32_t index) { pending().fill_style1 = index; }
+void ShapeBuilder::set_fill0(uint32_t index) {
+    pending().fill_style0 = index;
+}
+void ShapeBuilder::set_fill1(uint32_t index) {
+    pending().fill_style1 = index;
+}
 void ShapeBuilder::set_line(uint32_t index) {
     pending().line_style = index;
     m_line = index;
@@ -130,7 +138,9 @@ void ShapeBuilder::arc(double cx, double cy, double rx, double ry, double from_d
     }
 }
 
-swf::Rect ShapeBuilder::bounds() const { return swf::Rect{m_xmin, m_xmax, m_ymin, m_ymax}; }
+swf::Rect ShapeBuilder::bounds() const {
+    return swf::Rect{m_xmin, m_xmax, m_ymin, m_ymax};
+}
 
 swf::DefineShape ShapeBuilder::finish(uint16_t id, uint8_t version) const {
     swf::DefineShape shape;

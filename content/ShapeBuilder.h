@@ -15,7 +15,7 @@
 namespace content {
 
 class ShapeBuilder {
-public:
+  public:
     explicit ShapeBuilder(swf::StyleSet styles);
     ShapeBuilder(const ShapeBuilder&) = delete;
     ShapeBuilder& operator=(const ShapeBuilder&) = delete;
@@ -40,7 +40,7 @@ public:
     std::vector<swf::ShapeRecord> records() const { return m_records; }
     swf::Rect bounds() const;
 
-private:
+  private:
     swf::StyleChange& pending();
     void include(int32_t x, int32_t y, int32_t pad);
     int32_t line_pad() const;

@@ -44,7 +44,8 @@ Polyline plate_outline() {
     Polyline out = ellipse_arc({0, 0}, kRimX, kRimY, 180, 270);
     out.push_back({0.2, -29.6});
     out.push_back({24.1, -28.2});
-    quadratic(out, {2 * 38.5 - (24.1 + 52.85) / 2, 2 * -25.7 - (-28.2 + -21.4) / 2}, {52.85, -21.4});
+    quadratic(out, {2 * 38.5 - (24.1 + 52.85) / 2, 2 * -25.7 - (-28.2 + -21.4) / 2},
+              {52.85, -21.4});
     quadratic(out, {kRimX, -kRimY * 0.41421356}, {kRimX, 0});
     Polyline bottom = ellipse_arc({0, 0}, kRimX, kRimY, 0, 180);
     out.insert(out.end(), bottom.begin() + 1, bottom.end());
@@ -84,14 +85,14 @@ struct Plate {
 // A small deterministic sequence for the cracks' wobble: the movie is the
 // same on every build.
 class Wobble {
-public:
+  public:
     explicit Wobble(uint32_t seed) : m_state(seed) {}
     double next() { // 0..1
         m_state = m_state * 1103515245u + 12345u;
         return ((m_state >> 8) & 0xFFFF) / 65535.0;
     }
 
-private:
+  private:
     uint32_t m_state;
 };
 
@@ -128,11 +129,14 @@ void crack(Polyline& out, Pt to, Course course, Wobble& wobble) {
         if (along >= length - 1.0)
             break;
         const double off = side * (0.3 + 1.3 * wobble.next());
-        const Pt p{from.x + dx * along / length + nx * off, from.y + dy * along / length + ny * off};
+        const Pt p{from.x + dx * along / length + nx * off,
+                   from.y + dy * along / length + ny * off};
         out.push_back(p);
         if (wobble.next() < 0.12) { // a curl: a hook back and out again
-            out.push_back({p.x + nx * side * 1.2 - dx / length * 0.8, p.y + ny * side * 1.2 - dy / length * 0.8});
-            out.push_back({p.x + nx * side * 1.6 + dx / length * 0.9, p.y + ny * side * 1.6 + dy / length * 0.9});
+            out.push_back({p.x + nx * side * 1.2 - dx / length * 0.8,
+                           p.y + ny * side * 1.2 - dy / length * 0.8});
+            out.push_back({p.x + nx * side * 1.6 + dx / length * 0.9,
+                           p.y + ny * side * 1.6 + dy / length * 0.9});
         }
         side = -side;
     }
@@ -152,14 +156,20 @@ struct ShardPlan {
 std::vector<ShardPlan> plans() {
     using C = Course;
     return {
-        {game::id::kShard[0], {-43.9, -23.8, 43.9, 23.8}, {kWell, kRimFace, kWellLip, kRimEdge}, {-28.9, -5.7},
+        {game::id::kShard[0],
+         {-43.9, -23.8, 43.9, 23.8},
+         {kWell, kRimFace, kWellLip, kRimEdge},
+         {-28.9, -5.7},
          {{C::Smooth, {{-48, 30}, {-48, 23.35}, {-43.9, 23.35}}},
           {C::Jagged, {{-41.1, 20.3}, {-31.3, 4.45}, {-25.3, -12.8}, {-12.3, -23.8}}},
           {C::Jagged, {{0.5, -19.9}, {12.7, -16.8}, {17.35, -12.8}}},
           {C::Smooth, {{30.5, -5.0}, {42.5, 0.6}, {43.9, 0.8}, {50, 0.8}, {50, 30}}}},
          {},
          3},
-        {game::id::kShard[1], {-36.95, -17.45, 36.9, 22.6}, {kWell, kRimFace, kWellLip, kRimEdge}, {31.6, -6.5},
+        {game::id::kShard[1],
+         {-36.95, -17.45, 36.9, 22.6},
+         {kWell, kRimFace, kWellLip, kRimEdge},
+         {31.6, -6.5},
          {{C::Smooth, {{-42, 27}, {-42, 5.25}, {-36.95, 5.25}}},
           {C::Jagged, {{-34.45, 3.85}, {-20.5, 1.2}, {-7.6, -1.3}}},
           {C::Jagged, {{-6.8, -3.55}, {10.5, -10.5}, {26.25, -17.45}, {36.85, -13.6}}},
@@ -167,7 +177,10 @@ std::vector<ShardPlan> plans() {
           {C::Smooth, {{18.3, 22.6}, {18.3, 27}}}},
          {},
          4},
-        {game::id::kShard[2], {-32.85, -19.45, 32.85, 19.45}, {kRimEdge, kRimFace, kWellLip, kWell}, {41.1, 7.5},
+        {game::id::kShard[2],
+         {-32.85, -19.45, 32.85, 19.45},
+         {kRimEdge, kRimFace, kWellLip, kWell},
+         {41.1, 7.5},
          {{C::Smooth, {{-40, -26}, {9.7, -26}, {9.7, -19.45}}},
           {C::Jagged, {{21.5, -15.0}, {32.85, -8.0}, {32.85, -3.55}}},
           {C::Stepped, {{2.15, 10.45}}},
@@ -175,7 +188,10 @@ std::vector<ShardPlan> plans() {
           {C::Smooth, {{-28, 26}, {-40, 26}}}},
          {{26.2, 0.9}},
          5},
-        {game::id::kShard[3], {-25.45, -18.65, 25.5, 18.6}, {kRimFace, kWell, kRimEdge}, {-49.5, 11.4},
+        {game::id::kShard[3],
+         {-25.45, -18.65, 25.5, 18.6},
+         {kRimFace, kWell, kRimEdge},
+         {-49.5, 11.4},
          {{C::Smooth, {{-19.5, -24}, {32, -24}, {32, 25}, {22.6, 25}, {22.6, 18.6}}},
           {C::Jagged, {{11.55, 15.65}, {2.95, 10.05}, {-2.55, 5.1}}},
           {C::Jagged, {{-13.5, 0.2}, {-25.45, -5.9}}},
@@ -183,7 +199,10 @@ std::vector<ShardPlan> plans() {
           {C::Smooth, {{-19.5, -24}}}},
          {{-14.5, -3.2}, {-9.0, -1.0}},
          6},
-        {game::id::kShard[4], {-33.05, -11.35, 33.1, 11.35}, {kRimFace, kWell}, {-0.9, 18.25},
+        {game::id::kShard[4],
+         {-33.05, -11.35, 33.1, 11.35},
+         {kRimFace, kWell},
+         {-0.9, 18.25},
          {{C::Smooth, {{-38, -16}, {38, -16}, {38, -7.95}, {33.1, -7.95}}},
           {C::Jagged, {{31.5, -4.0}, {31.1, 0.25}}},
           {C::Jagged, {{15.1, 0.25}, {8.35, 9.25}, {2.35, 11.35}, {-7.8, 6.55}, {-22.9, -1.75}}},
@@ -218,7 +237,8 @@ swf::DefineShape build_shard(const ShardPlan& plan, const Plate& plate) {
 
     std::vector<Polyline> specks;
     for (Pt c : plan.specks)
-        specks.push_back(closed({{c.x - 0.8, c.y - 0.5}, {c.x + 0.9, c.y - 0.2}, {c.x - 0.1, c.y + 0.8}}));
+        specks.push_back(
+            closed({{c.x - 0.8, c.y - 0.5}, {c.x + 0.9, c.y - 0.2}, {c.x - 0.1, c.y + 0.8}}));
 
     std::vector<Polyline> borders;
     for (const Polyline& line : plate.borders())

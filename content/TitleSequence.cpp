@@ -51,8 +51,12 @@ double eased(double t, Ease e) {
 
 Affine key_matrix(const Key& k) {
     const double ax = k.angle_x * std::numbers::pi / 180, ay = k.angle_y * std::numbers::pi / 180;
-    return Affine{k.scale * std::cos(ax), k.scale * std::sin(ax), -k.scale * std::sin(ay),
-                  k.scale * std::cos(ay), k.origin_x, k.origin_y};
+    return Affine{k.scale * std::cos(ax),
+                  k.scale * std::sin(ax),
+                  -k.scale * std::sin(ay),
+                  k.scale * std::cos(ay),
+                  k.origin_x,
+                  k.origin_y};
 }
 
 // Where a matrix puts the transformation point.
@@ -72,7 +76,8 @@ Affine tweened(const Animated& object, const Tween& tw, int frame) {
     const double qx = ax + (bx - ax) * f, qy = ay + (by - ay) * f;
     const double theta_x = tw.from.angle_x + (tw.to.angle_x - tw.from.angle_x + tw.turn_x) * f;
     const double theta_y = tw.from.angle_y + (tw.to.angle_y - tw.from.angle_y + tw.turn_y) * f;
-    const double s = tw.hold_scale ? tw.from.scale : tw.from.scale + (tw.to.scale - tw.from.scale) * f;
+    const double s =
+        tw.hold_scale ? tw.from.scale : tw.from.scale + (tw.to.scale - tw.from.scale) * f;
     const double rx = theta_x * std::numbers::pi / 180, ry = theta_y * std::numbers::pi / 180;
     Affine m{s * std::cos(rx), s * std::sin(rx), -s * std::sin(ry), s * std::cos(ry), 0, 0};
     m.tx = qx - (m.a * object.point_x + m.c * object.point_y);
@@ -84,21 +89,56 @@ const std::vector<Animated>& animated_objects() {
     constexpr double kLetteringStart = 35808 / 65536.0;
     constexpr double kCaptionScale = -104633 / 65536.0;
     static const std::vector<Animated> objects = {
-        {27, 39.95, 14.95,
+        {27,
+         39.95,
+         14.95,
          {{{1, 9.00, 44.35, 0, 0, 1}, {64, 298.95, 44.35, 0, 0, 1}, Ease::Out, 360, 360, false},
-          {{64, 298.95, 44.35, 0, 0, 1}, {76, 261.95, 43.35, 0, 0, 1}, Ease::In, -360, -360, false}}},
-        {26, 42.85, 14.95,
+          {{64, 298.95, 44.35, 0, 0, 1},
+           {76, 261.95, 43.35, 0, 0, 1},
+           Ease::In,
+           -360,
+           -360,
+           false}}},
+        {26,
+         42.85,
+         14.95,
          {{{1, 442.95, 106.95, 0, 0, 1}, {50, 90.00, 106.95, 0, 0, 1}, Ease::In, -360, -360, false},
           {{50, 90.00, 106.95, 0, 0, 1}, {51, 90.00, 106.95, 0, 0, 1}, Ease::Linear, 0, 0, false},
-          {{51, 90.00, 106.95, 0, 0, 1}, {76, 243.95, 106.95, 0, 0, 1}, Ease::Out, 360, 360, false}}},
+          {{51, 90.00, 106.95, 0, 0, 1},
+           {76, 243.95, 106.95, 0, 0, 1},
+           Ease::Out,
+           360,
+           360,
+           false}}},
         // The lettering's x axis turns by -360 degrees; its y axis from 180 to
         // -360, the difference (-180) plus one more anticlockwise turn.
-        {25, 0, 0,
-         {{{1, -186.80, 334.75, 0, 180, kLetteringStart}, {76, 348.15, 237.75, 0, 0, 1}, Ease::Out, -360, -360,
+        {25,
+         0,
+         0,
+         {{{1, -186.80, 334.75, 0, 180, kLetteringStart},
+           {76, 348.15, 237.75, 0, 0, 1},
+           Ease::Out,
+           -360,
+           -360,
            false}}},
-        {2, 0, 0, {{{1, -216.50, 315.50, 0, 0, 1}, {75, 337.45, 319.50, 0, 0, 1}, Ease::Linear, 0, 0, false}}},
-        {1, 44.60, 8.86,
-         {{{1, 827.70, 425.10, 0, 0, kCaptionScale}, {76, 233.90, 374.95, 0, 0, 1}, Ease::In, 360, 360, true}}},
+        {2,
+         0,
+         0,
+         {{{1, -216.50, 315.50, 0, 0, 1},
+           {75, 337.45, 319.50, 0, 0, 1},
+           Ease::Linear,
+           0,
+           0,
+           false}}},
+        {1,
+         44.60,
+         8.86,
+         {{{1, 827.70, 425.10, 0, 0, kCaptionScale},
+           {76, 233.90, 374.95, 0, 0, 1},
+           Ease::In,
+           360,
+           360,
+           true}}},
     };
     return objects;
 }
@@ -120,7 +160,8 @@ Affine title_matrix(int depth, int frame) {
 base::Result<std::vector<swf::Tag>> title_frames() {
     std::vector<swf::Tag> t;
     // Frame 1: all six objects, the off-stage `k` field first.
-    t.push_back(game::place({28, id::kTitleThirdField, Affine{1, 0, 0, 1, -269.95, 82.55}, {}, {}, {}}));
+    t.push_back(
+        game::place({28, id::kTitleThirdField, Affine{1, 0, 0, 1, -269.95, 82.55}, {}, {}, {}}));
     t.push_back(game::place({27, id::kZorizeText, title_matrix(27, 1), {}, {}, {}}));
     t.push_back(game::place({26, id::kPresentText, title_matrix(26, 1), {}, {}, {}}));
     t.push_back(game::place({25, id::kTitleLettering, title_matrix(25, 1), {}, {}, {}}));

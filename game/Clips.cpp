@@ -22,34 +22,41 @@ struct ShardCourse {
     std::array<ShardFrame, 5> frames;
 };
 
-Affine slant(double c) { return Affine{1, 0, c, 1, 0, 0}; }
+Affine slant(double c) {
+    return Affine{1, 0, c, 1, 0, 0};
+}
 
 const std::array<ShardCourse, 5> kShards = {{
-    {id::kShard[0], 5,
+    {id::kShard[0],
+     5,
      {{{21.3, 7.8, {}},
        {32.3, 16.8, slant(-0.3361)},
        {49.3, 24.8, slant(-0.5903)},
        {70.3, 39.8, {1, 0, -0.5904, 1.0001, 0, 0}},
        {87.3, 62.8, {1, 0, -0.5904, 1.0001, 0, 0}}}}},
-    {id::kShard[1], 4,
+    {id::kShard[1],
+     4,
      {{{-44.9, 5.55, {}},
        {-58.9, 17.55, slant(0.3540)},
        {-85.85, 23.55, slant(1.0221)},
        {-108.85, 33.55, {1, 0, 0.7055, 0.6903, 0, 0}},
        {-163.85, 62.55, {1, 0, 0.7055, 0.6903, 0, 0}}}}},
-    {id::kShard[2], 3,
+    {id::kShard[2],
+     3,
      {{{-57.8, -12.45, {}},
        {-67.8, -13.45, slant(-0.5141)},
        {-87.8, -26.45, slant(-0.6684)},
        {-111.8, -47.45, {1, 0, -0.3591, 0.5373, 0, 0}},
        {-143.8, -64.45, {1, 0, -0.3591, 0.5373, 0, 0}}}}},
-    {id::kShard[3], 2,
+    {id::kShard[3],
+     2,
      {{{57.2, -12.1, {}},
        {66.2, -12.1, slant(-0.8579)},
        {92.2, -12.1, {0.8993, 0.1174, -0.8579, 1, 0, 0}},
        {129.2, -14.1, {1.2512, 0.1634, -0.8579, 1, 0, 0}},
        {177.2, -14.1, {1.2512, 0.1634, -0.8579, 1, 0, 0}}}}},
-    {id::kShard[4], 1,
+    {id::kShard[4],
+     1,
      {{{-4.1, -24.25, {}},
        {-4.1, -32.25, slant(-0.7930)},
        {13.9, -38.25, slant(-1.6167)},
@@ -60,9 +67,13 @@ const std::array<ShardCourse, 5> kShards = {{
 // The shards' alpha in frames 3 to 6, of 256.
 constexpr std::array<int16_t, 4> kShardFade = {205, 128, 51, 26};
 
-Affine at(const ShardFrame& f) { return Affine{f.skew.a, f.skew.b, f.skew.c, f.skew.d, f.x, f.y}; }
+Affine at(const ShardFrame& f) {
+    return Affine{f.skew.a, f.skew.b, f.skew.c, f.skew.d, f.x, f.y};
+}
 
-swf::Tag script(swf::ActionList actions) { return swf::DoAction{std::move(actions)}; }
+swf::Tag script(swf::ActionList actions) {
+    return swf::DoAction{std::move(actions)};
+}
 
 } // namespace
 
@@ -99,8 +110,12 @@ base::Result<swf::DefineSprite> plate_clip() {
     // Frames 3 to 6: the shards fly apart and fade.
     for (std::size_t f = 1; f < 5; ++f) {
         for (const ShardCourse& s : kShards)
-            t.push_back(place({s.depth, std::nullopt, at(s.frames[f]), alpha_multiplier(kShardFade[f - 1]),
-                               {}, {}}));
+            t.push_back(place({s.depth,
+                               std::nullopt,
+                               at(s.frames[f]),
+                               alpha_multiplier(kShardFade[f - 1]),
+                               {},
+                               {}}));
         t.push_back(show_frame());
     }
 
@@ -144,17 +159,14 @@ swf::DefineSprite crosshair_clip() {
         double scale, x, y;
     };
     const Element elements[] = {
-        {1, id::kCrosshairRing, 1, 0, 0},
-        {2, id::kCrosshairOne, s, -15.55, -35.55},
-        {3, id::kCrosshairZero, s, 0.05, 27.35},
-        {4, id::kCrosshairBars, s, 3.85, 26.6},
-        {5, id::kCrosshairCaret, s, 31.8, -4.75},
-        {6, id::kCrosshairBar, s, 33.1, -2.9},
-        {7, id::kCrosshairCaret, -s, -31.85, 7.1},
-        {8, id::kCrosshairBar, -s, -33.1, 5.3},
+        {1, id::kCrosshairRing, 1, 0, 0},          {2, id::kCrosshairOne, s, -15.55, -35.55},
+        {3, id::kCrosshairZero, s, 0.05, 27.35},   {4, id::kCrosshairBars, s, 3.85, 26.6},
+        {5, id::kCrosshairCaret, s, 31.8, -4.75},  {6, id::kCrosshairBar, s, 33.1, -2.9},
+        {7, id::kCrosshairCaret, -s, -31.85, 7.1}, {8, id::kCrosshairBar, -s, -33.1, 5.3},
     };
     for (const Element& e : elements)
-        clip.tags.push_back(place({e.depth, e.character, Affine{e.scale, 0, 0, e.scale, e.x, e.y}, {}, {}, {}}));
+        clip.tags.push_back(
+            place({e.depth, e.character, Affine{e.scale, 0, 0, e.scale, e.x, e.y}, {}, {}, {}}));
     clip.tags.push_back(show_frame());
     return clip;
 }

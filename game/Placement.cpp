@@ -17,7 +17,9 @@ swf::Matrix to_matrix(const Affine& m) {
     return out;
 }
 
-swf::Matrix translation(double x_px, double y_px) { return to_matrix(Affine{1, 0, 0, 1, x_px, y_px}); }
+swf::Matrix translation(double x_px, double y_px) {
+    return to_matrix(Affine{1, 0, 0, 1, x_px, y_px});
+}
 
 swf::ColorTransform alpha_multiplier(int16_t mult_a) {
     swf::ColorTransform cx;
@@ -43,8 +45,12 @@ swf::Tag move(uint16_t depth, const Affine& matrix) {
     return place(Placement{depth, std::nullopt, matrix, std::nullopt, std::nullopt, std::nullopt});
 }
 
-swf::Tag remove(uint16_t depth) { return swf::RemoveObject2{depth}; }
+swf::Tag remove(uint16_t depth) {
+    return swf::RemoveObject2{depth};
+}
 
-swf::Tag show_frame() { return swf::ShowFrame{}; }
+swf::Tag show_frame() {
+    return swf::ShowFrame{};
+}
 
 } // namespace game

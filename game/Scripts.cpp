@@ -10,7 +10,8 @@ namespace game {
 base::Result<swf::ActionList> compile_script(std::string_view name) {
     for (const EmbeddedText& text : embedded_texts()) {
         if (text.name == name)
-            return script::compile(text.text, std::string("game/scripts/") + std::string(name) + ".as");
+            return script::compile(text.text,
+                                   std::string("game/scripts/") + std::string(name) + ".as");
     }
     return base::Error{"no game script named " + std::string(name), 0};
 }

@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${DAVIZO_BUILD:-$ROOT/build}"
 
 PACKAGES=(
-  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
+  g++ clang clang-format libclang-rt-14-dev cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev libcairo2-dev
   fonts-liberation fonts-liberation2 fonts-roboto-unhinted fonts-lato fonts-dejavu-core fonts-dejavu-extra

@@ -18,8 +18,8 @@ namespace swf {
 
 // X(Name, code, Payload, "stack picture / what it does")
 #define SWF_ACTIONS(X)                                                                             \
-    X(NextFrame, 0x04, None, "-- ; the timeline steps one frame and stops")                       \
-    X(PreviousFrame, 0x05, None, "-- ; the timeline steps back one frame and stops")              \
+    X(NextFrame, 0x04, None, "-- ; the timeline steps one frame and stops")                        \
+    X(PreviousFrame, 0x05, None, "-- ; the timeline steps back one frame and stops")               \
     X(Play, 0x06, None, "-- ; the timeline plays")                                                 \
     X(Stop, 0x07, None, "-- ; the timeline stops")                                                 \
     X(ToggleQuality, 0x08, None, "-- ; toggles drawing quality")                                   \
@@ -99,7 +99,7 @@ namespace swf {
     X(Greater, 0x67, None, "a b -- a>b")                                                           \
     X(StringGreater, 0x68, None, "a b -- a gt b")                                                  \
     X(Extends, 0x69, None, "subclass superclass --")                                               \
-    X(GotoFrame, 0x81, Frame, "-- ; goes to frame index (0-based) and stops")                     \
+    X(GotoFrame, 0x81, Frame, "-- ; goes to frame index (0-based) and stops")                      \
     X(GetURL, 0x83, GetUrl, "-- ; loads url into target")                                          \
     X(StoreRegister, 0x87, Register, "a -- a ; copies a into the register")                        \
     X(ConstantPool, 0x88, ConstantPool, "-- ; defines the constant pool")                          \
@@ -144,9 +144,9 @@ struct PushValue {
         Constant16 = 9,
     };
     Type type = Type::Undefined;
-    std::string text;     // String
-    double number = 0;    // Float (exactly a float), Double
-    int32_t integer = 0;  // Integer; Boolean 0/1; Register, Constant8, Constant16 index
+    std::string text;    // String
+    double number = 0;   // Float (exactly a float), Double
+    int32_t integer = 0; // Integer; Boolean 0/1; Register, Constant8, Constant16 index
 
     static PushValue string(std::string s) { return {Type::String, std::move(s), 0, 0}; }
     static PushValue float32(float f) { return {Type::Float, {}, f, 0}; }

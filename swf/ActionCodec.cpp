@@ -17,15 +17,21 @@ namespace ap = action_payload;
 
 template <typename P> base::Result<P> read_payload(BitReader& r);
 
-template <> base::Result<ap::None> read_payload(BitReader&) { return ap::None{}; }
-template <> base::Result<ap::Frame> read_payload(BitReader& r) { return ap::Frame{TRY(r.u16())}; }
+template <> base::Result<ap::None> read_payload(BitReader&) {
+    return ap::None{};
+}
+template <> base::Result<ap::Frame> read_payload(BitReader& r) {
+    return ap::Frame{TRY(r.u16())};
+}
 template <> base::Result<ap::GetUrl> read_payload(BitReader& r) {
     ap::GetUrl p;
     p.url = TRY(r.cstring());
     p.target = TRY(r.cstring());
     return p;
 }
-template <> base::Result<ap::Register> read_payload(BitReader& r) { return ap::Register{TRY(r.u8())}; }
+template <> base::Result<ap::Register> read_payload(BitReader& r) {
+    return ap::Register{TRY(r.u8())};
+}
 template <> base::Result<ap::ConstantPool> read_payload(BitReader& r) {
     uint16_t count = TRY(r.u16());
     // Each constant takes at least its terminator, which bounds the count.
@@ -43,14 +49,22 @@ template <> base::Result<ap::WaitForFrame> read_payload(BitReader& r) {
     p.skip_count = TRY(r.u8());
     return p;
 }
-template <> base::Result<ap::Text> read_payload(BitReader& r) { return ap::Text{TRY(r.cstring())}; }
-template <> base::Result<ap::SkipCount> read_payload(BitReader& r) { return ap::SkipCount{TRY(r.u8())}; }
+template <> base::Result<ap::Text> read_payload(BitReader& r) {
+    return ap::Text{TRY(r.cstring())};
+}
+template <> base::Result<ap::SkipCount> read_payload(BitReader& r) {
+    return ap::SkipCount{TRY(r.u8())};
+}
 template <> base::Result<ap::Raw> read_payload(BitReader& r) {
     auto bytes = TRY(r.bytes(r.remaining()));
     return ap::Raw{std::vector<uint8_t>(bytes.begin(), bytes.end())};
 }
-template <> base::Result<ap::Branch> read_payload(BitReader& r) { return ap::Branch{TRY(r.s16())}; }
-template <> base::Result<ap::Byte> read_payload(BitReader& r) { return ap::Byte{TRY(r.u8())}; }
+template <> base::Result<ap::Branch> read_payload(BitReader& r) {
+    return ap::Branch{TRY(r.s16())};
+}
+template <> base::Result<ap::Byte> read_payload(BitReader& r) {
+    return ap::Byte{TRY(r.u8())};
+}
 template <> base::Result<ap::GotoFrame2> read_payload(BitReader& r) {
     uint8_t flags = TRY(r.u8());
     if ((flags & 0xFC) != 0)
@@ -67,16 +81,26 @@ base::Result<PushValue> read_push_value(BitReader& r) {
     std::size_t at = r.offset();
     uint8_t type = TRY(r.u8());
     switch (static_cast<T>(type)) {
-    case T::String: return PushValue::string(TRY(r.cstring()));
-    case T::Float: return PushValue::float32(TRY(r.f32()));
-    case T::Null: return PushValue::null();
-    case T::Undefined: return PushValue::undefined();
-    case T::Register: return PushValue::reg(TRY(r.u8()));
-    case T::Boolean: return PushValue{T::Boolean, {}, 0, TRY(r.u8())};
-    case T::Double: return PushValue::float64(TRY(r.f64()));
-    case T::Integer: return PushValue::int32(static_cast<int32_t>(TRY(r.u32())));
-    case T::Constant8: return PushValue{T::Constant8, {}, 0, TRY(r.u8())};
-    case T::Constant16: return PushValue{T::Constant16, {}, 0, TRY(r.u16())};
+    case T::String:
+        return PushValue::string(TRY(r.cstring()));
+    case T::Float:
+        return PushValue::float32(TRY(r.f32()));
+    case T::Null:
+        return PushValue::null();
+    case T::Undefined:
+        return PushValue::undefined();
+    case T::Register:
+        return PushValue::reg(TRY(r.u8()));
+    case T::Boolean:
+        return PushValue{T::Boolean, {}, 0, TRY(r.u8())};
+    case T::Double:
+        return PushValue::float64(TRY(r.f64()));
+    case T::Integer:
+        return PushValue::int32(static_cast<int32_t>(TRY(r.u32())));
+    case T::Constant8:
+        return PushValue{T::Constant8, {}, 0, TRY(r.u8())};
+    case T::Constant16:
+        return PushValue{T::Constant16, {}, 0, TRY(r.u16())};
     }
     return base::Error::at(at, "Push value of unknown type " + std::to_string(type));
 }
@@ -157,16 +181,29 @@ struct PayloadWriter {
         for (const auto& v : p.values) {
             w.u8(static_cast<uint8_t>(v.type));
             switch (v.type) {
-            case T::String: w.cstring(v.text); break;
-            case T::Float: w.f32(static_cast<float>(v.number)); break;
+            case T::String:
+                w.cstring(v.text);
+                break;
+            case T::Float:
+                w.f32(static_cast<float>(v.number));
+                break;
             case T::Null:
-            case T::Undefined: break;
+            case T::Undefined:
+                break;
             case T::Register:
             case T::Boolean:
-            case T::Constant8: w.u8(static_cast<uint8_t>(v.integer)); break;
-            case T::Double: w.f64(v.number); break;
-            case T::Integer: w.u32(static_cast<uint32_t>(v.integer)); break;
-            case T::Constant16: w.u16(static_cast<uint16_t>(v.integer)); break;
+            case T::Constant8:
+                w.u8(static_cast<uint8_t>(v.integer));
+                break;
+            case T::Double:
+                w.f64(v.number);
+                break;
+            case T::Integer:
+                w.u32(static_cast<uint32_t>(v.integer));
+                break;
+            case T::Constant16:
+                w.u16(static_cast<uint16_t>(v.integer));
+                break;
             }
         }
     }

@@ -38,7 +38,9 @@ base::Result<int32_t> BitReader::sb(unsigned bits) {
     return static_cast<int32_t>(raw);
 }
 
-base::Result<bool> BitReader::flag() { return TRY(ub(1)) != 0; }
+base::Result<bool> BitReader::flag() {
+    return TRY(ub(1)) != 0;
+}
 
 base::Result<uint8_t> BitReader::u8() {
     TRY(need(1, "byte field"));
@@ -61,7 +63,9 @@ base::Result<uint32_t> BitReader::u32() {
     return v;
 }
 
-base::Result<int16_t> BitReader::s16() { return static_cast<int16_t>(TRY(u16())); }
+base::Result<int16_t> BitReader::s16() {
+    return static_cast<int16_t>(TRY(u16()));
+}
 
 base::Result<float> BitReader::f32() {
     static_assert(sizeof(float) == 4);

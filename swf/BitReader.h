@@ -17,7 +17,7 @@
 namespace swf {
 
 class BitReader {
-public:
+  public:
     explicit BitReader(std::span<const uint8_t> bytes, std::size_t base_offset = 0)
         : m_bytes(bytes), m_base(base_offset) {}
 
@@ -38,9 +38,9 @@ public:
     base::Result<uint32_t> u32();
     base::Result<int16_t> s16();
     base::Result<float> f32();
-    base::Result<double> f64(); // DOUBLE: the high 32-bit half is stored first
-    base::Result<std::string> cstring();             // zero-terminated
-    base::Result<std::string> string_u8_length();    // UI8 length, no terminator
+    base::Result<double> f64();                   // DOUBLE: the high 32-bit half is stored first
+    base::Result<std::string> cstring();          // zero-terminated
+    base::Result<std::string> string_u8_length(); // UI8 length, no terminator
     base::Result<std::span<const uint8_t>> bytes(std::size_t count);
 
     // A reader over the next `count` bytes, which this one skips.
@@ -55,11 +55,13 @@ public:
     bool at_end() const { return remaining() == 0; }
     std::span<const uint8_t> data() const { return m_bytes; }
 
-    base::Error error(std::string reason) const { return base::Error::at(offset(), std::move(reason)); }
+    base::Error error(std::string reason) const {
+        return base::Error::at(offset(), std::move(reason));
+    }
     // Errors unless every byte has been read.
     base::Status expect_end(std::string_view what) const;
 
-private:
+  private:
     base::Status need(std::size_t count, std::string_view what);
 
     std::span<const uint8_t> m_bytes;

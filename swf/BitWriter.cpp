@@ -6,7 +6,9 @@
 
 namespace swf {
 
-unsigned unsigned_bits(uint32_t value) { return static_cast<unsigned>(std::bit_width(value)); }
+unsigned unsigned_bits(uint32_t value) {
+    return static_cast<unsigned>(std::bit_width(value));
+}
 
 unsigned signed_bits(int32_t value) {
     if (value == 0)
@@ -49,7 +51,9 @@ void BitWriter::u32(uint32_t v) {
         u8(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void BitWriter::f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+void BitWriter::f32(float v) {
+    u32(std::bit_cast<uint32_t>(v));
+}
 
 void BitWriter::f64(double v) {
     uint64_t bits = std::bit_cast<uint64_t>(v);

@@ -19,7 +19,7 @@ unsigned unsigned_bits(uint32_t value);
 unsigned signed_bits(int32_t value);
 
 class BitWriter {
-public:
+  public:
     void ub(unsigned bits, uint32_t value);
     void sb(unsigned bits, int32_t value);
     void fb(unsigned bits, int32_t value) { sb(bits, value); }
@@ -44,7 +44,7 @@ public:
     const std::vector<uint8_t>& data() const { return m_out; }
     std::vector<uint8_t> take() { return std::move(m_out); }
 
-private:
+  private:
     std::vector<uint8_t> m_out;
     unsigned m_bit = 0; // bits used in the last byte; 0 when aligned
 };

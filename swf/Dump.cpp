@@ -20,7 +20,9 @@ std::string num(double v) {
     return ec == std::errc{} ? std::string(buf, end) : "?";
 }
 
-std::string px(int32_t twips) { return num(twips_to_px(twips)); }
+std::string px(int32_t twips) {
+    return num(twips_to_px(twips));
+}
 
 std::string hex_color(const Rgba& c, bool with_alpha) {
     char buf[16];
@@ -50,16 +52,16 @@ std::string matrix(const Matrix& m) {
 std::string cxform(const ColorTransform& c) {
     std::string s;
     if (c.has_mult)
-        s += " mult " + num(c.mult_r / 256.0) + " " + num(c.mult_g / 256.0) + " " + num(c.mult_b / 256.0) +
-             " " + num(c.mult_a / 256.0);
+        s += " mult " + num(c.mult_r / 256.0) + " " + num(c.mult_g / 256.0) + " " +
+             num(c.mult_b / 256.0) + " " + num(c.mult_a / 256.0);
     if (c.has_add)
-        s += " add " + std::to_string(c.add_r) + " " + std::to_string(c.add_g) + " " + std::to_string(c.add_b) +
-             " " + std::to_string(c.add_a);
+        s += " add " + std::to_string(c.add_r) + " " + std::to_string(c.add_g) + " " +
+             std::to_string(c.add_b) + " " + std::to_string(c.add_a);
     return s.empty() ? " none" : s;
 }
 
 class Printer {
-public:
+  public:
     std::string take() { return std::move(m_out); }
 
     void line(const std::string& text) {
@@ -86,7 +88,7 @@ public:
         }
     }
 
-private:
+  private:
     void nested(auto&& body) {
         ++m_depth;
         body();
@@ -102,7 +104,8 @@ private:
 
     void styles(const StyleSet& set) {
         for (std::size_t i = 0; i < set.fills.size(); ++i)
-            line("fill " + std::to_string(i + 1) + " solid " + hex_color(set.fills[i].color, false));
+            line("fill " + std::to_string(i + 1) + " solid " +
+                 hex_color(set.fills[i].color, false));
         for (std::size_t i = 0; i < set.lines.size(); ++i)
             line("line " + std::to_string(i + 1) + " width " + px(set.lines[i].width) + " px " +
                  hex_color(set.lines[i].color, false));
@@ -113,8 +116,8 @@ private:
             if (const auto* e = std::get_if<StraightEdge>(&record)) {
                 line("line (" + px(e->dx) + ", " + px(e->dy) + ")");
             } else if (const auto* c = std::get_if<CurvedEdge>(&record)) {
-                line("curve (" + px(c->control_dx) + ", " + px(c->control_dy) + ") (" + px(c->anchor_dx) + ", " +
-                     px(c->anchor_dy) + ")");
+                line("curve (" + px(c->control_dx) + ", " + px(c->control_dy) + ") (" +
+                     px(c->anchor_dx) + ", " + px(c->anchor_dy) + ")");
             } else {
                 const auto& s = std::get<StyleChange>(record);
                 std::string text = "style";
@@ -156,10 +159,12 @@ private:
     }
 
     void print(const ShowFrame&) { line("ShowFrame"); }
-    void print(const SetBackgroundColor& t) { line("SetBackgroundColor " + hex_color(t.color, false)); }
+    void print(const SetBackgroundColor& t) {
+        line("SetBackgroundColor " + hex_color(t.color, false));
+    }
     void print(const DefineShape& t) {
-        line(std::string(t.version == 1 ? "DefineShape" : "DefineShape2") + " id " + std::to_string(t.id) +
-             " bounds " + rect(t.bounds));
+        line(std::string(t.version == 1 ? "DefineShape" : "DefineShape2") + " id " +
+             std::to_string(t.id) + " bounds " + rect(t.bounds));
         nested([&] {
             styles(t.shape.styles);
             records(t.shape.records);
@@ -171,12 +176,14 @@ private:
             line("start bounds " + rect(t.start_bounds));
             line("end bounds " + rect(t.end_bounds));
             for (std::size_t i = 0; i < t.fills.size(); ++i)
-                line("fill " + std::to_string(i + 1) + " solid " + hex_color(t.fills[i].start_color, true) + " -> " +
+                line("fill " + std::to_string(i + 1) + " solid " +
+                     hex_color(t.fills[i].start_color, true) + " -> " +
                      hex_color(t.fills[i].end_color, true));
             for (std::size_t i = 0; i < t.lines.size(); ++i) {
                 const auto& l = t.lines[i];
-                line("line " + std::to_string(i + 1) + " width " + px(l.start_width) + " -> " + px(l.end_width) +
-                     " px " + hex_color(l.start_color, true) + " -> " + hex_color(l.end_color, true));
+                line("line " + std::to_string(i + 1) + " width " + px(l.start_width) + " -> " +
+                     px(l.end_width) + " px " + hex_color(l.start_color, true) + " -> " +
+                     hex_color(l.end_color, true));
             }
             line("start edges");
             nested([&] { records(t.start_edges); });
@@ -185,7 +192,8 @@ private:
         });
     }
     void print(const DefineFont& t) {
-        line("DefineFont id " + std::to_string(t.id) + ", " + std::to_string(t.glyphs.size()) + " glyphs");
+        line("DefineFont id " + std::to_string(t.id) + ", " + std::to_string(t.glyphs.size()) +
+             " glyphs");
         nested([&] { glyphs(t.glyphs); });
     }
     void print(const DefineFontInfo2& t) {
@@ -211,7 +219,8 @@ private:
             for (const auto& r : t.records) {
                 std::string text = "record";
                 if (r.font_id)
-                    text += " font " + std::to_string(*r.font_id) + " height " + px(r.height.value_or(0)) + " px";
+                    text += " font " + std::to_string(*r.font_id) + " height " +
+                            px(r.height.value_or(0)) + " px";
                 if (r.color)
                     text += " color " + hex_color(*r.color, false);
                 if (r.x_offset)
@@ -221,7 +230,8 @@ private:
                 line(text);
                 nested([&] {
                     for (const auto& g : r.glyphs)
-                        line("glyph " + std::to_string(g.index) + " advance " + px(g.advance) + " px");
+                        line("glyph " + std::to_string(g.index) + " advance " + px(g.advance) +
+                             " px");
                 });
             }
         });
@@ -231,10 +241,11 @@ private:
         line("DefineEditText id " + std::to_string(t.id) + " bounds " + rect(t.bounds));
         nested([&] {
             static constexpr std::pair<uint16_t, const char*> kNames[] = {
-                {E::kWordWrap, "word-wrap"}, {E::kMultiline, "multiline"}, {E::kPassword, "password"},
-                {E::kReadOnly, "read-only"}, {E::kAutoSize, "auto-size"},  {E::kNoSelect, "no-select"},
-                {E::kBorder, "border"},      {E::kWasStatic, "was-static"}, {E::kHtml, "html"},
-                {E::kUseOutlines, "use-outlines"},
+                {E::kWordWrap, "word-wrap"}, {E::kMultiline, "multiline"},
+                {E::kPassword, "password"},  {E::kReadOnly, "read-only"},
+                {E::kAutoSize, "auto-size"}, {E::kNoSelect, "no-select"},
+                {E::kBorder, "border"},      {E::kWasStatic, "was-static"},
+                {E::kHtml, "html"},          {E::kUseOutlines, "use-outlines"},
             };
             std::string text = "flags";
             for (const auto& [bit, name] : kNames)
@@ -250,9 +261,9 @@ private:
             if (t.layout) {
                 static constexpr const char* kAlign[] = {"left", "right", "center", "justify"};
                 const auto& l = *t.layout;
-                line(std::string("layout align ") + (l.align < 4 ? kAlign[l.align] : "?") + " margins " +
-                     px(l.left_margin) + " " + px(l.right_margin) + " indent " + px(l.indent) + " leading " +
-                     px(l.leading) + " px");
+                line(std::string("layout align ") + (l.align < 4 ? kAlign[l.align] : "?") +
+                     " margins " + px(l.left_margin) + " " + px(l.right_margin) + " indent " +
+                     px(l.indent) + " leading " + px(l.leading) + " px");
             }
             line("variable " + quoted(t.variable));
             if (t.initial_text)
@@ -260,7 +271,8 @@ private:
         });
     }
     void print(const DefineButton2& t) {
-        line("DefineButton2 id " + std::to_string(t.id) + (t.track_as_menu ? " track-as-menu" : ""));
+        line("DefineButton2 id " + std::to_string(t.id) +
+             (t.track_as_menu ? " track-as-menu" : ""));
         nested([&] {
             for (const auto& r : t.records) {
                 std::string states;
@@ -272,8 +284,8 @@ private:
                     states += " down";
                 if (r.states & ButtonRecord::kHit)
                     states += " hit";
-                line("record" + states + " character " + std::to_string(r.character_id) + " depth " +
-                     std::to_string(r.depth));
+                line("record" + states + " character " + std::to_string(r.character_id) +
+                     " depth " + std::to_string(r.depth));
                 nested([&] {
                     line("matrix " + matrix(r.matrix));
                     line("color transform" + cxform(r.color_transform));
@@ -287,7 +299,8 @@ private:
         });
     }
     void print(const DefineSprite& t) {
-        line("DefineSprite id " + std::to_string(t.id) + ", " + std::to_string(t.frame_count) + " frames");
+        line("DefineSprite id " + std::to_string(t.id) + ", " + std::to_string(t.frame_count) +
+             " frames");
         nested([&] { tags(t.tags); });
     }
     void print(const PlaceObject2& t) {
@@ -319,11 +332,14 @@ private:
                 line("character " + std::to_string(a.character_id) + " as " + quoted(a.name));
         });
     }
-    void print(const EnableDebugger2& t) { line("EnableDebugger2 password digest " + quoted(t.password_digest)); }
+    void print(const EnableDebugger2& t) {
+        line("EnableDebugger2 password digest " + quoted(t.password_digest));
+    }
     void print(const FrameLabel& t) { line("FrameLabel " + quoted(t.name)); }
     void print(const UnknownTag& t) {
         const char* name = tag_name(t.code);
-        line("UnknownTag " + std::to_string(t.code) + (name != nullptr ? std::string(" (") + name + ")" : "") + ", " +
+        line("UnknownTag " + std::to_string(t.code) +
+             (name != nullptr ? std::string(" (") + name + ")" : "") + ", " +
              std::to_string(t.body.size()) + " bytes");
     }
 
@@ -336,9 +352,11 @@ private:
 std::string dump_movie(const Movie& movie, std::optional<std::size_t> file_length) {
     std::size_t length = file_length ? *file_length : write_movie(movie).size();
     Printer p;
-    p.line("FWS version " + std::to_string(movie.version) + ", file length " + std::to_string(length) + " bytes");
+    p.line("FWS version " + std::to_string(movie.version) + ", file length " +
+           std::to_string(length) + " bytes");
     const Rect& f = movie.frame_size;
-    p.line("frame size " + px(f.xmax - f.xmin) + " x " + px(f.ymax - f.ymin) + " px (" + rect(f) + ")");
+    p.line("frame size " + px(f.xmax - f.xmin) + " x " + px(f.ymax - f.ymin) + " px (" + rect(f) +
+           ")");
     p.line("frame rate " + num(movie.frame_rate / 256.0) + " fps");
     p.line("frame count " + std::to_string(movie.frame_count));
     p.tags(movie.tags);

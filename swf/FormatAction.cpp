@@ -42,25 +42,42 @@ std::string hex_bytes(const std::vector<uint8_t>& bytes) {
 std::string push_value(const PushValue& v) {
     using T = PushValue::Type;
     switch (v.type) {
-    case T::String: return quoted(v.text);
-    case T::Float: return joined({number(v.number, ".0"), "f"});
-    case T::Null: return "null";
-    case T::Undefined: return "undefined";
-    case T::Register: return joined({"r", std::to_string(v.integer)});
-    case T::Boolean: return v.integer == 0 ? "false" : v.integer == 1 ? "true" : joined({"boolean ", std::to_string(v.integer)});
-    case T::Double: return number(v.number, ".0");
-    case T::Integer: return std::to_string(v.integer);
+    case T::String:
+        return quoted(v.text);
+    case T::Float:
+        return joined({number(v.number, ".0"), "f"});
+    case T::Null:
+        return "null";
+    case T::Undefined:
+        return "undefined";
+    case T::Register:
+        return joined({"r", std::to_string(v.integer)});
+    case T::Boolean:
+        return v.integer == 0   ? "false"
+               : v.integer == 1 ? "true"
+                                : joined({"boolean ", std::to_string(v.integer)});
+    case T::Double:
+        return number(v.number, ".0");
+    case T::Integer:
+        return std::to_string(v.integer);
     case T::Constant8:
-    case T::Constant16: return joined({"c", std::to_string(v.integer)});
+    case T::Constant16:
+        return joined({"c", std::to_string(v.integer)});
     }
     return "?";
 }
 
 struct PayloadText {
     std::string operator()(const ap::None&) const { return {}; }
-    std::string operator()(const ap::Frame& p) const { return joined({" ", std::to_string(p.frame)}); }
-    std::string operator()(const ap::GetUrl& p) const { return joined({" ", quoted(p.url), " ", quoted(p.target)}); }
-    std::string operator()(const ap::Register& p) const { return joined({" ", std::to_string(p.reg)}); }
+    std::string operator()(const ap::Frame& p) const {
+        return joined({" ", std::to_string(p.frame)});
+    }
+    std::string operator()(const ap::GetUrl& p) const {
+        return joined({" ", quoted(p.url), " ", quoted(p.target)});
+    }
+    std::string operator()(const ap::Register& p) const {
+        return joined({" ", std::to_string(p.reg)});
+    }
     std::string operator()(const ap::ConstantPool& p) const {
         std::string s;
         for (std::size_t i = 0; i < p.constants.size(); ++i)
@@ -71,7 +88,9 @@ struct PayloadText {
         return joined({" ", std::to_string(p.frame), " skip ", std::to_string(p.skip_count)});
     }
     std::string operator()(const ap::Text& p) const { return joined({" ", quoted(p.text)}); }
-    std::string operator()(const ap::SkipCount& p) const { return joined({" skip ", std::to_string(p.skip_count)}); }
+    std::string operator()(const ap::SkipCount& p) const {
+        return joined({" skip ", std::to_string(p.skip_count)});
+    }
     std::string operator()(const ap::Raw& p) const { return joined({" ", hex_bytes(p.bytes)}); }
     std::string operator()(const ap::Push& p) const {
         std::string s;

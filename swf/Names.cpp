@@ -14,7 +14,9 @@ const char* action_name(ActionCode code) {
     return nullptr;
 }
 
-bool is_known_action(uint8_t code) { return action_name(static_cast<ActionCode>(code)) != nullptr; }
+bool is_known_action(uint8_t code) {
+    return action_name(static_cast<ActionCode>(code)) != nullptr;
+}
 
 const char* tag_name(uint16_t code) {
     switch (static_cast<TagCode>(code)) {

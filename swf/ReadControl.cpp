@@ -108,11 +108,16 @@ namespace {
 
 base::Result<TagBody> read_simple_body(uint16_t code, BitReader& r) {
     switch (static_cast<TagCode>(code)) {
-    case TagCode::ShowFrame: return TagBody{ShowFrame{}};
-    case TagCode::SetBackgroundColor: return TagBody{SetBackgroundColor{TRY(read_rgb(r))}};
-    case TagCode::RemoveObject2: return TagBody{RemoveObject2{TRY(r.u16())}};
-    case TagCode::DoAction: return TagBody{DoAction{TRY(read_rest_as_actions(r))}};
-    case TagCode::FrameLabel: return TagBody{FrameLabel{TRY(r.cstring())}};
+    case TagCode::ShowFrame:
+        return TagBody{ShowFrame{}};
+    case TagCode::SetBackgroundColor:
+        return TagBody{SetBackgroundColor{TRY(read_rgb(r))}};
+    case TagCode::RemoveObject2:
+        return TagBody{RemoveObject2{TRY(r.u16())}};
+    case TagCode::DoAction:
+        return TagBody{DoAction{TRY(read_rest_as_actions(r))}};
+    case TagCode::FrameLabel:
+        return TagBody{FrameLabel{TRY(r.cstring())}};
     case TagCode::EnableDebugger2: {
         EnableDebugger2 t;
         t.reserved = TRY(r.u16());
@@ -132,7 +137,8 @@ base::Result<TagBody> read_simple_body(uint16_t code, BitReader& r) {
         }
         return TagBody{t};
     }
-    default: break;
+    default:
+        break;
     }
     auto body = TRY(r.bytes(r.remaining()));
     return TagBody{UnknownTag{code, std::vector<uint8_t>(body.begin(), body.end())}};
@@ -140,18 +146,30 @@ base::Result<TagBody> read_simple_body(uint16_t code, BitReader& r) {
 
 base::Result<TagBody> read_body(uint16_t code, BitReader& r) {
     switch (static_cast<TagCode>(code)) {
-    case TagCode::DefineShape: return TagBody{TRY(read_define_shape(r, 1))};
-    case TagCode::DefineShape2: return TagBody{TRY(read_define_shape(r, 2))};
-    case TagCode::DefineMorphShape: return TagBody{TRY(read_define_morph_shape(r))};
-    case TagCode::DefineFont: return TagBody{TRY(read_define_font(r))};
-    case TagCode::DefineFontInfo2: return TagBody{TRY(read_define_font_info2(r))};
-    case TagCode::DefineFont2: return TagBody{TRY(read_define_font2(r))};
-    case TagCode::DefineText: return TagBody{TRY(read_define_text(r))};
-    case TagCode::DefineEditText: return TagBody{TRY(read_define_edit_text(r))};
-    case TagCode::DefineButton2: return TagBody{TRY(read_define_button2(r))};
-    case TagCode::DefineSprite: return TagBody{TRY(read_define_sprite(r))};
-    case TagCode::PlaceObject2: return TagBody{TRY(read_place_object2(r))};
-    default: return read_simple_body(code, r);
+    case TagCode::DefineShape:
+        return TagBody{TRY(read_define_shape(r, 1))};
+    case TagCode::DefineShape2:
+        return TagBody{TRY(read_define_shape(r, 2))};
+    case TagCode::DefineMorphShape:
+        return TagBody{TRY(read_define_morph_shape(r))};
+    case TagCode::DefineFont:
+        return TagBody{TRY(read_define_font(r))};
+    case TagCode::DefineFontInfo2:
+        return TagBody{TRY(read_define_font_info2(r))};
+    case TagCode::DefineFont2:
+        return TagBody{TRY(read_define_font2(r))};
+    case TagCode::DefineText:
+        return TagBody{TRY(read_define_text(r))};
+    case TagCode::DefineEditText:
+        return TagBody{TRY(read_define_edit_text(r))};
+    case TagCode::DefineButton2:
+        return TagBody{TRY(read_define_button2(r))};
+    case TagCode::DefineSprite:
+        return TagBody{TRY(read_define_sprite(r))};
+    case TagCode::PlaceObject2:
+        return TagBody{TRY(read_place_object2(r))};
+    default:
+        return read_simple_body(code, r);
     }
 }
 
@@ -174,8 +192,10 @@ bool is_modelled(TagCode code) {
     case TagCode::DoAction:
     case TagCode::ExportAssets:
     case TagCode::EnableDebugger2:
-    case TagCode::FrameLabel: return true;
-    default: return false;
+    case TagCode::FrameLabel:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -187,8 +207,10 @@ bool allowed_in_sprite(uint16_t code) {
     case TagCode::PlaceObject2:
     case TagCode::RemoveObject2:
     case TagCode::DoAction:
-    case TagCode::FrameLabel: return true;
-    default: return !is_modelled(static_cast<TagCode>(code));
+    case TagCode::FrameLabel:
+        return true;
+    default:
+        return !is_modelled(static_cast<TagCode>(code));
     }
 }
 
@@ -214,8 +236,9 @@ base::Result<std::vector<Tag>> read_tag_list(BitReader& r, TagScope scope) {
             length = TRY(r.u32());
         std::string label = tag_label(code);
         if (length > r.remaining())
-            return base::Error::at(at, label + " tag length " + std::to_string(length) + " runs past the end (" +
-                                           std::to_string(r.remaining()) + " bytes left)");
+            return base::Error::at(at, label + " tag length " + std::to_string(length) +
+                                           " runs past the end (" + std::to_string(r.remaining()) +
+                                           " bytes left)");
         BitReader body = TRY(r.sub(length, label));
         if (code == static_cast<uint16_t>(TagCode::End)) {
             if (length != 0)

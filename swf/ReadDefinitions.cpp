@@ -14,7 +14,8 @@ namespace {
 // Glyph i spans offsets[i] .. offsets[i+1] (the last one up to `end`) of
 // `table`, offsets counted from the start of the table.
 base::Result<std::vector<Glyph>> read_glyph_table(std::span<const uint8_t> table, std::size_t base,
-                                                  const std::vector<uint32_t>& offsets, std::size_t end) {
+                                                  const std::vector<uint32_t>& offsets,
+                                                  std::size_t end) {
     std::vector<Glyph> glyphs;
     glyphs.reserve(offsets.size());
     for (std::size_t i = 0; i < offsets.size(); ++i) {
@@ -22,7 +23,8 @@ base::Result<std::vector<Glyph>> read_glyph_table(std::span<const uint8_t> table
         std::size_t to = i + 1 < offsets.size() ? offsets[i + 1] : end;
         if (from > to || to > table.size())
             return base::Error::at(base, "glyph offset " + std::to_string(i) + " (" +
-                                             std::to_string(from) + ") is out of order or past the table");
+                                             std::to_string(from) +
+                                             ") is out of order or past the table");
         BitReader g(table.subspan(from, to - from), base + from);
         glyphs.push_back(TRY(read_glyph(g)));
         TRY(g.expect_end("glyph " + std::to_string(i)));
@@ -74,7 +76,8 @@ base::Result<DefineFont> read_define_font(BitReader& r) {
     std::span<const uint8_t> table = r.data().subspan(r.position());
     uint16_t first = TRY(r.u16());
     if (first == 0 || first % 2 != 0 || first > table.size())
-        return base::Error::at(base, "font offset table size " + std::to_string(first) + " is not valid");
+        return base::Error::at(base,
+                               "font offset table size " + std::to_string(first) + " is not valid");
     std::vector<uint32_t> offsets{first};
     for (std::size_t i = 1; i < first / 2u; ++i)
         offsets.push_back(TRY(r.u16()));

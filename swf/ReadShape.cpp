@@ -23,8 +23,8 @@ base::Result<std::size_t> read_style_count(BitReader& r, ShapeKind kind, std::si
 
 base::Status check_fill_type(BitReader& r, uint8_t type) {
     if (type != FillStyle::kSolid)
-        return base::Error::at(r.offset() - 1,
-                               "fill style type " + std::to_string(type) + " is not supported (solid fills only)");
+        return base::Error::at(r.offset() - 1, "fill style type " + std::to_string(type) +
+                                                   " is not supported (solid fills only)");
     return {};
 }
 
@@ -50,11 +50,12 @@ base::Result<StyleSet> read_style_set(BitReader& r, ShapeKind kind) {
     return set;
 }
 
-base::Status check_index(std::size_t at, std::optional<uint32_t> index,
-                         std::size_t count, const char* what) {
+base::Status check_index(std::size_t at, std::optional<uint32_t> index, std::size_t count,
+                         const char* what) {
     if (index && *index > count)
         return base::Error::at(at, std::string(what) + " index " + std::to_string(*index) +
-                                       " is past the " + std::to_string(count) + " styles of its set");
+                                       " is past the " + std::to_string(count) +
+                                       " styles of its set");
     return {};
 }
 

@@ -116,8 +116,8 @@ struct DefineFontInfo2 {
     static constexpr uint8_t kShiftJis = 0x10;
     static constexpr uint8_t kSmallText = 0x20;
     uint16_t font_id = 0;
-    std::string name;    // stored with an 8-bit length, no terminator
-    uint8_t flags = 0;   // the flag byte as stored (see the constants)
+    std::string name;  // stored with an 8-bit length, no terminator
+    uint8_t flags = 0; // the flag byte as stored (see the constants)
     uint8_t language = 0;
     std::vector<uint16_t> codes; // one per glyph, ascending
     bool operator==(const DefineFontInfo2&) const = default;
@@ -310,10 +310,9 @@ struct DefineSprite {
 };
 
 using TagBody = std::variant<ShowFrame, SetBackgroundColor, DefineShape, DefineMorphShape,
-                             DefineFont, DefineFontInfo2, DefineFont2, DefineText,
-                             DefineEditText, DefineButton2, DefineSprite, PlaceObject2,
-                             RemoveObject2, DoAction, ExportAssets, EnableDebugger2, FrameLabel,
-                             UnknownTag>;
+                             DefineFont, DefineFontInfo2, DefineFont2, DefineText, DefineEditText,
+                             DefineButton2, DefineSprite, PlaceObject2, RemoveObject2, DoAction,
+                             ExportAssets, EnableDebugger2, FrameLabel, UnknownTag>;
 
 struct Tag {
     TagBody body;
@@ -321,8 +320,9 @@ struct Tag {
     bool long_header = false;
 
     template <typename T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, Tag> && std::is_constructible_v<TagBody, T>)
-    Tag(T b, bool long_h = false) : body(std::move(b)), long_header(long_h) {}
+    requires(!std::is_same_v<std::remove_cvref_t<T>, Tag> && std::is_constructible_v<TagBody, T>)
+        Tag(T b, bool long_h = false)
+        : body(std::move(b)), long_header(long_h) {}
     Tag() = default;
     bool operator==(const Tag&) const = default;
 };

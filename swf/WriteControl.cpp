@@ -127,7 +127,9 @@ void write_tag_header(BitWriter& w, uint16_t code, std::size_t length, bool long
 
 } // namespace
 
-uint16_t tag_code(const Tag& tag) { return std::visit(CodeOf{}, tag.body); }
+uint16_t tag_code(const Tag& tag) {
+    return std::visit(CodeOf{}, tag.body);
+}
 
 void write_tag_list(BitWriter& w, const std::vector<Tag>& tags) {
     for (const auto& tag : tags) {

@@ -46,7 +46,8 @@ struct IndexBits {
 
 // Widths for the records from `from` on, up to and including the record
 // that brings the next style set (its indices still use these widths).
-IndexBits section_bits(const std::vector<ShapeRecord>& records, std::size_t from, StyleCounts counts) {
+IndexBits section_bits(const std::vector<ShapeRecord>& records, std::size_t from,
+                       StyleCounts counts) {
     uint32_t max_fill = static_cast<uint32_t>(counts.fills);
     uint32_t max_line = static_cast<uint32_t>(counts.lines);
     for (std::size_t i = from; i < records.size(); ++i) {
@@ -142,7 +143,8 @@ void write_shape_records(BitWriter& w, ShapeKind kind, const std::vector<ShapeRe
 
 void write_shape_with_style(BitWriter& w, ShapeKind kind, const Shape& shape) {
     write_style_set(w, kind, shape.styles);
-    write_shape_records(w, kind, shape.records, {shape.styles.fills.size(), shape.styles.lines.size()});
+    write_shape_records(w, kind, shape.records,
+                        {shape.styles.fills.size(), shape.styles.lines.size()});
 }
 
 void write_glyph(BitWriter& w, const Glyph& glyph) {

@@ -14,8 +14,7 @@ namespace bench {
 struct CairoFrame::State {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    ~State()
-    {
+    ~State() {
         if (cr)
             cairo_destroy(cr);
         if (surface)
@@ -23,8 +22,7 @@ struct CairoFrame::State {
     }
 };
 
-CairoFrame::CairoFrame(int width, int height) : m_state(std::make_unique<State>())
-{
+CairoFrame::CairoFrame(int width, int height) : m_state(std::make_unique<State>()) {
     m_state->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     m_state->cr = cairo_create(m_state->surface);
     // The same flattening tolerance as ours (a twentieth of a pixel).
@@ -36,8 +34,7 @@ CairoFrame::CairoFrame(int width, int height) : m_state(std::make_unique<State>(
 
 CairoFrame::~CairoFrame() = default;
 
-void CairoFrame::clear(swf::Rgba c)
-{
+void CairoFrame::clear(swf::Rgba c) {
     cairo_set_source_rgba(m_state->cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
     cairo_set_operator(m_state->cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(m_state->cr);
@@ -46,15 +43,13 @@ void CairoFrame::clear(swf::Rgba c)
 
 namespace {
 
-movie::Edge reversed(movie::Edge e)
-{
+movie::Edge reversed(movie::Edge e) {
     std::swap(e.from, e.to);
     return e;
 }
 
 // Chains edges into contours by their end points, in the order met.
-std::vector<std::vector<movie::Edge>> chain(std::vector<movie::Edge> edges)
-{
+std::vector<std::vector<movie::Edge>> chain(std::vector<movie::Edge> edges) {
     std::vector<std::vector<movie::Edge>> contours;
     std::multimap<std::pair<double, double>, std::size_t> starts;
     for (std::size_t i = 0; i < edges.size(); ++i)
@@ -68,7 +63,8 @@ std::vector<std::vector<movie::Edge>> chain(std::vector<movie::Edge> edges)
             used[at] = true;
             contour.push_back(edges[at]);
             auto [lo, hi] = starts.equal_range({edges[at].to.x, edges[at].to.y});
-            auto next = std::find_if(lo, hi, [&](auto const& entry) { return !used[entry.second]; });
+            auto next =
+                std::find_if(lo, hi, [&](auto const& entry) { return !used[entry.second]; });
             if (next == hi)
                 break;
             at = next->second;
@@ -77,8 +73,7 @@ std::vector<std::vector<movie::Edge>> chain(std::vector<movie::Edge> edges)
     return contours;
 }
 
-void add_contours(cairo_t* cr, const CairoFrame::Path& path, const render::Matrix& m)
-{
+void add_contours(cairo_t* cr, const CairoFrame::Path& path, const render::Matrix& m) {
     cairo_new_path(cr);
     for (auto const& contour : path.contours) {
         movie::Point const start = m.apply(contour.front().from);
@@ -87,8 +82,9 @@ void add_contours(cairo_t* cr, const CairoFrame::Path& path, const render::Matri
             movie::Point const from = m.apply(edge.from), to = m.apply(edge.to);
             if (edge.curved) {
                 movie::Point const c = m.apply(edge.control);
-                cairo_curve_to(cr, from.x + 2.0 / 3 * (c.x - from.x), from.y + 2.0 / 3 * (c.y - from.y),
-                               to.x + 2.0 / 3 * (c.x - to.x), to.y + 2.0 / 3 * (c.y - to.y), to.x, to.y);
+                cairo_curve_to(cr, from.x + 2.0 / 3 * (c.x - from.x),
+                               from.y + 2.0 / 3 * (c.y - from.y), to.x + 2.0 / 3 * (c.x - to.x),
+                               to.y + 2.0 / 3 * (c.y - to.y), to.x, to.y);
             } else {
                 cairo_line_to(cr, to.x, to.y);
             }
@@ -100,8 +96,7 @@ void add_contours(cairo_t* cr, const CairoFrame::Path& path, const render::Matri
 
 } // namespace
 
-const std::vector<CairoFrame::Path>& CairoFrame::paths_of(const movie::ShapeGeometry& geometry)
-{
+const std::vector<CairoFrame::Path>& CairoFrame::paths_of(const movie::ShapeGeometry& geometry) {
     auto found = m_paths.find(&geometry);
     if (found != m_paths.end())
         return found->second;
@@ -126,15 +121,15 @@ const std::vector<CairoFrame::Path>& CairoFrame::paths_of(const movie::ShapeGeom
                 if (e.line == line)
                     edges.push_back(e);
             if (!edges.empty())
-                paths.push_back({layer.lines[line - 1].color, layer.lines[line - 1].width, true, chain(std::move(edges))});
+                paths.push_back({layer.lines[line - 1].color, layer.lines[line - 1].width, true,
+                                 chain(std::move(edges))});
         }
     }
     return m_paths.emplace(&geometry, std::move(paths)).first->second;
 }
 
 void CairoFrame::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                            const render::ColorTransform& color)
-{
+                            const render::ColorTransform& color) {
     cairo_t* cr = m_state->cr;
     double const scale = std::sqrt(std::abs(matrix.determinant()));
     for (Path const& path : paths_of(geometry)) {
@@ -153,8 +148,7 @@ void CairoFrame::draw_shape(const movie::ShapeGeometry& geometry, const render::
 }
 
 void CairoFrame::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                           const render::Matrix& matrix, const render::ColorTransform& color)
-{
+                           const render::Matrix& matrix, const render::ColorTransform& color) {
     // The pen as our static texts move it; each glyph in its record's colour.
     render::Matrix const placed = matrix * render::from_swf(text.matrix);
     movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {

@@ -17,7 +17,7 @@
 namespace bench {
 
 class CairoFrame {
-public:
+  public:
     CairoFrame(int width, int height);
     ~CairoFrame();
     CairoFrame(const CairoFrame&) = delete;
@@ -26,8 +26,8 @@ public:
     void clear(swf::Rgba color);
     void draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
                     const render::ColorTransform& color);
-    void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs, const render::Matrix& matrix,
-                   const render::ColorTransform& color);
+    void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
+                   const render::Matrix& matrix, const render::ColorTransform& color);
 
     // One region or line style: contours of edges, in shape pixels.
     struct Path {
@@ -37,7 +37,7 @@ public:
         std::vector<std::vector<movie::Edge>> contours;
     };
 
-private:
+  private:
     const std::vector<Path>& paths_of(const movie::ShapeGeometry& geometry);
     struct State;
     std::unique_ptr<State> m_state;

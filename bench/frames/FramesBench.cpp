@@ -26,10 +26,11 @@ struct Prepared {
     std::vector<render::DrawItem> items; // matrices for a 400 x 400 view
 };
 
-render::Matrix to_render(const stage::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+render::Matrix to_render(const stage::Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
 
-render::ColorTransform to_render(const stage::ColorTransform& c)
-{
+render::ColorTransform to_render(const stage::ColorTransform& c) {
     render::ColorTransform out;
     for (int i = 0; i < 4; ++i) {
         out.mult[static_cast<std::size_t>(i)] = c.mult[i];
@@ -41,8 +42,7 @@ render::ColorTransform to_render(const stage::ColorTransform& c)
 // Morph shapes are decoded at their ratio once, into `morphs`, so that
 // both sides draw the same geometry.
 Prepared prepare(const bench::Scene& scene, const control::MovieGlyphs& glyphs,
-                 std::deque<movie::ShapeGeometry>& morphs)
-{
+                 std::deque<movie::ShapeGeometry>& morphs) {
     Prepared out{scene.name, {}};
     for (stage::DrawItem const& from : scene.items) {
         render::DrawItem item;
@@ -66,8 +66,7 @@ Prepared prepare(const bench::Scene& scene, const control::MovieGlyphs& glyphs,
     return out;
 }
 
-std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& movie, int size)
-{
+std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& movie, int size) {
     render::Matrix const view = render::show_all(size, size, movie.width(), movie.height());
     std::vector<render::DrawItem> items = scene.items;
     for (auto& item : items)
@@ -75,8 +74,7 @@ std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& 
     return items;
 }
 
-void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size)
-{
+void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
     auto const items = placed(*scene, *movie, size);
     render::Renderer renderer;
     render::Bitmap bitmap(size, size);
@@ -86,8 +84,7 @@ void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
     }
 }
 
-void cairo(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size)
-{
+void cairo(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
     auto const items = placed(*scene, *movie, size);
     bench::CairoFrame canvas(size, size);
     for (auto _ : state) {
@@ -103,9 +100,8 @@ void cairo(benchmark::State& state, const Prepared* scene, const movie::Movie* m
 
 // Collects this run's timings to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto const& run : runs) {
             if (run.iterations == 0 || run.run_type != Run::RT_Iteration)
@@ -116,34 +112,34 @@ public:
             if (a == std::string::npos || b == a)
                 continue;
             auto& table = name.compare(0, a, "ours") == 0 ? m_ours : m_cairo;
-            table[{std::stoi(name.substr(b + 1)), name.substr(a + 1, b - a - 1)}] = run.GetAdjustedCPUTime();
+            table[{std::stoi(name.substr(b + 1)), name.substr(a + 1, b - a - 1)}] =
+                run.GetAdjustedCPUTime();
         }
     }
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
         std::map<int, std::pair<double, double>> totals;
         for (auto const& [key, ours] : m_ours) {
             auto const found = m_cairo.find(key);
             if (found == m_cairo.end())
                 continue;
-            std::printf("ours/cairo %-8s at %dx%d: %.2f\n", key.second.c_str(), key.first, key.first,
-                        ours / found->second);
+            std::printf("ours/cairo %-8s at %dx%d: %.2f\n", key.second.c_str(), key.first,
+                        key.first, ours / found->second);
             totals[key.first].first += ours;
             totals[key.first].second += found->second;
         }
         for (auto const& [size, sums] : totals)
-            std::printf("ours/cairo all screens at %dx%d: %.2f\n", size, size, sums.first / sums.second);
+            std::printf("ours/cairo all screens at %dx%d: %.2f\n", size, size,
+                        sums.first / sums.second);
     }
 
-private:
+  private:
     std::map<std::pair<int, std::string>, double> m_ours, m_cairo;
 };
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     auto movie = bench::embedded_movie();
     if (!movie) {
         std::printf("frames_bench: skipped, no movie to draw\n");
@@ -164,7 +160,8 @@ int main(int argc, char** argv)
             std::string const suffix = "/" + scene.name + "/" + std::to_string(size);
             benchmark::RegisterBenchmark(("ours" + suffix).c_str(), ours, &scene, movie.get(), size)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("cairo" + suffix).c_str(), cairo, &scene, movie.get(), size)
+            benchmark::RegisterBenchmark(("cairo" + suffix).c_str(), cairo, &scene, movie.get(),
+                                         size)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

@@ -16,8 +16,7 @@ const char* const kStartGame = "tick 75\n"
                                "text 100\n"
                                "click 440.85 249.35\n";
 
-std::shared_ptr<const movie::Movie> embedded_movie()
-{
+std::shared_ptr<const movie::Movie> embedded_movie() {
     auto bytes = host::find_resource("MOVIE");
     if (!bytes) {
         std::fprintf(stderr, "this build embeds no movie\n");
@@ -25,7 +24,8 @@ std::shared_ptr<const movie::Movie> embedded_movie()
     }
     auto loaded = movie::load_movie_bytes(*bytes);
     if (loaded.is_error()) {
-        std::fprintf(stderr, "the embedded movie does not load: %s\n", loaded.error().describe().c_str());
+        std::fprintf(stderr, "the embedded movie does not load: %s\n",
+                     loaded.error().describe().c_str());
         return nullptr;
     }
     return loaded.release_value();
@@ -33,8 +33,7 @@ std::shared_ptr<const movie::Movie> embedded_movie()
 
 namespace {
 
-Scene capture(stage::Stage& stage, std::string name)
-{
+Scene capture(stage::Stage& stage, std::string name) {
     Scene scene{std::move(name), {}};
     stage::walk_display(stage, [&](const stage::DrawItem& item) {
         if (item.character != nullptr)
@@ -43,8 +42,7 @@ Scene capture(stage::Stage& stage, std::string name)
     return scene;
 }
 
-bool run(headless::Runner& runner, const std::string& script)
-{
+bool run(headless::Runner& runner, const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
     if (runner.run(in, out, err) == 0)
@@ -55,8 +53,7 @@ bool run(headless::Runner& runner, const std::string& script)
 
 } // namespace
 
-std::vector<Scene> game_scenes(std::shared_ptr<const movie::Movie> movie)
-{
+std::vector<Scene> game_scenes(std::shared_ptr<const movie::Movie> movie) {
     headless::Runner runner(movie, headless::RunnerOptions{1, {}});
     stage::Stage& stage = runner.stage();
     std::vector<Scene> scenes;

@@ -57,8 +57,8 @@ void BM_HundredPlateGame(benchmark::State& state, std::shared_ptr<const movie::M
     }
     state.counters["ticks_per_second"] =
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-    state.counters["ticks_per_game"] = benchmark::Counter(
-        static_cast<double>(ticks) / static_cast<double>(state.iterations()));
+    state.counters["ticks_per_game"] =
+        benchmark::Counter(static_cast<double>(ticks) / static_cast<double>(state.iterations()));
 }
 
 } // namespace

@@ -23,8 +23,7 @@ struct Placed {
     Matrix matrix; // for a 400 x 400 frame
 };
 
-std::vector<Placed> frame()
-{
+std::vector<Placed> frame() {
     std::vector<Placed> items;
     items.push_back({fixtures::ellipse(), {3.5, 0, 0, 3.5, 20.3, 50.2}});
     items.push_back({fixtures::curved_arrow(), {1.5, 0, 0, 1.5, 200.5, 300.1}});
@@ -35,11 +34,11 @@ std::vector<Placed> frame()
     return items;
 }
 
-Matrix scaled(const Matrix& m, double s) { return Matrix::scale(s, s) * m; }
+Matrix scaled(const Matrix& m, double s) {
+    return Matrix::scale(s, s) * m;
+}
 
-
-void BM_Ours(benchmark::State& state)
-{
+void BM_Ours(benchmark::State& state) {
     int const size = static_cast<int>(state.range(0));
     double const s = size / 400.0;
     auto const items = frame();
@@ -53,8 +52,7 @@ void BM_Ours(benchmark::State& state)
     }
 }
 
-void BM_Cairo(benchmark::State& state)
-{
+void BM_Cairo(benchmark::State& state) {
     int const size = static_cast<int>(state.range(0));
     double const s = size / 400.0;
     auto const items = frame();
@@ -71,9 +69,8 @@ BENCHMARK(BM_Cairo)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 // Collects the timings of this run to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto const& run : runs) {
             std::string const name = run.benchmark_name();
@@ -88,8 +85,7 @@ public:
                 m_cairo[size] = ns;
         }
     }
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
         for (auto const& [size, ours] : m_ours) {
             if (m_cairo.count(size))
@@ -97,14 +93,13 @@ public:
         }
     }
 
-private:
+  private:
     std::map<int, double> m_ours, m_cairo;
 };
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

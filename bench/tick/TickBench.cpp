@@ -33,8 +33,8 @@ constexpr int kResults = 80; // the main timeline's frame of the results screen
 
 // The game played by runner commands up to where a benchmark starts;
 // nothing when a command failed.
-std::unique_ptr<headless::Runner> runner_after(std::shared_ptr<const movie::Movie> movie, const char* commands)
-{
+std::unique_ptr<headless::Runner> runner_after(std::shared_ptr<const movie::Movie> movie,
+                                               const char* commands) {
     auto runner = std::make_unique<headless::Runner>(movie, headless::RunnerOptions{1, {}});
     std::istringstream script(commands);
     std::ostringstream out, err;
@@ -45,29 +45,27 @@ std::unique_ptr<headless::Runner> runner_after(std::shared_ptr<const movie::Movi
 
 // What the drawer drew over the timed loop, for the counters.
 class Redraws {
-public:
+  public:
     explicit Redraws(int size) : m_pixels(static_cast<double>(size) * size) {}
 
-    void add(const std::vector<render::PixelBox>& boxes)
-    {
+    void add(const std::vector<render::PixelBox>& boxes) {
         m_drawn += boxes.empty() ? 0 : 1;
         for (const render::PixelBox& box : boxes)
             m_redrawn += static_cast<double>(box.area()) / m_pixels;
     }
-    void report(benchmark::State& state) const
-    {
+    void report(benchmark::State& state) const {
         state.counters["drawn"] = benchmark::Counter(m_drawn, benchmark::Counter::kAvgIterations);
-        state.counters["redrawn"] = benchmark::Counter(m_redrawn, benchmark::Counter::kAvgIterations);
+        state.counters["redrawn"] =
+            benchmark::Counter(m_redrawn, benchmark::Counter::kAvgIterations);
     }
 
-private:
+  private:
     double m_pixels;
     double m_drawn = 0;
     double m_redrawn = 0; // shares of the picture's pixels drawn again
 };
 
-void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
-{
+void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie) {
     int const size = static_cast<int>(state.range(0));
     auto runner = runner_after(movie, kStartGame);
     if (!runner) {
@@ -96,8 +94,8 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
 // A screen reached by `commands`, ticked (or not) and drawn each time.
 enum class Ticks { Run, None };
 
-void screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie, const char* commands, Ticks ticks)
-{
+void screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie,
+            const char* commands, Ticks ticks) {
     int const size = static_cast<int>(state.range(0));
     auto runner = runner_after(movie, commands);
     if (!runner) {
@@ -117,22 +115,19 @@ void screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie, 
 }
 
 // The prompt, not ticked: what asking for a picture of an unchanged stage costs.
-void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
-{
+void resting(benchmark::State& state, std::shared_ptr<const movie::Movie> movie) {
     screen(state, movie, "tick 75\nclick 372.45 319.5\ntick 30\n", Ticks::None);
 }
 
 // The start screen, where only the start button's arrow moves: a tick and
 // the redraw of what it moved.
-void start_screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
-{
+void start_screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie) {
     screen(state, movie, "tick 80\n", Ticks::Run);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     auto bytes = host::find_resource("MOVIE");
     if (!bytes) {
         std::printf("tick_bench: skipped, this build embeds no movie\n");
@@ -140,13 +135,23 @@ int main(int argc, char** argv)
     }
     auto loaded = movie::load_movie_bytes(*bytes);
     if (loaded.is_error()) {
-        std::fprintf(stderr, "the embedded movie does not load: %s\n", loaded.error().describe().c_str());
+        std::fprintf(stderr, "the embedded movie does not load: %s\n",
+                     loaded.error().describe().c_str());
         return 1;
     }
     std::shared_ptr<const movie::Movie> movie = loaded.release_value();
-    benchmark::RegisterBenchmark("TickPlaying", playing, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("TickStartScreen", start_screen, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("TickResting", resting, movie)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TickPlaying", playing, movie)
+        ->Arg(400)
+        ->Arg(800)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TickStartScreen", start_screen, movie)
+        ->Arg(400)
+        ->Arg(800)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TickResting", resting, movie)
+        ->Arg(400)
+        ->Arg(800)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,7 +6,9 @@ namespace {
 thread_local int t_initialize_count = 0;
 } // namespace
 
-HRESULT CoInitialize(void*) { return t_initialize_count++ == 0 ? S_OK : S_FALSE; }
+HRESULT CoInitialize(void*) {
+    return t_initialize_count++ == 0 ? S_OK : S_FALSE;
+}
 
 void CoUninitialize() {
     // An unbalanced call is ignored rather than driving the count negative.
@@ -14,6 +16,8 @@ void CoUninitialize() {
         --t_initialize_count;
 }
 
-bool is_com_initialized() { return t_initialize_count > 0; }
+bool is_com_initialized() {
+    return t_initialize_count > 0;
+}
 
 } // namespace com

@@ -12,7 +12,7 @@
 namespace com {
 
 class IClassFactory : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00000001-0000-0000-C000-000000000046}");
     using Base = IUnknown;
 

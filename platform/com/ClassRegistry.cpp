@@ -11,7 +11,7 @@ namespace com {
 namespace {
 
 class FunctionClassFactory final : public ComObject<IClassFactory> {
-public:
+  public:
     explicit FunctionClassFactory(CreateFunction create) : m_create(std::move(create)) {}
 
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override {
@@ -25,7 +25,7 @@ public:
 
     HRESULT LockServer(int) override { return S_OK; }
 
-private:
+  private:
     CreateFunction m_create;
 };
 
@@ -65,7 +65,7 @@ HRESULT register_class(const CLSID& clsid, IClassFactory* factory, DWORD* cookie
 }
 
 HRESULT revoke_class(DWORD cookie) {
-    ComPtr<IClassFactory> released;  // released after the lock is dropped
+    ComPtr<IClassFactory> released; // released after the lock is dropped
     {
         ClassTable& table = class_table();
         std::lock_guard lock(table.mutex);
@@ -116,4 +116,3 @@ ClassRegistration::~ClassRegistration() {
 }
 
 } // namespace com
-

@@ -31,7 +31,7 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
 
 // Keeps a class registered for its own lifetime.
 class ClassRegistration {
-public:
+  public:
     ClassRegistration(const CLSID& clsid, ComPtr<IClassFactory> factory);
     ~ClassRegistration();
     ClassRegistration(const ClassRegistration&) = delete;
@@ -39,7 +39,7 @@ public:
 
     HRESULT result() const { return m_result; }
 
-private:
+  private:
     DWORD m_cookie = 0;
     HRESULT m_result = E_FAIL;
 };

@@ -16,7 +16,7 @@
 namespace com {
 
 template <typename First, typename... Rest> class ComObject : public First, public Rest... {
-public:
+  public:
     HRESULT QueryInterface(const IID& iid, void** object) override {
         if (object == nullptr)
             return E_POINTER;
@@ -47,7 +47,7 @@ public:
     ComObject(const ComObject&) = delete;
     ComObject& operator=(const ComObject&) = delete;
 
-protected:
+  protected:
     ComObject() { detail::count_object_created(); }
     virtual ~ComObject() { detail::count_object_destroyed(); }
 
@@ -56,7 +56,7 @@ protected:
     // without AddRef; QueryInterface adds the reference.
     virtual void* query_other(const IID&) { return nullptr; }
 
-private:
+  private:
     template <typename Interface> void* find(const IID& iid) {
         return interface_answers<Interface>(iid) ? static_cast<Interface*>(this) : nullptr;
     }

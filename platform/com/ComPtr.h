@@ -13,7 +13,7 @@
 namespace com {
 
 template <typename T> class ComPtr {
-public:
+  public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
 
@@ -72,7 +72,7 @@ public:
 
     friend bool operator==(const ComPtr& a, const ComPtr& b) { return a.m_pointer == b.m_pointer; }
 
-private:
+  private:
     T* m_pointer = nullptr;
 };
 

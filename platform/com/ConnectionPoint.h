@@ -19,7 +19,7 @@ namespace com {
 class IConnectionPoint;
 
 class IConnectionPointContainer : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{B196B284-BAB4-101A-B69C-00AA00341D07}");
     using Base = IUnknown;
 
@@ -28,7 +28,7 @@ public:
 };
 
 class IConnectionPoint : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{B196B286-BAB4-101A-B69C-00AA00341D07}");
     using Base = IUnknown;
 
@@ -46,7 +46,7 @@ public:
 // not hold its container (that would be a cycle); the container calls
 // detach_container() as it goes away.
 template <typename Sink> class ConnectionPoint final : public ComObject<IConnectionPoint> {
-public:
+  public:
     ConnectionPoint(const IID& iid, IConnectionPointContainer* container)
         : m_iid(iid), m_container(container) {}
 
@@ -87,7 +87,7 @@ public:
             if (it->cookie == cookie) {
                 ComPtr<Sink> released = std::move(it->sink);
                 m_connections.erase(it);
-                return S_OK;  // `released` goes after the list is consistent again
+                return S_OK; // `released` goes after the list is consistent again
             }
         }
         return CONNECT_E_NOCONNECTION;
@@ -110,14 +110,14 @@ public:
         m_connections.clear();
     }
 
-private:
+  private:
     struct Connection {
         DWORD cookie;
         ComPtr<Sink> sink;
     };
 
     IID m_iid;
-    IConnectionPointContainer* m_container;  // not owned
+    IConnectionPointContainer* m_container; // not owned
     std::vector<Connection> m_connections;
     DWORD m_next_cookie = 1;
 };

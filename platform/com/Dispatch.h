@@ -40,7 +40,7 @@ VARIANT variant_from_bool(bool value);
 VARIANT variant_from_string(std::u16string value);
 
 struct DISPPARAMS {
-    const VARIANT* rgvarg = nullptr;  // cArgs values, the last argument first
+    const VARIANT* rgvarg = nullptr; // cArgs values, the last argument first
     UINT cArgs = 0;
 };
 
@@ -57,7 +57,7 @@ constexpr DISPID DISPID_READYSTATECHANGE = -609;
 constexpr DISPID DISPID_AMBIENT_USERMODE = -709;
 
 class IDispatch : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00020400-0000-0000-C000-000000000046}");
     using Base = IUnknown;
 

@@ -31,7 +31,7 @@ namespace detail {
 
 struct GuidParse {
     GUID guid;
-    std::size_t error_at = 0;  // where the text stopped being a GUID
+    std::size_t error_at = 0; // where the text stopped being a GUID
     bool ok = false;
 };
 

@@ -11,8 +11,9 @@ namespace com {
 namespace {
 
 class HGlobalStream final : public ComObject<IStream> {
-public:
-    HGlobalStream(HGLOBAL block, DeleteOnRelease on_release) : m_block(block), m_on_release(on_release) {}
+  public:
+    HGlobalStream(HGLOBAL block, DeleteOnRelease on_release)
+        : m_block(block), m_on_release(on_release) {}
 
     ~HGlobalStream() override {
         if (m_on_release == DeleteOnRelease::Yes)
@@ -105,7 +106,7 @@ public:
         return S_OK;
     }
 
-private:
+  private:
     HGLOBAL m_block;
     DeleteOnRelease m_on_release;
     uint64_t m_position = 0;

@@ -36,7 +36,8 @@ constexpr Known kKnown[] = {
     {STG_E_INVALIDFUNCTION, "STG_E_INVALIDFUNCTION", "Invalid function"},
     {STG_E_INVALIDPOINTER, "STG_E_INVALIDPOINTER", "Invalid pointer error"},
     {STG_E_READFAULT, "STG_E_READFAULT", "A disk error occurred during a read operation"},
-    {STG_E_MEDIUMFULL, "STG_E_MEDIUMFULL", "There is insufficient memory to complete the operation"},
+    {STG_E_MEDIUMFULL, "STG_E_MEDIUMFULL",
+     "There is insufficient memory to complete the operation"},
     {DISP_E_MEMBERNOTFOUND, "DISP_E_MEMBERNOTFOUND", "Member not found"},
     {DISP_E_TYPEMISMATCH, "DISP_E_TYPEMISMATCH", "Type mismatch"},
     {DISP_E_BADPARAMCOUNT, "DISP_E_BADPARAMCOUNT", "Invalid number of parameters"},
@@ -46,7 +47,8 @@ constexpr Known kKnown[] = {
 
 std::string describe_hresult(HRESULT hr) {
     char number[16];
-    std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(static_cast<uint32_t>(hr)));
+    std::snprintf(number, sizeof number, "0x%08X",
+                  static_cast<unsigned>(static_cast<uint32_t>(hr)));
     for (const Known& known : kKnown)
         if (known.code == hr)
             return std::string(known.name) + " (" + number + "): " + known.text;

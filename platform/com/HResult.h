@@ -11,7 +11,9 @@ namespace com {
 
 using HRESULT = int32_t;
 
-constexpr HRESULT make_hresult(uint32_t code) { return static_cast<HRESULT>(code); }
+constexpr HRESULT make_hresult(uint32_t code) {
+    return static_cast<HRESULT>(code);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -41,8 +43,12 @@ constexpr HRESULT DISP_E_MEMBERNOTFOUND = make_hresult(0x80020003);
 constexpr HRESULT DISP_E_TYPEMISMATCH = make_hresult(0x80020005);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = make_hresult(0x8002000E);
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 // "REGDB_E_CLASSNOTREG (0x80040154): Class not registered", for error boxes
 // and test messages; codes not listed above give just the number.

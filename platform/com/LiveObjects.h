@@ -12,11 +12,11 @@ int64_t live_objects();
 
 // Counts the objects made and not yet destroyed since it was created.
 class LiveObjectCheck {
-public:
+  public:
     LiveObjectCheck() : m_start(live_objects()) {}
     int64_t leaked() const { return live_objects() - m_start; }
 
-private:
+  private:
     int64_t m_start;
 };
 

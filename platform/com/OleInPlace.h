@@ -11,7 +11,7 @@
 namespace com {
 
 class IOleWindow : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00000114-0000-0000-C000-000000000046}");
     using Base = IUnknown;
 
@@ -20,7 +20,7 @@ public:
 };
 
 class IOleInPlaceObject : public IOleWindow {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00000113-0000-0000-C000-000000000046}");
     using Base = IOleWindow;
 
@@ -31,7 +31,7 @@ public:
 };
 
 class IOleInPlaceSite : public IOleWindow {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00000119-0000-0000-C000-000000000046}");
     using Base = IOleWindow;
 

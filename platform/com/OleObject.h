@@ -25,7 +25,7 @@ constexpr DWORD OLECLOSE_NOSAVE = 1;
 constexpr DWORD OLECLOSE_PROMPTSAVE = 2;
 
 class IOleClientSite : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00000118-0000-0000-C000-000000000046}");
     using Base = IUnknown;
 
@@ -36,7 +36,7 @@ public:
 };
 
 class IOleObject : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00000112-0000-0000-C000-000000000046}");
     using Base = IUnknown;
 

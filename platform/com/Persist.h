@@ -12,7 +12,7 @@ namespace com {
 enum class ClearDirty : uint8_t { No, Yes };
 
 class IPersist : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{0000010C-0000-0000-C000-000000000046}");
     using Base = IUnknown;
 
@@ -20,7 +20,7 @@ public:
 };
 
 class IPersistStreamInit : public IPersist {
-public:
+  public:
     static constexpr IID kIid = make_guid("{7FD52380-4E07-101B-AE2D-08002B2EC713}");
     using Base = IPersist;
 

@@ -8,7 +8,7 @@
 namespace com {
 
 class IPropertyNotifySink : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{9BFBBC02-EFF1-101A-84ED-00AA00341D07}");
     using Base = IUnknown;
 

@@ -14,7 +14,7 @@
 namespace com {
 
 class ISequentialStream : public IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{0C733A30-2A1C-11CE-ADE5-00AA0044773D}");
     using Base = IUnknown;
 
@@ -38,7 +38,7 @@ struct STATSTG {
 };
 
 class IStream : public ISequentialStream {
-public:
+  public:
     static constexpr IID kIid = make_guid("{0000000C-0000-0000-C000-000000000046}");
     using Base = ISequentialStream;
 

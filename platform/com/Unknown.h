@@ -15,7 +15,7 @@
 namespace com {
 
 class IUnknown {
-public:
+  public:
     static constexpr IID kIid = make_guid("{00000000-0000-0000-C000-000000000046}");
     using Base = void;
 
@@ -23,7 +23,7 @@ public:
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 
-protected:
+  protected:
     // Objects go away through Release, never through delete on an interface.
     ~IUnknown() = default;
 };

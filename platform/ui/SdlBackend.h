@@ -17,9 +17,9 @@
 //
 // HiDPI: the window is created with SDL_WINDOW_ALLOW_HIGHDPI; where the
 // display scales windows (Wayland, macOS) the window's size in pixels, and
-// its surface, are larger than its size and device_scale() reports the ratio. SDL 2.26 on X11 does not
-// scale windows; there the desktop's "Xft.dpi" resource gives the scale, the
-// window is made that much larger and mouse positions are divided by it.
+// its surface, are larger than its size and device_scale() reports the ratio. SDL 2.26 on X11 does
+// not scale windows; there the desktop's "Xft.dpi" resource gives the scale, the window is made
+// that much larger and mouse positions are divided by it.
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/SdlEvents.h"

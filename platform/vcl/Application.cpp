@@ -12,9 +12,13 @@ TApplication::TApplication(WindowHost& host, ResourceFinder resources)
     set_screen_pixels_per_inch(m_host.pixels_per_inch());
 }
 
-TApplication::~TApplication() { destroy_forms(); }
+TApplication::~TApplication() {
+    destroy_forms();
+}
 
-void TApplication::Initialize() { set_screen_pixels_per_inch(m_host.pixels_per_inch()); }
+void TApplication::Initialize() {
+    set_screen_pixels_per_inch(m_host.pixels_per_inch());
+}
 
 void TApplication::load_form(TForm& form) {
     std::string resource(form.class_name());
@@ -43,7 +47,9 @@ int TApplication::Run() {
     return code;
 }
 
-void TApplication::ShowException(const std::exception& error) { m_host.show_error(error.what()); }
+void TApplication::ShowException(const std::exception& error) {
+    m_host.show_error(error.what());
+}
 
 int TApplication::Execute(const std::function<int()>& program) {
     try {

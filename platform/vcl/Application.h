@@ -27,10 +27,11 @@
 namespace vcl {
 
 // The program's data resources by name.
-using ResourceFinder = std::function<std::optional<std::span<const uint8_t>>(std::string_view name)>;
+using ResourceFinder =
+    std::function<std::optional<std::span<const uint8_t>>(std::string_view name)>;
 
 class TApplication {
-public:
+  public:
     // `host` must outlive the application.
     TApplication(WindowHost& host, ResourceFinder resources);
     ~TApplication();
@@ -65,7 +66,7 @@ public:
     // gives exit code 1, as an error before the message loop does.
     int Execute(const std::function<int()>& program);
 
-private:
+  private:
     void load_form(TForm& form);
     void destroy_forms();
 

@@ -17,7 +17,7 @@ namespace vcl {
 using ControlFactory = std::function<std::unique_ptr<TControl>()>;
 
 class ComponentClasses {
-public:
+  public:
     // A later registration of the same name replaces the earlier one.
     void register_class(std::string class_name, ControlFactory factory);
 
@@ -32,7 +32,7 @@ public:
     // own exceptions (a control that cannot be created) pass through.
     std::unique_ptr<TControl> create(std::string_view class_name) const;
 
-private:
+  private:
     std::map<std::string, ControlFactory, std::less<>> m_factories;
 };
 

@@ -9,7 +9,7 @@ namespace {
 using base::Error;
 
 class StreamReader {
-public:
+  public:
     explicit StreamReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
 
     std::size_t offset() const { return m_position; }
@@ -17,9 +17,10 @@ public:
 
     base::Result<std::span<const uint8_t>> read_bytes(std::size_t count, std::string_view what) {
         if (count > m_bytes.size() - m_position)
-            return Error::at(m_position, std::string(what) + " runs past the end of the stream (needs " +
-                                             std::to_string(count) + " bytes, " +
-                                             std::to_string(m_bytes.size() - m_position) + " left)");
+            return Error::at(m_position,
+                             std::string(what) + " runs past the end of the stream (needs " +
+                                 std::to_string(count) + " bytes, " +
+                                 std::to_string(m_bytes.size() - m_position) + " left)");
         auto part = m_bytes.subspan(m_position, count);
         m_position += count;
         return part;
@@ -60,7 +61,8 @@ public:
         std::size_t const length_offset = m_position;
         uint32_t const length = TRY(read_length(what));
         if (length > m_bytes.size() - m_position)
-            return Error::at(length_offset, std::string(what) + " length " + std::to_string(length) +
+            return Error::at(length_offset, std::string(what) + " length " +
+                                                std::to_string(length) +
                                                 " runs past the end of the stream");
         auto text = TRY(read_bytes(length, what));
         return std::string(text.begin(), text.end());
@@ -68,7 +70,8 @@ public:
 
     base::Result<Component> read_component(std::size_t depth) {
         if (depth >= kMaxNesting)
-            return Error::at(m_position, "objects nested deeper than " + std::to_string(kMaxNesting));
+            return Error::at(m_position,
+                             "objects nested deeper than " + std::to_string(kMaxNesting));
         Component component;
         std::size_t const start = m_position;
         component.class_name = TRY(read_short_string("class name"));
@@ -82,7 +85,7 @@ public:
         return component;
     }
 
-private:
+  private:
     base::Result<std::vector<Property>> read_properties(std::size_t depth) {
         std::vector<Property> properties;
         while (TRY(peek_u8("property list")) != 0) {
@@ -99,7 +102,8 @@ private:
         std::size_t const type_offset = m_position;
         uint8_t const code = TRY(read_u8("value type of " + what));
         if (code > kLastValueType)
-            return Error::at(type_offset, "unknown value type " + std::to_string(code) + " in " + what);
+            return Error::at(type_offset,
+                             "unknown value type " + std::to_string(code) + " in " + what);
         Value value;
         value.type = static_cast<ValueType>(code);
         switch (value.type) {
@@ -161,14 +165,16 @@ private:
             }
         case ValueType::List:
             if (depth + 1 >= kMaxNesting)
-                return Error::at(type_offset, "values nested deeper than " + std::to_string(kMaxNesting));
+                return Error::at(type_offset,
+                                 "values nested deeper than " + std::to_string(kMaxNesting));
             while (TRY(peek_u8("list in " + what)) != static_cast<uint8_t>(ValueType::Null))
                 value.list.push_back(TRY(read_value(depth + 1, "list in " + what)));
             m_position += 1;
             return value;
         case ValueType::Collection:
             if (depth + 1 >= kMaxNesting)
-                return Error::at(type_offset, "values nested deeper than " + std::to_string(kMaxNesting));
+                return Error::at(type_offset,
+                                 "values nested deeper than " + std::to_string(kMaxNesting));
             while (TRY(peek_u8("collection in " + what)) != 0) {
                 CollectionItem item;
                 std::size_t const item_offset = m_position;

@@ -9,10 +9,11 @@ namespace {
 using base::Error;
 
 class StreamWriter {
-public:
+  public:
     // The stream starts with its signature (given here rather than written
     // into an empty buffer, which g++ 12 at -O3 takes for an overflow).
-    explicit StreamWriter(std::span<const uint8_t> signature) : m_out(signature.begin(), signature.end()) {}
+    explicit StreamWriter(std::span<const uint8_t> signature)
+        : m_out(signature.begin(), signature.end()) {}
 
     std::vector<uint8_t> take() { return std::move(m_out); }
 
@@ -27,9 +28,11 @@ public:
         return {};
     }
 
-    void write_bytes(std::span<const uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
+    void write_bytes(std::span<const uint8_t> bytes) {
+        m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    }
 
-private:
+  private:
     base::Status check_depth(std::size_t depth) const {
         if (depth >= kMaxNesting)
             return Error::at(m_out.size(), "nesting deeper than " + std::to_string(kMaxNesting));
@@ -58,8 +61,10 @@ private:
 
     base::Status write_integer(const Value& value) {
         std::size_t const size = fixed_payload_size(value.type);
-        int64_t const low = size == 8 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (8 * size - 1));
-        int64_t const high = size == 8 ? std::numeric_limits<int64_t>::max() : (int64_t{1} << (8 * size - 1)) - 1;
+        int64_t const low =
+            size == 8 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (8 * size - 1));
+        int64_t const high =
+            size == 8 ? std::numeric_limits<int64_t>::max() : (int64_t{1} << (8 * size - 1)) - 1;
         if (value.integer < low || value.integer > high)
             return Error::at(m_out.size(), std::to_string(value.integer) + " does not fit " +
                                                std::string(value_type_name(value.type)));
@@ -93,14 +98,15 @@ private:
         case ValueType::Currency:
         case ValueType::Date:
             if (value.bytes.size() != fixed_payload_size(value.type))
-                return Error::at(m_out.size(), std::string(value_type_name(value.type)) + " takes " +
-                                                   std::to_string(fixed_payload_size(value.type)) +
-                                                   " bytes");
+                return Error::at(m_out.size(),
+                                 std::string(value_type_name(value.type)) + " takes " +
+                                     std::to_string(fixed_payload_size(value.type)) + " bytes");
             write_bytes(value.bytes);
             return {};
         case ValueType::String:
         case ValueType::Ident:
-            return write_short_string(value.text, value.type == ValueType::String ? "vaString" : "vaIdent");
+            return write_short_string(value.text,
+                                      value.type == ValueType::String ? "vaString" : "vaIdent");
         case ValueType::LString:
         case ValueType::Utf8String:
             TRY(write_length(value.text.size()));
@@ -122,7 +128,8 @@ private:
         case ValueType::Set:
             for (const std::string& element : value.elements) {
                 if (element.empty())
-                    return Error::at(m_out.size(), "empty set element (an empty name ends the set)");
+                    return Error::at(m_out.size(),
+                                     "empty set element (an empty name ends the set)");
                 TRY(write_short_string(element, "set element"));
             }
             m_out.push_back(0);
@@ -144,7 +151,8 @@ private:
             m_out.push_back(0);
             return {};
         }
-        return Error::at(m_out.size() - 1, "unknown value type " + std::to_string(static_cast<int>(value.type)));
+        return Error::at(m_out.size() - 1,
+                         "unknown value type " + std::to_string(static_cast<int>(value.type)));
     }
 
     std::vector<uint8_t> m_out;

@@ -27,10 +27,11 @@ int integer_property(std::string_view property, const Value& value) {
     case ValueType::Int32:
         return static_cast<int>(value.integer);
     case ValueType::Int64:
-        if (value.integer >= std::numeric_limits<int>::min() && value.integer <= std::numeric_limits<int>::max())
+        if (value.integer >= std::numeric_limits<int>::min() &&
+            value.integer <= std::numeric_limits<int>::max())
             return static_cast<int>(value.integer);
-        throw EReadError("Property " + std::string(property) + ": " + std::to_string(value.integer) +
-                         " is out of range");
+        throw EReadError("Property " + std::string(property) + ": " +
+                         std::to_string(value.integer) + " is out of range");
     default:
         wrong_kind(property, value, "an integer");
     }
@@ -103,11 +104,14 @@ TControl* TWinControl::find_control(std::string_view name) const {
     return nullptr;
 }
 
-void TWinControl::create_handle(WindowHost& host) { create_child_handles(host); }
+void TWinControl::create_handle(WindowHost& host) {
+    create_child_handles(host);
+}
 
 void TWinControl::create_child_handles(WindowHost& host) {
     for (const auto& child : m_controls)
-        if (auto* windowed = dynamic_cast<TWinControl*>(child.get()); windowed && !windowed->handle_allocated())
+        if (auto* windowed = dynamic_cast<TWinControl*>(child.get());
+            windowed && !windowed->handle_allocated())
             windowed->create_handle(host);
 }
 

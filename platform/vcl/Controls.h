@@ -21,7 +21,7 @@ namespace vcl {
 class TWinControl;
 
 class TComponent {
-public:
+  public:
     virtual ~TComponent() = default;
 
     // The class name the stored description names, "TForm1".
@@ -36,10 +36,10 @@ public:
     // All stored properties of this object have been applied.
     virtual void loaded() {}
 
-protected:
+  protected:
     TComponent() = default;
 
-private:
+  private:
     std::string m_name;
 };
 
@@ -51,7 +51,7 @@ bool boolean_property(std::string_view property, const Value& value);
 std::vector<std::string> set_property_value(std::string_view property, const Value& value);
 
 class TControl : public TComponent {
-public:
+  public:
     Bounds bounds() const { return m_bounds; }
     // A control keeps its left-and-top anchoring: it never follows its
     // parent's size.
@@ -65,10 +65,10 @@ public:
     // when a description made at one resolution is shown at another.
     virtual void scale_by(int multiplier, int divisor);
 
-protected:
+  protected:
     TControl() = default;
 
-private:
+  private:
     friend class TWinControl;
     Bounds m_bounds;
     int m_tab_order = -1;
@@ -76,7 +76,7 @@ private:
 };
 
 class TWinControl : public TControl {
-public:
+  public:
     // Takes ownership; the child's parent becomes this control.
     TControl& insert_control(std::unique_ptr<TControl> child);
     const std::vector<std::unique_ptr<TControl>>& controls() const { return m_controls; }
@@ -97,14 +97,14 @@ public:
 
     void scale_by(int multiplier, int divisor) override;
 
-protected:
+  protected:
     TWinControl() = default;
     void set_handle(com::HWND handle) { m_handle = handle; }
     // Destroys the children now, before the control's own window goes.
     void destroy_controls() { m_controls.clear(); }
     void create_child_handles(WindowHost& host);
 
-private:
+  private:
     std::vector<std::unique_ptr<TControl>> m_controls;
     com::HWND m_handle = com::kNoWindow;
 };

@@ -14,30 +14,30 @@
 namespace vcl {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A failed COM or OLE call.
 class EOleSysError : public Exception {
-public:
+  public:
     EOleSysError(com::HRESULT code, const std::string& what)
         : Exception(what + ": " + com::describe_hresult(code)), m_code(code) {}
     com::HRESULT code() const { return m_code; }
 
-private:
+  private:
     com::HRESULT m_code;
 };
 
 // A window description that cannot be read or applied.
 class EReadError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A class name in a description that nobody registered.
 class EClassNotFound : public EReadError {
-public:
+  public:
     using EReadError::EReadError;
 };
 

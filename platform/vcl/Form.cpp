@@ -9,9 +9,12 @@ namespace {
 
 BorderStyle border_style_from(std::string_view property, const std::string& ident) {
     constexpr std::pair<std::string_view, BorderStyle> kStyles[] = {
-        {"bsNone", BorderStyle::None},         {"bsSingle", BorderStyle::Single},
-        {"bsSizeable", BorderStyle::Sizeable}, {"bsDialog", BorderStyle::Dialog},
-        {"bsToolWindow", BorderStyle::ToolWindow}, {"bsSizeToolWin", BorderStyle::SizeToolWin},
+        {"bsNone", BorderStyle::None},
+        {"bsSingle", BorderStyle::Single},
+        {"bsSizeable", BorderStyle::Sizeable},
+        {"bsDialog", BorderStyle::Dialog},
+        {"bsToolWindow", BorderStyle::ToolWindow},
+        {"bsSizeToolWin", BorderStyle::SizeToolWin},
     };
     for (auto [name, style] : kStyles)
         if (name == ident)
@@ -19,7 +22,9 @@ BorderStyle border_style_from(std::string_view property, const std::string& iden
     throw EReadError("Property " + std::string(property) + ": invalid value " + ident);
 }
 
-int scaled(int v, int multiplier, int divisor) { return state::mul_div(v, multiplier, divisor); }
+int scaled(int v, int multiplier, int divisor) {
+    return state::mul_div(v, multiplier, divisor);
+}
 
 } // namespace
 
@@ -35,14 +40,17 @@ void TForm::set_property(std::string_view property, const Value& value) {
     else if (property == "BorderIcons")
         m_border_icons = set_property_value(property, value);
     else if (property == "Color")
-        m_color = value.type == ValueType::Ident ? value.text
-                                                 : std::to_string(integer_property(property, value));
+        m_color = value.type == ValueType::Ident
+                      ? value.text
+                      : std::to_string(integer_property(property, value));
     else if (property == "Font.Charset")
-        m_font.charset = value.type == ValueType::Ident ? value.text
-                                                        : std::to_string(integer_property(property, value));
+        m_font.charset = value.type == ValueType::Ident
+                             ? value.text
+                             : std::to_string(integer_property(property, value));
     else if (property == "Font.Color")
-        m_font.color = value.type == ValueType::Ident ? value.text
-                                                      : std::to_string(integer_property(property, value));
+        m_font.color = value.type == ValueType::Ident
+                           ? value.text
+                           : std::to_string(integer_property(property, value));
     else if (property == "Font.Height")
         m_font.height = integer_property(property, value);
     else if (property == "Font.Name")

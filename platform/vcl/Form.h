@@ -13,7 +13,7 @@
 namespace vcl {
 
 class TForm : public TWinControl {
-public:
+  public:
     void set_property(std::string_view property, const Value& value) override;
 
     const std::string& caption() const { return m_caption; }
@@ -43,10 +43,10 @@ public:
     // Closes the controls, then destroys the window.
     ~TForm() override;
 
-protected:
+  protected:
     TForm() = default;
 
-private:
+  private:
     WindowHost* m_host = nullptr;
     std::string m_caption;
     int m_client_width = 0;

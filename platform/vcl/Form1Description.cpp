@@ -10,12 +10,9 @@ Component form1_description(std::span<const uint8_t> control_data) {
     player.class_name = "TShockwaveFlash";
     player.name = "ShockwaveFlash1";
     player.properties = {
-        {"Left", Value::integer_value(0)},
-        {"Top", Value::integer_value(0)},
-        {"Width", Value::integer_value(400)},
-        {"Height", Value::integer_value(400)},
-        {"TabOrder", Value::integer_value(0)},
-        {"ControlData", Value::binary(control_data)},
+        {"Left", Value::integer_value(0)},     {"Top", Value::integer_value(0)},
+        {"Width", Value::integer_value(400)},  {"Height", Value::integer_value(400)},
+        {"TabOrder", Value::integer_value(0)}, {"ControlData", Value::binary(control_data)},
     };
 
     Component form;

@@ -12,7 +12,8 @@ void apply_properties(TComponent& object, const Component& stored) {
         try {
             object.set_property(property.name, property.value);
         } catch (const EReadError& error) {
-            throw EReadError("Error reading " + stored.name + "." + property.name + ": " + error.what());
+            throw EReadError("Error reading " + stored.name + "." + property.name + ": " +
+                             error.what());
         }
     }
 }

@@ -77,7 +77,8 @@ void TOleControl::set_bounds(Bounds wanted) {
     Bounds const old = bounds();
     if (m_ole_object && (wanted.width != old.width || wanted.height != old.height)) {
         int const ppi = screen_pixels_per_inch();
-        SIZEL extent{state::px_to_himetric(wanted.width, ppi), state::px_to_himetric(wanted.height, ppi)};
+        SIZEL extent{state::px_to_himetric(wanted.width, ppi),
+                     state::px_to_himetric(wanted.height, ppi)};
         if (FAILED(m_ole_object->SetExtent(DVASPECT_CONTENT, &extent))) {
             wanted.width = old.width;
             wanted.height = old.height;
@@ -88,7 +89,8 @@ void TOleControl::set_bounds(Bounds wanted) {
         m_host->set_window_bounds(handle(), wanted);
     if (m_in_place && parent() != nullptr) {
         Bounds const clip = parent()->client_rect();
-        RECT const position{wanted.left, wanted.top, wanted.left + wanted.width, wanted.top + wanted.height};
+        RECT const position{wanted.left, wanted.top, wanted.left + wanted.width,
+                            wanted.top + wanted.height};
         RECT const visible{clip.left, clip.top, clip.left + clip.width, clip.top + clip.height};
         m_in_place->SetObjectRects(&position, &visible);
     }
@@ -124,7 +126,7 @@ void TOleControl::activate(WindowHost& host) {
                  "Cannot open the stored state of " + name());
         HRESULT const loaded = m_persist->Load(stream.get());
         stream = nullptr;
-        free_stored_state();  // loaded or not, the block is not needed again
+        free_stored_state(); // loaded or not, the block is not needed again
         OleCheck(loaded, "Control " + name() + " cannot load its stored state");
     } else {
         OleCheck(m_persist->InitNew(), "Control " + name() + " cannot start empty");
@@ -135,7 +137,8 @@ void TOleControl::activate(WindowHost& host) {
         if (SUCCEEDED(container->FindConnectionPoint(m_class.event_iid, m_event_point.put())) &&
             FAILED(m_event_point->Advise(m_events->identity(), &m_event_cookie)))
             m_event_point = nullptr;
-        if (SUCCEEDED(container->FindConnectionPoint(IPropertyNotifySink::kIid, m_property_point.put())) &&
+        if (SUCCEEDED(container->FindConnectionPoint(IPropertyNotifySink::kIid,
+                                                     m_property_point.put())) &&
             FAILED(m_property_point->Advise(m_site->identity(), &m_property_cookie)))
             m_property_point = nullptr;
     }

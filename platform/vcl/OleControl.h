@@ -34,11 +34,11 @@ class OleEventSink;
 // What a TOleControl subclass adds: which control it hosts.
 struct OleControlClass {
     com::CLSID clsid;
-    com::IID event_iid;  // the control's event dispinterface
+    com::IID event_iid; // the control's event dispinterface
 };
 
 class TOleControl : public TWinControl {
-public:
+  public:
     ~TOleControl() override;
 
     void set_property(std::string_view property, const Value& value) override;
@@ -50,7 +50,7 @@ public:
     bool has_stored_state() const { return m_stored_state != nullptr; }
     bool in_place_active() const { return m_in_place_active; }
 
-protected:
+  protected:
     // Throws EOleSysError when the control cannot be created or lacks
     // IPersistStreamInit. COM must be initialised on this thread.
     explicit TOleControl(const OleControlClass& control_class);
@@ -60,7 +60,7 @@ protected:
     virtual void on_event(com::DISPID, const com::DISPPARAMS&) {}
     virtual void on_property_changed(com::DISPID) {}
 
-private:
+  private:
     friend class OleControlSite;
     friend class OleEventSink;
 

@@ -17,13 +17,16 @@ HRESULT OleControlSite::GetWindow(HWND* window) {
     if (window == nullptr)
         return E_POINTER;
     *window = kNoWindow;
-    if (m_control == nullptr || m_control->parent() == nullptr || !m_control->parent()->handle_allocated())
+    if (m_control == nullptr || m_control->parent() == nullptr ||
+        !m_control->parent()->handle_allocated())
         return E_FAIL;
     *window = m_control->parent()->handle();
     return S_OK;
 }
 
-HRESULT OleControlSite::CanInPlaceActivate() { return m_control != nullptr ? S_OK : S_FALSE; }
+HRESULT OleControlSite::CanInPlaceActivate() {
+    return m_control != nullptr ? S_OK : S_FALSE;
+}
 
 HRESULT OleControlSite::OnInPlaceActivate() {
     if (m_control == nullptr)
@@ -59,7 +62,7 @@ HRESULT OleControlSite::Invoke(DISPID member, const IID&, LCID, WORD flags, cons
                                VARIANT* result) {
     if (member == DISPID_AMBIENT_USERMODE && (flags & DISPATCH_PROPERTYGET) != 0) {
         if (result != nullptr)
-            *result = variant_from_bool(true);  // user mode, never design mode
+            *result = variant_from_bool(true); // user mode, never design mode
         return S_OK;
     }
     return DISP_E_MEMBERNOTFOUND;
@@ -71,7 +74,8 @@ HRESULT OleControlSite::OnChanged(DISPID property) {
     return S_OK;
 }
 
-HRESULT OleEventSink::Invoke(DISPID member, const IID&, LCID, WORD, const DISPPARAMS* params, VARIANT*) {
+HRESULT OleEventSink::Invoke(DISPID member, const IID&, LCID, WORD, const DISPPARAMS* params,
+                             VARIANT*) {
     if (m_control != nullptr) {
         DISPPARAMS const none;
         m_control->on_event(member, params != nullptr ? *params : none);

@@ -15,10 +15,9 @@ namespace vcl {
 
 class TOleControl;
 
-class OleControlSite final
-    : public com::ComObject<com::IOleClientSite, com::IOleInPlaceSite, com::IDispatch,
-                            com::IPropertyNotifySink> {
-public:
+class OleControlSite final : public com::ComObject<com::IOleClientSite, com::IOleInPlaceSite,
+                                                   com::IDispatch, com::IPropertyNotifySink> {
+  public:
     explicit OleControlSite(TOleControl& control) : m_control(&control) {}
     void detach() { m_control = nullptr; }
 
@@ -45,13 +44,13 @@ public:
     com::HRESULT OnChanged(com::DISPID property) override;
     com::HRESULT OnRequestEdit(com::DISPID) override { return com::S_OK; }
 
-private:
+  private:
     TOleControl* m_control;
 };
 
 // Answers the control's event interface with its IDispatch.
 class OleEventSink final : public com::ComObject<com::IDispatch> {
-public:
+  public:
     OleEventSink(TOleControl& control, const com::IID& event_iid)
         : m_control(&control), m_event_iid(event_iid) {}
     void detach() { m_control = nullptr; }
@@ -59,7 +58,7 @@ public:
     com::HRESULT Invoke(com::DISPID member, const com::IID& iid, com::LCID locale, com::WORD flags,
                         const com::DISPPARAMS* params, com::VARIANT* result) override;
 
-private:
+  private:
     void* query_other(const com::IID& iid) override {
         return iid == m_event_iid ? static_cast<com::IDispatch*>(this) : nullptr;
     }

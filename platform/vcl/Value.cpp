@@ -8,9 +8,9 @@ namespace vcl {
 namespace {
 
 constexpr std::array<std::string_view, kLastValueType + 1> kTypeNames = {
-    "vaNull",   "vaList",   "vaInt8",  "vaInt16",    "vaInt32",  "vaExtended", "vaString",
-    "vaIdent",  "vaFalse",  "vaTrue",  "vaBinary",   "vaSet",    "vaLString",  "vaNil",
-    "vaCollection", "vaSingle", "vaCurrency", "vaDate", "vaWString", "vaInt64", "vaUTF8String",
+    "vaNull",       "vaList",   "vaInt8",     "vaInt16",  "vaInt32",   "vaExtended", "vaString",
+    "vaIdent",      "vaFalse",  "vaTrue",     "vaBinary", "vaSet",     "vaLString",  "vaNil",
+    "vaCollection", "vaSingle", "vaCurrency", "vaDate",   "vaWString", "vaInt64",    "vaUTF8String",
 };
 
 } // namespace
@@ -111,8 +111,8 @@ bool Property::operator==(const Property& other) const {
 }
 
 bool Component::operator==(const Component& other) const {
-    return class_name == other.class_name && name == other.name &&
-           properties == other.properties && children == other.children;
+    return class_name == other.class_name && name == other.name && properties == other.properties &&
+           children == other.children;
 }
 
 const Property* Component::find(std::string_view property_name) const {

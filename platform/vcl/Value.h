@@ -16,27 +16,27 @@
 namespace vcl {
 
 enum class ValueType : uint8_t {
-    Null = 0,         // ends a list; no payload
-    List = 1,         // values up to a Null
+    Null = 0, // ends a list; no payload
+    List = 1, // values up to a Null
     Int8 = 2,
     Int16 = 3,
     Int32 = 4,
-    Extended = 5,     // 10 bytes
-    String = 6,       // UI8 length + bytes
-    Ident = 7,        // UI8 length + bytes
+    Extended = 5, // 10 bytes
+    String = 6,   // UI8 length + bytes
+    Ident = 7,    // UI8 length + bytes
     False = 8,
     True = 9,
-    Binary = 10,      // UI32 length + bytes
-    Set = 11,         // short strings up to an empty one
-    LString = 12,     // UI32 length + bytes
+    Binary = 10,  // UI32 length + bytes
+    Set = 11,     // short strings up to an empty one
+    LString = 12, // UI32 length + bytes
     Nil = 13,
-    Collection = 14,  // items up to a 0 byte
-    Single = 15,      // 4 bytes
-    Currency = 16,    // 8 bytes
-    Date = 17,        // 8 bytes
-    WString = 18,     // UI32 character count + UTF-16LE
+    Collection = 14, // items up to a 0 byte
+    Single = 15,     // 4 bytes
+    Currency = 16,   // 8 bytes
+    Date = 17,       // 8 bytes
+    WString = 18,    // UI32 character count + UTF-16LE
     Int64 = 19,
-    Utf8String = 20,  // UI32 length + bytes
+    Utf8String = 20, // UI32 length + bytes
 };
 constexpr uint8_t kLastValueType = 20;
 
@@ -81,7 +81,7 @@ struct Value {
 };
 
 struct Property {
-    std::string name;  // dotted for nested objects: "Font.Height"
+    std::string name; // dotted for nested objects: "Font.Height"
     Value value;
 
     bool operator==(const Property&) const;

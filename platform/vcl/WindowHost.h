@@ -30,9 +30,9 @@ struct Bounds {
 struct TFont {
     std::string charset = "DEFAULT_CHARSET";
     std::string color = "clWindowText";
-    int height = -11;  // negative: character height in pixels at the description's resolution
+    int height = -11; // negative: character height in pixels at the description's resolution
     std::string name = "MS Sans Serif";
-    std::vector<std::string> style;  // fsBold, fsItalic, ...; empty: regular
+    std::vector<std::string> style; // fsBold, fsItalic, ...; empty: regular
 
     bool operator==(const TFont&) const = default;
 };
@@ -40,17 +40,17 @@ struct TFont {
 // A top-level window as a form asks for it.
 struct FormWindow {
     std::string caption;
-    int left = 0;  // outer edge of the frame on the screen
+    int left = 0; // outer edge of the frame on the screen
     int top = 0;
     int client_width = 0;
     int client_height = 0;
     BorderStyle border_style = BorderStyle::Sizeable;
-    std::vector<std::string> border_icons;  // biSystemMenu, biMinimize, biMaximize, biHelp
-    std::string color = "clBtnFace";        // a colour identifier or "$00BBGGRR"
+    std::vector<std::string> border_icons; // biSystemMenu, biMinimize, biMaximize, biHelp
+    std::string color = "clBtnFace";       // a colour identifier or "$00BBGGRR"
 };
 
 class WindowHost {
-public:
+  public:
     virtual ~WindowHost() = default;
 
     // The screen's logical pixels per inch.

@@ -173,8 +173,8 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         add_item(print, from);
         std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
-        shown.push_back({print.value(), local ? device_box(*local, item.matrix, whole)
-                                              : render::PixelBox{}});
+        shown.push_back(
+            {print.value(), local ? device_box(*local, item.matrix, whole) : render::PixelBox{}});
     }
 
     std::vector<render::PixelBox> boxes;

@@ -39,8 +39,8 @@ std::optional<movie::Bounds> ItemBounds::local(const stage::DrawItem& item) {
     auto between = [t](double a, double b) { return a + (b - a) * t; };
     const movie::Bounds& a = *known.start;
     const movie::Bounds& b = *known.end;
-    return movie::Bounds{between(a.xmin, b.xmin), between(a.ymin, b.ymin),
-                         between(a.xmax, b.xmax), between(a.ymax, b.ymax)};
+    return movie::Bounds{between(a.xmin, b.xmin), between(a.ymin, b.ymin), between(a.xmax, b.xmax),
+                         between(a.ymax, b.ymax)};
 }
 
 ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
@@ -71,8 +71,9 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
             movie::Bounds const outline = movie::outline_bounds(*glyph);
             if (outline.empty())
                 return;
-            out = united(out, render::transformed(outline, placed * render::Matrix{g.scale, 0, 0, g.scale,
-                                                                           g.x, g.y}));
+            out = united(out,
+                         render::transformed(
+                             outline, placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y}));
         });
         return {out, std::nullopt};
     }

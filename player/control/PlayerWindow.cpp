@@ -82,13 +82,14 @@ ui::Rect copy_changes(const render::Bitmap& picture, std::span<const render::Pix
         box = box.intersected(picture.box());
         if (box.empty())
             continue;
-        std::size_t const bytes = static_cast<std::size_t>(box.xmax - box.xmin) * ui::kBytesPerPixel;
+        std::size_t const bytes =
+            static_cast<std::size_t>(box.xmax - box.xmin) * ui::kBytesPerPixel;
         for (int y = box.ymin; y < box.ymax; ++y)
             std::memcpy(&image.pixels[(static_cast<std::size_t>(y) * size.width + box.xmin) *
                                       ui::kBytesPerPixel],
                         picture.row(y) + box.xmin, bytes);
-        changed = ui::unite(changed, ui::Rect{box.xmin, box.ymin, box.xmax - box.xmin,
-                                              box.ymax - box.ymin});
+        changed = ui::unite(changed,
+                            ui::Rect{box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin});
     }
     return changed;
 }

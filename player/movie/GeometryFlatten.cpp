@@ -9,8 +9,7 @@ namespace movie {
 // errs by at most M h^2 / 8 on a step of length h. A quadratic's second
 // derivative is the constant 2 (from - 2 control + to), so n steps err by
 // |from - 2 control + to| / (4 n^2).
-int curve_steps(Point from, Point control, Point to, double tolerance)
-{
+int curve_steps(Point from, Point control, Point to, double tolerance) {
     double const ddx = from.x - 2 * control.x + to.x;
     double const ddy = from.y - 2 * control.y + to.y;
     double const dd = std::sqrt(ddx * ddx + ddy * ddy);
@@ -22,8 +21,8 @@ int curve_steps(Point from, Point control, Point to, double tolerance)
     return std::max(1, static_cast<int>(steps));
 }
 
-void flatten_quadratic(Point from, Point control, Point to, double tolerance, std::vector<Point>& out)
-{
+void flatten_quadratic(Point from, Point control, Point to, double tolerance,
+                       std::vector<Point>& out) {
     int const n = curve_steps(from, control, to, tolerance);
     for (int i = 1; i < n; ++i) {
         double const t = static_cast<double>(i) / n;
@@ -34,8 +33,7 @@ void flatten_quadratic(Point from, Point control, Point to, double tolerance, st
     out.push_back(to);
 }
 
-void flatten_edge(const Edge& edge, double tolerance, std::vector<Point>& out)
-{
+void flatten_edge(const Edge& edge, double tolerance, std::vector<Point>& out) {
     if (!edge.curved) {
         out.push_back(edge.to);
         return;

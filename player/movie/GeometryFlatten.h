@@ -19,6 +19,7 @@ constexpr int kMaxCurveSteps = 256;
 void flatten_edge(const Edge& edge, double tolerance, std::vector<Point>& out);
 
 // The same for an edge already mapped to other coordinates.
-void flatten_quadratic(Point from, Point control, Point to, double tolerance, std::vector<Point>& out);
+void flatten_quadratic(Point from, Point control, Point to, double tolerance,
+                       std::vector<Point>& out);
 
 } // namespace movie

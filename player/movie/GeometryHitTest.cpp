@@ -14,8 +14,7 @@ namespace {
 // Hit testing follows curves this closely, in the shape's own pixels.
 constexpr double kHitTolerance = 0.01;
 
-double distance_squared_to_segment(Point p, Point a, Point b)
-{
+double distance_squared_to_segment(Point p, Point a, Point b) {
     double const dx = b.x - a.x, dy = b.y - a.y;
     double const length_squared = dx * dx + dy * dy;
     double t = 0;
@@ -25,8 +24,7 @@ double distance_squared_to_segment(Point p, Point a, Point b)
     return ex * ex + ey * ey;
 }
 
-bool layer_contains(const ShapeLayer& layer, Point point, std::vector<Point>& scratch)
-{
+bool layer_contains(const ShapeLayer& layer, Point point, std::vector<Point>& scratch) {
     // Per fill, the winding number of a ray to the right: each edge bounds
     // fill1 on one side and fill0 on the other, so it counts once for each
     // with opposite signs. A fill encloses the point when its count is not
@@ -58,7 +56,8 @@ bool layer_contains(const ShapeLayer& layer, Point point, std::vector<Point>& sc
         if (edge.line != 0 && edge.line <= layer.lines.size()) {
             double const radius = layer.lines[edge.line - 1].width / 2;
             for (std::size_t i = 1; i < scratch.size(); ++i) {
-                if (distance_squared_to_segment(point, scratch[i - 1], scratch[i]) <= radius * radius)
+                if (distance_squared_to_segment(point, scratch[i - 1], scratch[i]) <=
+                    radius * radius)
                     return true;
             }
         }
@@ -68,10 +67,10 @@ bool layer_contains(const ShapeLayer& layer, Point point, std::vector<Point>& sc
 
 } // namespace
 
-bool contains(const ShapeGeometry& geometry, Point point)
-{
+bool contains(const ShapeGeometry& geometry, Point point) {
     Bounds const bounds = outline_bounds(geometry);
-    if (point.x < bounds.xmin || point.x > bounds.xmax || point.y < bounds.ymin || point.y > bounds.ymax)
+    if (point.x < bounds.xmin || point.x > bounds.xmax || point.y < bounds.ymin ||
+        point.y > bounds.ymax)
         return false;
     std::vector<Point> scratch;
     for (auto const& layer : geometry.layers) {
@@ -86,14 +85,13 @@ namespace {
 // A quadratic curve bulges past its ends at most where one coordinate
 // turns: there the point on the curve, not the control point, is the
 // extent (a control point can lie far outside what is drawn).
-template <typename Extend>
-void extend_by_curve(const Edge& edge, Extend&& extend)
-{
+template <typename Extend> void extend_by_curve(const Edge& edge, Extend&& extend) {
     auto turn = [](double a, double b, double c) {
         double const denominator = a - 2 * b + c;
         return denominator != 0 ? (a - b) / denominator : -1.0;
     };
-    for (double t : {turn(edge.from.x, edge.control.x, edge.to.x), turn(edge.from.y, edge.control.y, edge.to.y)}) {
+    for (double t : {turn(edge.from.x, edge.control.x, edge.to.x),
+                     turn(edge.from.y, edge.control.y, edge.to.y)}) {
         if (!(t > 0 && t < 1))
             continue;
         double const u = 1 - t;
@@ -104,8 +102,7 @@ void extend_by_curve(const Edge& edge, Extend&& extend)
 
 } // namespace
 
-Bounds outline_bounds(const ShapeGeometry& geometry)
-{
+Bounds outline_bounds(const ShapeGeometry& geometry) {
     bool any = false;
     Bounds bounds;
     auto extend = [&](Point p, double margin) {

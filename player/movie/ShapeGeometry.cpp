@@ -15,18 +15,16 @@ namespace {
 // the edges that follow. Indices past the style arrays of the current set
 // are damaged input and read as "none" so that nothing indexes past them.
 class PathWalker {
-public:
+  public:
     PathWalker(ShapeGeometry& geometry, double unit) : m_geometry(geometry), m_unit(unit) {}
 
-    ShapeLayer& start_layer()
-    {
+    ShapeLayer& start_layer() {
         m_geometry.layers.emplace_back();
         m_fill0 = m_fill1 = m_line = 0;
         return m_geometry.layers.back();
     }
 
-    void apply(const swf::StyleChange& change)
-    {
+    void apply(const swf::StyleChange& change) {
         if (change.move_to) {
             m_x = change.move_to->x;
             m_y = change.move_to->y;
@@ -40,8 +38,7 @@ public:
             m_line = checked(*change.line_style, layer.lines.size());
     }
 
-    void add_straight(const swf::StraightEdge& edge)
-    {
+    void add_straight(const swf::StraightEdge& edge) {
         Edge out = styled();
         out.from = pen();
         m_x += edge.dx;
@@ -50,8 +47,7 @@ public:
         m_geometry.layers.back().edges.push_back(out);
     }
 
-    void add_curved(const swf::CurvedEdge& edge)
-    {
+    void add_curved(const swf::CurvedEdge& edge) {
         Edge out = styled();
         out.curved = true;
         out.from = pen();
@@ -66,11 +62,14 @@ public:
 
     void walk(const std::vector<swf::ShapeRecord>& records, const swf::StyleSet* initial_styles);
 
-private:
-    static uint32_t checked(uint32_t index, std::size_t count) { return index <= count ? index : 0; }
-    Point pen() const { return {static_cast<double>(m_x) * m_unit, static_cast<double>(m_y) * m_unit}; }
-    Edge styled() const
-    {
+  private:
+    static uint32_t checked(uint32_t index, std::size_t count) {
+        return index <= count ? index : 0;
+    }
+    Point pen() const {
+        return {static_cast<double>(m_x) * m_unit, static_cast<double>(m_y) * m_unit};
+    }
+    Edge styled() const {
         Edge edge;
         edge.fill0 = m_fill0;
         edge.fill1 = m_fill1;
@@ -88,19 +87,22 @@ private:
     uint32_t m_line = 0;
 };
 
-Fill to_fill(const swf::FillStyle& style) { return Fill{style.color}; }
-Line to_line(const swf::LineStyle& style) { return Line{swf::twips_to_px(style.width), style.color}; }
+Fill to_fill(const swf::FillStyle& style) {
+    return Fill{style.color};
+}
+Line to_line(const swf::LineStyle& style) {
+    return Line{swf::twips_to_px(style.width), style.color};
+}
 
-void set_styles(ShapeLayer& layer, const swf::StyleSet& styles)
-{
+void set_styles(ShapeLayer& layer, const swf::StyleSet& styles) {
     for (auto const& fill : styles.fills)
         layer.fills.push_back(to_fill(fill));
     for (auto const& line : styles.lines)
         layer.lines.push_back(to_line(line));
 }
 
-void PathWalker::walk(const std::vector<swf::ShapeRecord>& records, const swf::StyleSet* initial_styles)
-{
+void PathWalker::walk(const std::vector<swf::ShapeRecord>& records,
+                      const swf::StyleSet* initial_styles) {
     ShapeLayer& first = start_layer();
     if (initial_styles)
         set_styles(first, *initial_styles);
@@ -126,30 +128,30 @@ void PathWalker::walk(const std::vector<swf::ShapeRecord>& records, const swf::S
         layers.emplace_back();
 }
 
-Bounds to_bounds(const swf::Rect& rect)
-{
+Bounds to_bounds(const swf::Rect& rect) {
     return {swf::twips_to_px(rect.xmin), swf::twips_to_px(rect.ymin), swf::twips_to_px(rect.xmax),
             swf::twips_to_px(rect.ymax)};
 }
 
-double mix(double start, double end, double t) { return start + (end - start) * t; }
+double mix(double start, double end, double t) {
+    return start + (end - start) * t;
+}
 
-uint8_t mix_channel(uint8_t start, uint8_t end, double t)
-{
+uint8_t mix_channel(uint8_t start, uint8_t end, double t) {
     return static_cast<uint8_t>(std::lround(std::clamp(mix(start, end, t), 0.0, 255.0)));
 }
 
-swf::Rgba mix_color(swf::Rgba start, swf::Rgba end, double t)
-{
-    return {mix_channel(start.r, end.r, t), mix_channel(start.g, end.g, t), mix_channel(start.b, end.b, t),
-            mix_channel(start.a, end.a, t)};
+swf::Rgba mix_color(swf::Rgba start, swf::Rgba end, double t) {
+    return {mix_channel(start.r, end.r, t), mix_channel(start.g, end.g, t),
+            mix_channel(start.b, end.b, t), mix_channel(start.a, end.a, t)};
 }
 
-Point mix_point(Point start, Point end, double t) { return {mix(start.x, end.x, t), mix(start.y, end.y, t)}; }
+Point mix_point(Point start, Point end, double t) {
+    return {mix(start.x, end.x, t), mix(start.y, end.y, t)};
+}
 
 // A straight edge as a curve, for pairing with a curved one.
-Edge as_curve(Edge edge)
-{
+Edge as_curve(Edge edge) {
     if (!edge.curved) {
         edge.control = mix_point(edge.from, edge.to, 0.5);
         edge.curved = true;
@@ -158,8 +160,7 @@ Edge as_curve(Edge edge)
 }
 
 // The end edge list's own geometry: moves and edges only, styles ignored.
-std::vector<Edge> end_edges(const std::vector<swf::ShapeRecord>& records)
-{
+std::vector<Edge> end_edges(const std::vector<swf::ShapeRecord>& records) {
     ShapeGeometry scratch;
     PathWalker walker(scratch, 1.0 / swf::kTwipsPerPixel);
     scratch.layers.emplace_back();
@@ -179,8 +180,7 @@ std::vector<Edge> end_edges(const std::vector<swf::ShapeRecord>& records)
 
 } // namespace
 
-ShapeGeometry decode_shape(const swf::DefineShape& shape)
-{
+ShapeGeometry decode_shape(const swf::DefineShape& shape) {
     ShapeGeometry geometry;
     PathWalker walker(geometry, 1.0 / swf::kTwipsPerPixel);
     walker.walk(shape.shape.records, &shape.shape.styles);
@@ -188,8 +188,7 @@ ShapeGeometry decode_shape(const swf::DefineShape& shape)
     return geometry;
 }
 
-ShapeGeometry decode_glyph(const swf::Glyph& glyph)
-{
+ShapeGeometry decode_glyph(const swf::Glyph& glyph) {
     ShapeGeometry geometry;
     PathWalker walker(geometry, 1.0);
     swf::StyleSet implied;
@@ -199,16 +198,16 @@ ShapeGeometry decode_glyph(const swf::Glyph& glyph)
     return geometry;
 }
 
-ShapeGeometry decode_morph(const swf::DefineMorphShape& morph, uint16_t ratio)
-{
+ShapeGeometry decode_morph(const swf::DefineMorphShape& morph, uint16_t ratio) {
     double const t = ratio / 65535.0;
     ShapeGeometry geometry;
     ShapeLayer& layer = geometry.layers.emplace_back();
     for (auto const& fill : morph.fills)
         layer.fills.push_back(Fill{mix_color(fill.start_color, fill.end_color, t)});
     for (auto const& line : morph.lines) {
-        layer.lines.push_back(Line{mix(swf::twips_to_px(line.start_width), swf::twips_to_px(line.end_width), t),
-                                   mix_color(line.start_color, line.end_color, t)});
+        layer.lines.push_back(
+            Line{mix(swf::twips_to_px(line.start_width), swf::twips_to_px(line.end_width), t),
+                 mix_color(line.start_color, line.end_color, t)});
     }
 
     // The start list carries the styles; walk it with the morph's own style
@@ -249,8 +248,9 @@ ShapeGeometry decode_morph(const swf::DefineMorphShape& morph, uint16_t ratio)
 
     Bounds const start_bounds = to_bounds(morph.start_bounds);
     Bounds const end_bounds = to_bounds(morph.end_bounds);
-    geometry.bounds = {mix(start_bounds.xmin, end_bounds.xmin, t), mix(start_bounds.ymin, end_bounds.ymin, t),
-                       mix(start_bounds.xmax, end_bounds.xmax, t), mix(start_bounds.ymax, end_bounds.ymax, t)};
+    geometry.bounds = {
+        mix(start_bounds.xmin, end_bounds.xmin, t), mix(start_bounds.ymin, end_bounds.ymin, t),
+        mix(start_bounds.xmax, end_bounds.xmax, t), mix(start_bounds.ymax, end_bounds.ymax, t)};
     return geometry;
 }
 

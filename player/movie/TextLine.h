@@ -17,9 +17,9 @@ constexpr double kEmSquare = 1024;
 
 struct PlacedGlyph {
     uint16_t font_id = 0;
-    uint32_t index = 0;   // into the font's glyphs
-    double scale = 0;     // px per em unit
-    double x = 0, y = 0;  // the pen, px in the text's own coordinates
+    uint32_t index = 0;  // into the font's glyphs
+    double scale = 0;    // px per em unit
+    double x = 0, y = 0; // the pen, px in the text's own coordinates
     swf::Rgba color{0, 0, 0, 255};
 };
 

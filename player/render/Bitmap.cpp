@@ -1,19 +1,16 @@
 #include "player/render/Bitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstring>
 
 namespace render {
 
 Bitmap::Bitmap(int width, int height)
-    : m_width(std::clamp(width, 0, kMaxSide))
-    , m_height(std::clamp(height, 0, kMaxSide))
-    , m_pixels(static_cast<std::size_t>(m_width) * m_height)
-{
-}
+    : m_width(std::clamp(width, 0, kMaxSide)), m_height(std::clamp(height, 0, kMaxSide)),
+      m_pixels(static_cast<std::size_t>(m_width) * m_height) {}
 
 namespace {
 
@@ -21,8 +18,7 @@ namespace {
 // a few hundred kilobytes a third faster than any loop of vector stores
 // (it skips reading the lines it overwrites whole), but it starts slowly,
 // so short runs keep fill_pixels.
-void fill_block(Pixel* first, std::size_t count, Pixel pixel)
-{
+void fill_block(Pixel* first, std::size_t count, Pixel pixel) {
 #if defined(__x86_64__)
     constexpr std::size_t kLongBlock = 4096;
     if (count >= kLongBlock) {
@@ -38,21 +34,21 @@ void fill_block(Pixel* first, std::size_t count, Pixel pixel)
 
 } // namespace
 
-void Bitmap::fill(Pixel pixel)
-{
+void Bitmap::fill(Pixel pixel) {
     if (m_pixels.empty())
         return;
     fill_block(m_pixels.data(), m_pixels.size(), pixel);
 }
 
-void Bitmap::fill(PixelBox box, Pixel pixel)
-{
+void Bitmap::fill(PixelBox box, Pixel pixel) {
     box = box.intersected(this->box());
     if (box.empty())
         return;
     if (box.xmin == 0 && box.xmax == m_width) {
         // Whole rows lie end to end.
-        fill_block(row(box.ymin), static_cast<std::size_t>(m_width) * static_cast<std::size_t>(box.ymax - box.ymin),
+        fill_block(row(box.ymin),
+                   static_cast<std::size_t>(m_width) *
+                       static_cast<std::size_t>(box.ymax - box.ymin),
                    pixel);
         return;
     }
@@ -60,25 +56,25 @@ void Bitmap::fill(PixelBox box, Pixel pixel)
     // structures.
     fill_pixels(row(box.ymin) + box.xmin, row(box.ymin) + box.xmax, pixel);
     for (int y = box.ymin + 1; y < box.ymax; ++y)
-        std::memcpy(row(y) + box.xmin, row(box.ymin) + box.xmin, static_cast<std::size_t>(box.xmax - box.xmin) * sizeof(Pixel));
+        std::memcpy(row(y) + box.xmin, row(box.ymin) + box.xmin,
+                    static_cast<std::size_t>(box.xmax - box.xmin) * sizeof(Pixel));
 }
 
-PixelBox PixelBox::united(const PixelBox& other) const
-{
+PixelBox PixelBox::united(const PixelBox& other) const {
     if (empty())
         return other;
     if (other.empty())
         return *this;
-    return {std::min(xmin, other.xmin), std::min(ymin, other.ymin), std::max(xmax, other.xmax), std::max(ymax, other.ymax)};
+    return {std::min(xmin, other.xmin), std::min(ymin, other.ymin), std::max(xmax, other.xmax),
+            std::max(ymax, other.ymax)};
 }
 
-PixelBox PixelBox::intersected(const PixelBox& other) const
-{
-    return {std::max(xmin, other.xmin), std::max(ymin, other.ymin), std::min(xmax, other.xmax), std::min(ymax, other.ymax)};
+PixelBox PixelBox::intersected(const PixelBox& other) const {
+    return {std::max(xmin, other.xmin), std::max(ymin, other.ymin), std::min(xmax, other.xmax),
+            std::min(ymax, other.ymax)};
 }
 
-Pixel premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
-{
+Pixel premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     auto scale = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
     return {scale(r), scale(g), scale(b), a};
 }

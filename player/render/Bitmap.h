@@ -5,8 +5,8 @@
 // that drawing over it is one multiply-add per channel and so that a fully
 // covered pixel takes the source colour exactly.
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -29,17 +29,21 @@ static_assert(sizeof(Pixel) == 4);
 struct PixelBox {
     int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
 
-    static constexpr PixelBox everything() { return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2}; }
+    static constexpr PixelBox everything() {
+        return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+    }
     bool empty() const { return xmax <= xmin || ymax <= ymin; }
     PixelBox united(const PixelBox& other) const;
     PixelBox intersected(const PixelBox& other) const;
     bool overlaps(const PixelBox& other) const { return !intersected(other).empty(); }
-    long long area() const { return empty() ? 0 : static_cast<long long>(xmax - xmin) * (ymax - ymin); }
+    long long area() const {
+        return empty() ? 0 : static_cast<long long>(xmax - xmin) * (ymax - ymin);
+    }
     bool operator==(const PixelBox&) const = default;
 };
 
 class Bitmap {
-public:
+  public:
     // Larger sides are refused by clamping: nothing here needs more, and a
     // damaged size must not ask for gigabytes.
     static constexpr int kMaxSide = 16384;
@@ -52,7 +56,9 @@ public:
     bool empty() const { return m_width == 0 || m_height == 0; }
 
     Pixel* row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
-    const Pixel* row(int y) const { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
+    const Pixel* row(int y) const {
+        return m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+    }
     Pixel& at(int x, int y) { return row(y)[x]; }
     const Pixel& at(int x, int y) const { return row(y)[x]; }
 
@@ -61,7 +67,7 @@ public:
     void fill(PixelBox box, Pixel pixel);
     PixelBox box() const { return {0, 0, m_width, m_height}; }
 
-private:
+  private:
     int m_width = 0;
     int m_height = 0;
     std::vector<Pixel> m_pixels;
@@ -69,8 +75,7 @@ private:
 
 // Stores `pixel` in [first, last) as whole words, four pixels at a time
 // (a loop of the four-byte structure would store each in pieces).
-inline void fill_pixels(Pixel* first, Pixel* last, Pixel pixel)
-{
+inline void fill_pixels(Pixel* first, Pixel* last, Pixel pixel) {
     uint32_t bits;
     std::memcpy(&bits, static_cast<const void*>(&pixel), sizeof bits);
     Pixel* p = first;

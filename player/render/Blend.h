@@ -18,15 +18,16 @@ namespace render {
 // Coverage below this changes no byte of any pixel.
 constexpr float kInvisible = 0.5f / 255.0f;
 
-[[gnu::always_inline]] inline uint8_t to_byte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
+[[gnu::always_inline]] inline uint8_t to_byte(float v) {
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
 
 namespace detail {
 
 #if defined(__SSE2__)
 // Each channel min(source, sa) * 255 + below * keep + 0.5, truncated; the
 // alpha lane of `source` holds sa itself.
-[[gnu::always_inline]] inline void over(Pixel& out, __m128 source, float sa, float keep)
-{
+[[gnu::always_inline]] inline void over(Pixel& out, __m128 source, float sa, float keep) {
     // Pixel is trivially copyable: its four bytes are read and written whole.
     uint32_t bits;
     std::memcpy(&bits, static_cast<const void*>(&out), sizeof bits);
@@ -34,8 +35,9 @@ namespace detail {
     __m128i const bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
     __m128 const below = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
     __m128 const kept = _mm_min_ps(source, _mm_set1_ps(sa));
-    __m128 const sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kept, _mm_set1_ps(255.0f)), _mm_mul_ps(below, _mm_set1_ps(keep))),
-                                  _mm_set1_ps(0.5f));
+    __m128 const sum = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(kept, _mm_set1_ps(255.0f)), _mm_mul_ps(below, _mm_set1_ps(keep))),
+        _mm_set1_ps(0.5f));
     __m128i const words = _mm_cvttps_epi32(sum);
     __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(words, zero), zero);
     bits = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
@@ -43,28 +45,28 @@ namespace detail {
 }
 #endif
 
-[[gnu::always_inline]] inline void over(Pixel& out, float r, float g, float b, float sa, float keep)
-{
+[[gnu::always_inline]] inline void over(Pixel& out, float r, float g, float b, float sa,
+                                        float keep) {
     auto channel = [keep](float source, uint8_t below) {
         return static_cast<uint8_t>(source * 255.0f + static_cast<float>(below) * keep + 0.5f);
     };
-    out = {channel(std::min(r, sa), out.r), channel(std::min(g, sa), out.g), channel(std::min(b, sa), out.b),
-           channel(sa, out.a)};
+    out = {channel(std::min(r, sa), out.r), channel(std::min(g, sa), out.g),
+           channel(std::min(b, sa), out.b), channel(sa, out.a)};
 }
 
 } // namespace detail
 
 // Sources are never negative (paints and coverage are not), but overlapping
 // fills of damaged shapes can sum past the alpha, hence the limits.
-[[gnu::always_inline]] inline void blend(Pixel& out, float r, float g, float b, float a)
-{
+[[gnu::always_inline]] inline void blend(Pixel& out, float r, float g, float b, float a) {
     float const sa = std::min(a, 1.0f);
     if (sa <= kInvisible)
         return;
     float const keep = 1.0f - sa;
     if (keep <= 0.0f) {
         // Fully covered: the source replaces the pixel.
-        out = {to_byte(std::min(r, 1.0f)), to_byte(std::min(g, 1.0f)), to_byte(std::min(b, 1.0f)), 255};
+        out = {to_byte(std::min(r, 1.0f)), to_byte(std::min(g, 1.0f)), to_byte(std::min(b, 1.0f)),
+               255};
         return;
     }
 #if defined(__SSE2__)
@@ -75,8 +77,8 @@ namespace detail {
 }
 
 // blend() of the paint's channels r, g, b, a, each times `covered`.
-[[gnu::always_inline]] inline void blend_covered(Pixel& out, float r, float g, float b, float a, float covered)
-{
+[[gnu::always_inline]] inline void blend_covered(Pixel& out, float r, float g, float b, float a,
+                                                 float covered) {
 #if defined(__SSE2__)
     float const sa = std::min(a * covered, 1.0f);
     if (sa <= kInvisible)

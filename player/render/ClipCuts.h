@@ -10,8 +10,7 @@ namespace render {
 // The piece runs from x = `a` to x = `b`. Fills `cuts` with the piece's
 // parameters 0, then its crossings of `lo` and `hi` inside (0, 1) in order,
 // then 1, and returns how many parts they make (1 to 3).
-inline int clip_cuts(double a, double b, double lo, double hi, double (&cuts)[4])
-{
+inline int clip_cuts(double a, double b, double lo, double hi, double (&cuts)[4]) {
     cuts[0] = 0;
     int count = 1;
     if (a != b) {

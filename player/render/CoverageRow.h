@@ -23,8 +23,7 @@ enum class CoverageSign { Positive, Either };
 // The first column after `x`, up to `end`, whose difference is not 0, or
 // end + 1. Differences are compared by their bits, four at a time where
 // it can (a difference of -0 then counts as one, which changes no sum).
-[[gnu::always_inline]] inline int next_difference(const float* deltas, int x, int end)
-{
+[[gnu::always_inline]] inline int next_difference(const float* deltas, int x, int end) {
     int i = x + 1;
     while (i + 3 <= end) {
         uint64_t pair[2];
@@ -47,10 +46,11 @@ enum class CoverageSign { Positive, Either };
 // there (edges right of the clip are dropped, not closed), so the row is
 // drawn on to `end`. Every difference used is cleared.
 template <CoverageSign Sign>
-[[gnu::always_inline]] inline void paint_coverage_row(Pixel* row, float* deltas, int first, int last, int begin,
-                                                      int end, Paint paint)
-{
-    auto coverage = [](float sum) { return std::min(Sign == CoverageSign::Either ? std::abs(sum) : sum, 1.0f); };
+[[gnu::always_inline]] inline void paint_coverage_row(Pixel* row, float* deltas, int first,
+                                                      int last, int begin, int end, Paint paint) {
+    auto coverage = [](float sum) {
+        return std::min(Sign == CoverageSign::Either ? std::abs(sum) : sum, 1.0f);
+    };
     float sum = 0;
     // Differences left of the clip still count towards the running sum.
     int const stop = std::min(begin, last + 1);

@@ -4,15 +4,14 @@
 
 namespace render {
 
-void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target)
-{
+void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target) {
     target.fill(premultiplied(background.r, background.g, background.b, 255));
     draw(items, target);
     m_flattened.end_frame();
 }
 
-void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target, PixelBox box)
-{
+void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target,
+                           PixelBox box) {
     box = box.intersected(target.box());
     if (box.empty())
         return;
@@ -22,14 +21,12 @@ void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items
     m_rasterizer.lift_frame_clip();
 }
 
-void Renderer::draw(std::span<const DrawItem> items, Bitmap& target)
-{
+void Renderer::draw(std::span<const DrawItem> items, Bitmap& target) {
     for (auto const& item : items)
         draw(item, target);
 }
 
-void Renderer::draw(const DrawItem& item, Bitmap& target)
-{
+void Renderer::draw(const DrawItem& item, Bitmap& target) {
     switch (item.kind) {
     case DrawKind::Shape:
         if (item.geometry)
@@ -46,11 +43,13 @@ void Renderer::draw(const DrawItem& item, Bitmap& target)
         return;
     case DrawKind::StaticText:
         if (item.text && item.glyphs)
-            draw_static_text(*item.text, *item.glyphs, item.matrix, item.color, target, m_rasterizer, &m_flattened);
+            draw_static_text(*item.text, *item.glyphs, item.matrix, item.color, target,
+                             m_rasterizer, &m_flattened);
         return;
     case DrawKind::TextField:
         if (item.field)
-            draw_text_field(*item.field, m_fonts, item.matrix, item.color, target, m_rasterizer, &m_flattened);
+            draw_text_field(*item.field, m_fonts, item.matrix, item.color, target, m_rasterizer,
+                            &m_flattened);
         return;
     }
 }

@@ -45,7 +45,7 @@ struct DrawItem {
 // Draws lists of items; keeps the scratch memory of the rasterizer and the
 // loaded system fonts between frames.
 class Renderer {
-public:
+  public:
     // Fills the whole target with the background colour, then draws; ends
     // the frame for the cache of flattened shapes.
     void draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target);
@@ -53,7 +53,8 @@ public:
     // background and draws the items over it, clipped to it; the pixels
     // come out exactly as a whole frame would draw them. Leaves the cache
     // of flattened shapes to end_frame().
-    void draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target, PixelBox box);
+    void draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target,
+                     PixelBox box);
     void draw(std::span<const DrawItem> items, Bitmap& target);
     void draw(const DrawItem& item, Bitmap& target);
     // For callers that draw without draw_frame: forgets the flattening of
@@ -62,7 +63,7 @@ public:
 
     FontLibrary& fonts() { return m_fonts; }
 
-private:
+  private:
     Rasterizer m_rasterizer;
     FontLibrary m_fonts;
     FlattenCache m_flattened;

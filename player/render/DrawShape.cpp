@@ -8,25 +8,24 @@
 
 namespace render {
 
-bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bitmap& target, double margin)
-{
+bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bitmap& target,
+                    double margin) {
     movie::Bounds const box = transformed(bounds, matrix);
     // NaN from a damaged matrix fails every comparison: treat it as outside.
-    bool const inside = box.xmax >= -margin && box.ymax >= -margin && box.xmin <= target.width() + margin &&
-                        box.ymin <= target.height() + margin;
+    bool const inside = box.xmax >= -margin && box.ymax >= -margin &&
+                        box.xmin <= target.width() + margin && box.ymin <= target.height() + margin;
     return !inside;
 }
 
 namespace {
 
-void add_fills(const FlatLayer& layer, Point translation, Rasterizer& rasterizer, uint32_t fill_base)
-{
+void add_fills(const FlatLayer& layer, Point translation, Rasterizer& rasterizer,
+               uint32_t fill_base) {
     rasterizer.add_edges(layer.fills, translation, fill_base, layer.fill_box);
 }
 
 void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Matrix& matrix,
-                const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer)
-{
+                const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer) {
     if (flat.lines.empty())
         return;
     Point const translation{matrix.tx, matrix.ty};
@@ -46,26 +45,26 @@ void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Mat
 
 } // namespace
 
-void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matrix, Rasterizer& rasterizer,
-                       uint32_t fill_base, FlattenCache* cache)
-{
+void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+                       Rasterizer& rasterizer, uint32_t fill_base, FlattenCache* cache) {
     FlatShape uncached;
-    FlatShape const& flat =
-        cache ? cache->flattened(geometry, matrix, kCurveTolerance) : (uncached = flatten_shape(geometry, matrix, kCurveTolerance));
+    FlatShape const& flat = cache ? cache->flattened(geometry, matrix, kCurveTolerance)
+                                  : (uncached = flatten_shape(geometry, matrix, kCurveTolerance));
     for (FlatLayer const& layer : flat.layers)
         add_fills(layer, {matrix.tx, matrix.ty}, rasterizer, fill_base);
 }
 
-void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, const ColorTransform& color,
-                Bitmap& target, Rasterizer& rasterizer, FlattenCache* cache)
-{
+void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+                const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+                FlattenCache* cache) {
     if (color.hides_everything() || target.empty())
         return;
-    if (outside_target(cache ? cache->outline_bounds(geometry) : movie::outline_bounds(geometry), matrix, target, 1.0))
+    if (outside_target(cache ? cache->outline_bounds(geometry) : movie::outline_bounds(geometry),
+                       matrix, target, 1.0))
         return;
     FlatShape uncached;
-    FlatShape const& flat =
-        cache ? cache->flattened(geometry, matrix, kCurveTolerance) : (uncached = flatten_shape(geometry, matrix, kCurveTolerance));
+    FlatShape const& flat = cache ? cache->flattened(geometry, matrix, kCurveTolerance)
+                                  : (uncached = flatten_shape(geometry, matrix, kCurveTolerance));
     Point const translation{matrix.tx, matrix.ty};
     for (std::size_t i = 0; i < geometry.layers.size() && i < flat.layers.size(); ++i) {
         movie::ShapeLayer const& layer = geometry.layers[i];

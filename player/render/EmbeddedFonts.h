@@ -23,7 +23,7 @@ struct FieldFont {
 };
 
 class EmbeddedFonts : public GlyphSource {
-public:
+  public:
     void add(const swf::DefineFont& font);
     void add(const swf::DefineFontInfo2& info); // names the font of the same id
     void add(const swf::DefineFont2& font);
@@ -32,7 +32,7 @@ public:
     // nullptr for a font id that no definition names.
     const FieldFont* field_font(uint16_t font_id) const;
 
-private:
+  private:
     std::map<uint16_t, std::vector<movie::ShapeGeometry>> m_glyphs;
     std::map<uint16_t, FieldFont> m_names;
 };

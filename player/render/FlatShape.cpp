@@ -9,10 +9,12 @@ namespace render {
 
 namespace {
 
-Matrix linear_part(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+Matrix linear_part(const Matrix& m) {
+    return {m.a, m.b, m.c, m.d, 0, 0};
+}
 
-void flatten_fills(const movie::ShapeLayer& layer, const Matrix& m, double tolerance, FlatLayer& out)
-{
+void flatten_fills(const movie::ShapeLayer& layer, const Matrix& m, double tolerance,
+                   FlatLayer& out) {
     std::vector<Point> points;
     for (auto const& edge : layer.edges) {
         if (edge.fill0 == edge.fill1)
@@ -35,8 +37,8 @@ void flatten_fills(const movie::ShapeLayer& layer, const Matrix& m, double toler
 
 // Consecutive edges of the same line style that meet form one polyline,
 // so that their corners get joins rather than two caps.
-void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double tolerance, FlatLayer& out)
-{
+void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double tolerance,
+                   FlatLayer& out) {
     FlatLine current;
     auto flush = [&] {
         if (current.line != 0 && current.points.size() > 1)
@@ -49,7 +51,8 @@ void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double toler
             continue;
         }
         Point const from = m.apply(edge.from);
-        if (edge.line != current.line || current.points.empty() || !(current.points.back() == from)) {
+        if (edge.line != current.line || current.points.empty() ||
+            !(current.points.back() == from)) {
             flush();
             current.line = edge.line;
             current.points.push_back(from);
@@ -65,8 +68,8 @@ void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double toler
 
 } // namespace
 
-FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance)
-{
+FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+                        double tolerance) {
     Matrix const m = linear_part(matrix);
     FlatShape shape;
     shape.layers.reserve(geometry.layers.size());
@@ -76,7 +79,8 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
         flatten_fills(layer, m, tolerance, flat);
         if (!flat.fills.empty()) {
             movie::Bounds& box = flat.fill_box;
-            box = {flat.fills[0].from.x, flat.fills[0].from.y, flat.fills[0].from.x, flat.fills[0].from.y};
+            box = {flat.fills[0].from.x, flat.fills[0].from.y, flat.fills[0].from.x,
+                   flat.fills[0].from.y};
             for (FlatEdge const& edge : flat.fills) {
                 for (Point p : {edge.from, edge.to}) {
                     box.xmin = std::min(box.xmin, p.x);
@@ -97,25 +101,28 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
     return shape;
 }
 
-const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance)
-{
+const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+                                         double tolerance) {
     Key const key{&geometry, matrix.a, matrix.b, matrix.c, matrix.d};
-    std::size_t const first_edges = geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
+    std::size_t const first_edges =
+        geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
     auto found = m_entries.find(key);
     if (found == m_entries.end() || found->second.layers != geometry.layers.size() ||
         found->second.first_layer_edges != first_edges) {
-        Entry entry{flatten_shape(geometry, matrix, tolerance), geometry.layers.size(), first_edges, false};
+        Entry entry{flatten_shape(geometry, matrix, tolerance), geometry.layers.size(), first_edges,
+                    false};
         found = m_entries.insert_or_assign(key, std::move(entry)).first;
     }
     found->second.used = true;
     return found->second.shape;
 }
 
-const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& geometry)
-{
-    std::size_t const first_edges = geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
+const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& geometry) {
+    std::size_t const first_edges =
+        geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
     Bounds& entry = m_bounds[&geometry];
-    if (entry.layers != geometry.layers.size() || entry.first_layer_edges != first_edges || entry.box.empty()) {
+    if (entry.layers != geometry.layers.size() || entry.first_layer_edges != first_edges ||
+        entry.box.empty()) {
         entry.box = movie::outline_bounds(geometry);
         entry.layers = geometry.layers.size();
         entry.first_layer_edges = first_edges;
@@ -124,8 +131,7 @@ const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& ge
     return entry.box;
 }
 
-void FlattenCache::end_frame()
-{
+void FlattenCache::end_frame() {
     std::erase_if(m_bounds, [](auto const& item) { return !item.second.used; });
     for (auto& [key, entry] : m_bounds)
         entry.used = false;

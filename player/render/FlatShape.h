@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace render {
@@ -40,21 +40,23 @@ struct FlatShape {
 
 // Flattens `geometry` under the linear part of `matrix` to within
 // `tolerance` device pixels.
-FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance);
+FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+                        double tolerance);
 
 // Flattened shapes by geometry and scale. A geometry is known by its
 // address, so it must not change while it is drawn from the cache; entries
 // not used during a frame are dropped at its end, which also keeps
 // per-frame geometry (morphs at a new ratio) from piling up.
 class FlattenCache {
-public:
-    const FlatShape& flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix, double tolerance);
+  public:
+    const FlatShape& flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+                               double tolerance);
     // movie::outline_bounds(geometry), worked out once while it is drawn.
     const movie::Bounds& outline_bounds(const movie::ShapeGeometry& geometry);
     void end_frame();
     std::size_t size() const { return m_entries.size(); }
 
-private:
+  private:
     struct Bounds {
         movie::Bounds box;
         std::size_t layers = 0;
@@ -66,7 +68,8 @@ private:
     struct Entry {
         FlatShape shape;
         std::size_t layers = 0;
-        std::size_t first_layer_edges = 0; // a cheap check that the address still means the same shape
+        std::size_t first_layer_edges =
+            0; // a cheap check that the address still means the same shape
         bool used = false;
     };
     std::map<Key, Entry> m_entries;

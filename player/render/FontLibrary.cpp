@@ -13,8 +13,7 @@ namespace render {
 
 struct FontFace::Handle {
     FT_Face face = nullptr;
-    ~Handle()
-    {
+    ~Handle() {
         if (face)
             FT_Done_Face(face);
     }
@@ -24,8 +23,7 @@ struct FontLibrary::Library {
     bool opened = false;
     FcConfig* config = nullptr;
     FT_Library freetype = nullptr;
-    ~Library()
-    {
+    ~Library() {
         if (config)
             FcConfigDestroy(config);
         if (freetype)
@@ -38,10 +36,10 @@ namespace {
 // How much heavier a synthesised bold face draws, in ems per side.
 constexpr double kEmbolden = 1.0 / 40;
 
-std::string lower(std::string_view text)
-{
+std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 
@@ -56,13 +54,14 @@ struct Substitution {
 };
 
 // Free faces standing in for the fonts the movie names, best first.
-const std::vector<Substitution>& substitutions()
-{
+const std::vector<Substitution>& substitutions() {
     static const std::vector<Substitution> table = {
         {"times new roman", {{"Liberation Serif", 0}, {"DejaVu Serif", 0}}},
         {"arial", {{"Liberation Sans", 0}, {"DejaVu Sans", 0}}},
-        {"arial black", {{"Lato", FC_WEIGHT_BLACK}, {"Roboto", FC_WEIGHT_BLACK}, {"DejaVu Sans", FC_WEIGHT_BOLD}}},
-        {"impact", {{"Roboto Condensed", FC_WEIGHT_BOLD}, {"DejaVu Sans Condensed", FC_WEIGHT_BOLD}}},
+        {"arial black",
+         {{"Lato", FC_WEIGHT_BLACK}, {"Roboto", FC_WEIGHT_BLACK}, {"DejaVu Sans", FC_WEIGHT_BOLD}}},
+        {"impact",
+         {{"Roboto Condensed", FC_WEIGHT_BOLD}, {"DejaVu Sans Condensed", FC_WEIGHT_BOLD}}},
     };
     return table;
 }
@@ -72,12 +71,10 @@ struct OutlineBuilder {
     double scale; // font units -> em
     movie::Point pen;
 
-    movie::Point point(const FT_Vector* v) const
-    {
+    movie::Point point(const FT_Vector* v) const {
         return {static_cast<double>(v->x) * scale, -static_cast<double>(v->y) * scale};
     }
-    void add(movie::Point control, movie::Point to, bool curved)
-    {
+    void add(movie::Point control, movie::Point to, bool curved) {
         movie::Edge edge;
         edge.from = pen;
         edge.control = curved ? control : pen;
@@ -89,23 +86,22 @@ struct OutlineBuilder {
     }
 };
 
-OutlineBuilder& builder(void* user) { return *static_cast<OutlineBuilder*>(user); }
+OutlineBuilder& builder(void* user) {
+    return *static_cast<OutlineBuilder*>(user);
+}
 
-int move_to(const FT_Vector* to, void* user)
-{
+int move_to(const FT_Vector* to, void* user) {
     builder(user).pen = builder(user).point(to);
     return 0;
 }
 
-int line_to(const FT_Vector* to, void* user)
-{
+int line_to(const FT_Vector* to, void* user) {
     auto& b = builder(user);
     b.add(b.pen, b.point(to), false);
     return 0;
 }
 
-int conic_to(const FT_Vector* control, const FT_Vector* to, void* user)
-{
+int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
     auto& b = builder(user);
     b.add(b.point(control), b.point(to), true);
     return 0;
@@ -113,15 +109,17 @@ int conic_to(const FT_Vector* control, const FT_Vector* to, void* user)
 
 // Cubic outlines (CFF faces) as two quadratics each, split at the middle:
 // close enough at text sizes, and the rasterizer only knows quadratics.
-int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
-{
+int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
     auto& b = builder(user);
     movie::Point const p0 = b.pen, p1 = b.point(c1), p2 = b.point(c2), p3 = b.point(to);
-    auto mid = [](movie::Point a, movie::Point c) { return movie::Point{(a.x + c.x) / 2, (a.y + c.y) / 2}; };
+    auto mid = [](movie::Point a, movie::Point c) {
+        return movie::Point{(a.x + c.x) / 2, (a.y + c.y) / 2};
+    };
     movie::Point const a = mid(p0, p1), m = mid(p1, p2), c = mid(p2, p3);
     movie::Point const left2 = mid(a, m), right1 = mid(m, c), split = mid(left2, right1);
     auto quad_control = [](movie::Point q0, movie::Point q1, movie::Point q2, movie::Point q3) {
-        return movie::Point{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4, (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
+        return movie::Point{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4,
+                            (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
     };
     b.add(quad_control(p0, a, left2, split), split, true);
     b.add(quad_control(split, right1, c, p3), p3, true);
@@ -130,9 +128,10 @@ int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void
 
 } // namespace
 
-FontFace::FontFace(std::unique_ptr<Handle> handle, std::string family, std::string file, bool embolden)
-    : m_handle(std::move(handle)), m_family(std::move(family)), m_file(std::move(file)), m_embolden(embolden)
-{
+FontFace::FontFace(std::unique_ptr<Handle> handle, std::string family, std::string file,
+                   bool embolden)
+    : m_handle(std::move(handle)), m_family(std::move(family)), m_file(std::move(file)),
+      m_embolden(embolden) {
     FT_Face const face = m_handle->face;
     if (face->units_per_EM > 0 && face->ascender > 0) {
         m_ascent = static_cast<double>(face->ascender) / face->units_per_EM;
@@ -142,10 +141,11 @@ FontFace::FontFace(std::unique_ptr<Handle> handle, std::string family, std::stri
 
 FontFace::~FontFace() = default;
 
-bool FontFace::has_glyph(char32_t code) const { return FT_Get_Char_Index(m_handle->face, code) != 0; }
+bool FontFace::has_glyph(char32_t code) const {
+    return FT_Get_Char_Index(m_handle->face, code) != 0;
+}
 
-const FontGlyph& FontFace::glyph(char32_t code)
-{
+const FontGlyph& FontFace::glyph(char32_t code) {
     auto found = m_glyphs.find(code);
     if (found != m_glyphs.end())
         return found->second;
@@ -186,8 +186,8 @@ FontLibrary::FontLibrary() : m_library(std::make_unique<Library>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
-FontFace* FontLibrary::load(std::string_view family, int fc_weight, bool exact_family, FontWeight weight)
-{
+FontFace* FontLibrary::load(std::string_view family, int fc_weight, bool exact_family,
+                            FontWeight weight) {
     if (!m_library->opened) {
         m_library->opened = true;
         m_library->config = FcInitLoadConfigAndFonts();
@@ -254,8 +254,7 @@ FontFace* FontLibrary::load(std::string_view family, int fc_weight, bool exact_f
     return raw;
 }
 
-FontFace* FontLibrary::face(std::string_view name, FontWeight weight)
-{
+FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
     std::string key(name);
     if (auto found = m_chosen.find({key, weight}); found != m_chosen.end())
         return found->second;
@@ -271,7 +270,8 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight)
             if (lower(family) != substitution.name)
                 continue;
             for (auto const& candidate : substitution.candidates) {
-                chosen = load(candidate.family, candidate.weight ? candidate.weight : asked, true, weight);
+                chosen = load(candidate.family, candidate.weight ? candidate.weight : asked, true,
+                              weight);
                 if (chosen)
                     break;
             }

@@ -31,7 +31,7 @@ struct FontGlyph {
 };
 
 class FontFace {
-public:
+  public:
     struct Handle; // the FreeType face, kept out of this header
 
     FontFace(std::unique_ptr<Handle> handle, std::string family, std::string file, bool embolden);
@@ -47,7 +47,7 @@ public:
     // The glyph for `code`, or the face's missing-glyph outline.
     const FontGlyph& glyph(char32_t code);
 
-private:
+  private:
     std::unique_ptr<Handle> m_handle;
     std::string m_family;
     std::string m_file;
@@ -58,7 +58,7 @@ private:
 };
 
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -68,7 +68,7 @@ public:
     // only when the system has no usable font at all.
     FontFace* face(std::string_view name, FontWeight weight);
 
-private:
+  private:
     struct Library;
     FontFace* load(std::string_view family, int fc_weight, bool exact_family, FontWeight weight);
 

@@ -21,8 +21,7 @@ struct PngContext {
     std::size_t position = 0;
 };
 
-void on_error(png_structp png, png_const_charp message)
-{
+void on_error(png_structp png, png_const_charp message) {
     auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
     context->error = message ? message : "PNG error";
     png_longjmp(png, 1);
@@ -30,16 +29,14 @@ void on_error(png_structp png, png_const_charp message)
 
 void on_warning(png_structp, png_const_charp) {}
 
-void on_write(png_structp png, png_bytep data, png_size_t length)
-{
+void on_write(png_structp png, png_bytep data, png_size_t length) {
     auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
     context->out->insert(context->out->end(), data, data + length);
 }
 
 void on_flush(png_structp) {}
 
-void on_read(png_structp png, png_bytep data, png_size_t length)
-{
+void on_read(png_structp png, png_bytep data, png_size_t length) {
     auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
     if (length > context->in->size() - context->position)
         png_error(png, "PNG data ends early");
@@ -47,8 +44,7 @@ void on_read(png_structp png, png_bytep data, png_size_t length)
     context->position += length;
 }
 
-std::vector<png_byte> straight_row(const Pixel* row, int width)
-{
+std::vector<png_byte> straight_row(const Pixel* row, int width) {
     std::vector<png_byte> out(static_cast<std::size_t>(width) * 4);
     for (int x = 0; x < width; ++x) {
         Pixel const p = row[x];
@@ -57,7 +53,9 @@ std::vector<png_byte> straight_row(const Pixel* row, int width)
             o[0] = o[1] = o[2] = o[3] = 0;
             continue;
         }
-        auto unscale = [&](uint8_t c) { return static_cast<png_byte>(std::min(255, (c * 255 + p.a / 2) / p.a)); };
+        auto unscale = [&](uint8_t c) {
+            return static_cast<png_byte>(std::min(255, (c * 255 + p.a / 2) / p.a));
+        };
         o[0] = unscale(p.r);
         o[1] = unscale(p.g);
         o[2] = unscale(p.b);
@@ -68,14 +66,14 @@ std::vector<png_byte> straight_row(const Pixel* row, int width)
 
 } // namespace
 
-base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap)
-{
+base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap) {
     if (bitmap.empty())
         return base::Error::at(0, "cannot write an empty image as PNG");
     std::vector<uint8_t> bytes;
     PngContext context;
     context.out = &bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
     if (!png)
         return base::Error::at(0, "cannot start PNG writer");
     png_infop info = png_create_info_struct(png);
@@ -85,8 +83,9 @@ base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap)
         return base::Error::at(bytes.size(), "PNG writer failed: " + context.error);
     }
     png_set_write_fn(png, &context, on_write, on_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()), static_cast<png_uint_32>(bitmap.height()), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
+                 static_cast<png_uint_32>(bitmap.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The pictures are mostly flat colour: one cheap filter and the fastest
     // level pack them nearly as small as trying every filter each row and
     // compressing hard, which took most of a headless shot's time.
@@ -102,20 +101,19 @@ base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap)
     return bytes;
 }
 
-base::Status write_png(const Bitmap& bitmap, const std::string& path)
-{
+base::Status write_png(const Bitmap& bitmap, const std::string& path) {
     auto bytes = TRY(encode_png(bitmap));
     std::ofstream file(path, std::ios::binary);
     if (!file)
         return base::Error::at(0, "cannot open " + path + " for writing");
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file)
         return base::Error::at(0, "cannot write " + path);
     return {};
 }
 
-base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes)
-{
+base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
         return base::Error::at(0, "not a PNG file");
     PngContext context;
@@ -155,12 +153,12 @@ base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes)
     return bitmap;
 }
 
-base::Result<Bitmap> read_png(const std::string& path)
-{
+base::Result<Bitmap> read_png(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return base::Error::at(0, "cannot open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
     return decode_png(bytes);
 }
 

@@ -9,14 +9,12 @@
 
 namespace render {
 
-Paint paint_of(swf::Rgba color)
-{
+Paint paint_of(swf::Rgba color) {
     float const a = color.a / 255.0f;
     return {color.r / 255.0f * a, color.g / 255.0f * a, color.b / 255.0f * a, a};
 }
 
-void Rasterizer::begin(int width, int height)
-{
+void Rasterizer::begin(int width, int height) {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     forget_edges();
@@ -36,14 +34,12 @@ void Rasterizer::begin(int width, int height)
     update_paint_columns();
 }
 
-void Rasterizer::update_paint_columns()
-{
+void Rasterizer::update_paint_columns() {
     m_paint_xmin = std::max(m_clip_xmin, m_frame.xmin);
     m_paint_xmax = std::min(m_clip_xmax, m_frame.xmax);
 }
 
-void Rasterizer::set_clip(double xmin, double ymin, double xmax, double ymax)
-{
+void Rasterizer::set_clip(double xmin, double ymin, double xmax, double ymax) {
     auto inside = [](double v, int high) {
         if (std::isnan(v))
             return 0;
@@ -57,19 +53,18 @@ void Rasterizer::set_clip(double xmin, double ymin, double xmax, double ymax)
     if (!m_edges.empty())
         m_inside_known = false;
 }
-void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint)
-{
+void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint) {
     if (m_cover_used.max < m_cover_used.min)
         return;
     int const last = std::min(m_cover_used.max, m_width + 1);
     int const begin = std::max(m_cover_used.min, m_paint_xmin);
     int const end = m_paint_xmax - 1;
-    paint_coverage_row<CoverageSign::Positive>(target.row(y), m_cover.data(), m_cover_used.min, last, begin, end, paint);
+    paint_coverage_row<CoverageSign::Positive>(target.row(y), m_cover.data(), m_cover_used.min,
+                                               last, begin, end, paint);
     m_cover_used = {m_width + 1, -1};
 }
 
-bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
-{
+bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row) {
     if (m_edges.empty() || target.width() != m_width || target.height() != m_height) {
         forget_edges();
         return false;
@@ -86,7 +81,8 @@ bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
         m_row_start[r] += m_row_start[r - 1];
     m_order.resize(m_edges.size());
     for (std::size_t i = 0; i < m_edges.size(); ++i)
-        m_order[m_row_start[static_cast<std::size_t>(m_edges[i].row - base)]++] = static_cast<uint32_t>(i);
+        m_order[m_row_start[static_cast<std::size_t>(m_edges[i].row - base)]++] =
+            static_cast<uint32_t>(i);
     first_row = std::max({m_clip_ymin, base, m_frame.ymin});
     last_row = std::min({m_clip_ymax, static_cast<int>(std::ceil(m_bottom)), m_frame.ymax});
     m_active.clear();
@@ -97,16 +93,14 @@ bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row)
     return true;
 }
 
-void Rasterizer::draw(Bitmap& target, std::span<const Paint> paints)
-{
+void Rasterizer::draw(Bitmap& target, std::span<const Paint> paints) {
     int first_row = 0, last_row = 0;
     if (prepare(target, first_row, last_row))
         draw_area(target, paints, first_row, last_row);
     forget_edges();
 }
 
-void Rasterizer::draw_union(Bitmap& target, Paint paint)
-{
+void Rasterizer::draw_union(Bitmap& target, Paint paint) {
     int first_row = 0, last_row = 0;
     if (prepare(target, first_row, last_row))
         union_rows(target, paint, first_row, last_row);

@@ -59,7 +59,7 @@ struct Paint {
 Paint paint_of(swf::Rgba color);
 
 class Rasterizer {
-public:
+  public:
     static constexpr int kSubScanlines = 16;
     static constexpr uint32_t kMaxFill = 65535;
 
@@ -84,7 +84,8 @@ public:
     // add_edge for each edge moved by `offset`, fill indices other than 0
     // raised by `fill_base`. `box` holds every end point (before the
     // move): when it lies inside the clip, nothing needs cutting.
-    void add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base, const movie::Bounds& box);
+    void add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base,
+                   const movie::Bounds& box);
 
     // A closed polygon of `fill`, turned to wind like stroke outlines do, so
     // that it unites with them and with other polygons in draw_union.
@@ -103,7 +104,7 @@ public:
     // winding, whatever their fill indices) in `paint`, then forgets them.
     void draw_union(Bitmap& target, Paint paint);
 
-private:
+  private:
     // A straight edge with its ends ordered top to bottom; `direction`
     // remembers whether it went down (+1) or up (-1) as given.
     struct RowEdge {
@@ -124,8 +125,7 @@ private:
     };
 
     // Kept edges lie within a row of the target, so their rows fit an int.
-    static int floor_row(double y)
-    {
+    static int floor_row(double y) {
         int const i = static_cast<int>(y);
         return static_cast<double>(i) > y ? i - 1 : i;
     }
@@ -133,8 +133,7 @@ private:
     uint16_t slot_of(uint32_t fill);
     void note_fills(uint32_t fill0, uint32_t fill1);
     enum class Columns { Check, Inside };
-    template <Columns kColumns>
-    void push_edge(Point from, Point to, int32_t direction);
+    template <Columns kColumns> void push_edge(Point from, Point to, int32_t direction);
     void push_left(double y0, double y1, int32_t direction);
     void cut_edge(Point from, Point to, int32_t direction);
     void forget_edges();
@@ -146,8 +145,7 @@ private:
     enum class Fills { One, Many };
     template <Fills kFills>
     void area_rows(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
-    template <Fills kFills>
-    void accumulate_piece(const RowEdge& edge, int row, Range& used);
+    template <Fills kFills> void accumulate_piece(const RowEdge& edge, int row, Range& used);
     template <Fills kFills>
     void cut_piece(const RowEdge& edge, double xa, double xb, double height, Range& used);
     template <Fills kFills>
@@ -200,8 +198,8 @@ private:
     int m_paint_xmin = 0, m_paint_xmax = 0;
     void update_paint_columns();
     std::vector<RowEdge> m_edges;
-    std::vector<uint32_t> m_order;         // prepare(): the edges by starting row
-    std::vector<uint32_t> m_row_start;     // prepare(): where each row's edges go
+    std::vector<uint32_t> m_order;     // prepare(): the edges by starting row
+    std::vector<uint32_t> m_row_start; // prepare(): where each row's edges go
     std::vector<std::size_t> m_active;
     int m_top_row = INT32_MAX; // of the edges added
     double m_bottom = -1e300;
@@ -216,7 +214,7 @@ private:
     uint32_t m_last_fill0 = kNoFill, m_last_fill1 = kNoFill;
     uint16_t m_last_plus = 0, m_last_minus = 0;
     float m_last_sign = 1;
-    int8_t m_last_winding = 0; // with direction +1
+    int8_t m_last_winding = 0;      // with direction +1
     std::vector<float> m_area;      // slots * (width + 2)
     std::vector<Range> m_area_used; // per slot
 

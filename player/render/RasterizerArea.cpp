@@ -21,9 +21,10 @@ enum class Rows { One, Two };
 
 // Every x that reaches add_piece lies within the clip's columns, so it is
 // never negative and truncation is the floor.
-[[gnu::always_inline]] inline int floor_of(float v) { return static_cast<int>(v); }
-[[gnu::always_inline]] inline int ceil_of(float v)
-{
+[[gnu::always_inline]] inline int floor_of(float v) {
+    return static_cast<int>(v);
+}
+[[gnu::always_inline]] inline int ceil_of(float v) {
     int const i = static_cast<int>(v);
     return static_cast<float>(i) < v ? i + 1 : i;
 }
@@ -36,9 +37,8 @@ enum class Rows { One, Two };
 // method of font-rs and stb_truetype's second rasterizer). Returns the
 // columns touched.
 template <Rows kRows>
-[[gnu::always_inline]] inline std::pair<int, int> add_piece(float* plus, float* minus, float x_top, float x_bottom,
-                                                            float height)
-{
+[[gnu::always_inline]] inline std::pair<int, int> add_piece(float* plus, float* minus, float x_top,
+                                                            float x_bottom, float height) {
     auto add = [=](int x, float v) {
         plus[x] += v;
         if constexpr (kRows == Rows::Two)
@@ -85,9 +85,8 @@ template <Rows kRows>
 // With Fills::One every edge has its one fill in slot 1 and the columns
 // are kept in `used`; otherwise in each slot's own range.
 template <Rasterizer::Fills kFills>
-[[gnu::always_inline]] inline void Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float height,
-                                                          Range& used)
-{
+[[gnu::always_inline]] inline void
+Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float height, Range& used) {
     auto widen = [](Range& range, std::pair<int, int> columns) {
         range.min = std::min(range.min, columns.first);
         range.max = std::max(range.max, columns.second);
@@ -101,7 +100,8 @@ template <Rasterizer::Fills kFills>
         if (e.minus == 0) {
             columns = add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign);
         } else {
-            columns = add_piece<Rows::Two>(plus, m_area.data() + e.minus * stride, x_top, x_bottom, height);
+            columns = add_piece<Rows::Two>(plus, m_area.data() + e.minus * stride, x_top, x_bottom,
+                                           height);
             widen(m_area_used[e.minus], columns);
         }
         widen(m_area_used[e.plus], columns);
@@ -111,8 +111,8 @@ template <Rasterizer::Fills kFills>
 }
 
 template <Rasterizer::Fills kFills>
-[[gnu::always_inline]] inline void Rasterizer::accumulate_piece(const RowEdge& e, int row, Range& used)
-{
+[[gnu::always_inline]] inline void Rasterizer::accumulate_piece(const RowEdge& e, int row,
+                                                                Range& used) {
     double const ya = std::max(e.y0, static_cast<double>(row));
     double const yb = std::min(e.y1, row + 1.0);
     if (!(yb > ya))
@@ -123,8 +123,9 @@ template <Rasterizer::Fills kFills>
     if (e.inside) {
         // Only rounding can take the ends past the columns the edge keeps to.
         double const lo = m_clip_xmin, hi = m_clip_xmax;
-        accumulate<kFills>(e, static_cast<float>(std::clamp(xa, lo, hi)), static_cast<float>(std::clamp(xb, lo, hi)),
-                           static_cast<float>(height), used);
+        accumulate<kFills>(e, static_cast<float>(std::clamp(xa, lo, hi)),
+                           static_cast<float>(std::clamp(xb, lo, hi)), static_cast<float>(height),
+                           used);
         return;
     }
     cut_piece<kFills>(e, xa, xb, height, used);
@@ -133,8 +134,7 @@ template <Rasterizer::Fills kFills>
 // Splits a piece where it leaves the clip columns; outside parts run along
 // the clip's side, where they still count for what lies right.
 template <Rasterizer::Fills kFills>
-void Rasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height, Range& used)
-{
+void Rasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height, Range& used) {
     double const lo = m_clip_xmin, hi = m_clip_xmax;
     double cuts[4];
     int const count = clip_cuts(xa, xb, lo, hi, cuts);
@@ -150,13 +150,14 @@ void Rasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height
 }
 
 template <Rasterizer::Fills kFills>
-void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row)
-{
+void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int first_row,
+                           int last_row) {
     // One fill (a layer or glyph run of one colour, the common case):
     // coverage goes straight to the pixels, and fully covered pixels of an
     // opaque paint are stored without blending.
-    Paint const single = m_fill_of_slot.size() > 1 && m_fill_of_slot[1] < paints.size() ? paints[m_fill_of_slot[1]]
-                                                                                        : Paint{};
+    Paint const single = m_fill_of_slot.size() > 1 && m_fill_of_slot[1] < paints.size()
+                             ? paints[m_fill_of_slot[1]]
+                             : Paint{};
     float* const single_area = m_area.data() + static_cast<std::size_t>(m_width) + 2;
     Range used{m_width + 1, -1};
     std::size_t next = 0;
@@ -182,7 +183,8 @@ void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int fi
             int const last = std::min(used.max, m_width + 1);
             int const begin = std::max(used.min, m_paint_xmin);
             int const end = m_paint_xmax - 1;
-            paint_coverage_row<CoverageSign::Either>(target.row(py), single_area, used.min, last, begin, end, single);
+            paint_coverage_row<CoverageSign::Either>(target.row(py), single_area, used.min, last,
+                                                     begin, end, single);
             used = Range{m_width + 1, -1};
         } else {
             composite_slots(target, py);
@@ -190,8 +192,8 @@ void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int fi
     }
 }
 
-void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row)
-{
+void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int first_row,
+                           int last_row) {
     // Slot 0 collects what "no fill" would get and is never read.
     if (!m_inside_known)
         find_inside();

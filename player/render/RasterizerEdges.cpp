@@ -16,12 +16,13 @@ namespace {
 // are dropped before any arithmetic on them could overflow.
 constexpr double kFarAway = 1e15;
 
-bool bounded(Point p) { return std::abs(p.x) < kFarAway && std::abs(p.y) < kFarAway; }
+bool bounded(Point p) {
+    return std::abs(p.x) < kFarAway && std::abs(p.y) < kFarAway;
+}
 
 } // namespace
 
-uint16_t Rasterizer::slot_of(uint32_t fill)
-{
+uint16_t Rasterizer::slot_of(uint32_t fill) {
     if (fill == 0)
         return 0;
     if (m_slot_of_fill.empty())
@@ -34,8 +35,7 @@ uint16_t Rasterizer::slot_of(uint32_t fill)
     return slot;
 }
 
-void Rasterizer::forget_edges()
-{
+void Rasterizer::forget_edges() {
     m_edges.clear();
     for (std::size_t slot = 1; slot < m_fill_of_slot.size(); ++slot)
         m_slot_of_fill[m_fill_of_slot[slot]] = 0;
@@ -46,8 +46,7 @@ void Rasterizer::forget_edges()
     m_inside_known = true;
 }
 
-void Rasterizer::find_inside()
-{
+void Rasterizer::find_inside() {
     double const lo = m_clip_xmin, hi = m_clip_xmax;
     for (RowEdge& e : m_edges) {
         double const x1 = e.x0 + (e.y1 - e.y0) * e.dxdy;
@@ -56,8 +55,7 @@ void Rasterizer::find_inside()
     m_inside_known = true;
 }
 
-void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1)
-{
+void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1) {
     // fill1 lies right of the edge as given: it gets the area with the
     // edge's direction, fill0 with the opposite one (draw() only).
     uint16_t const slot0 = slot_of(fill0), slot1 = slot_of(fill1);
@@ -74,14 +72,13 @@ void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1)
 // `from` above `to`, both within the rows kept. With Columns::Inside the
 // caller knows the edge lies within the clip's columns.
 template <Rasterizer::Columns kColumns>
-[[gnu::always_inline]] inline void Rasterizer::push_edge(Point from, Point to, int32_t direction)
-{
+[[gnu::always_inline]] inline void Rasterizer::push_edge(Point from, Point to, int32_t direction) {
     // A slope that overflows belongs to an edge too flat to cover anything.
     double const dxdy = (to.x - from.x) / (to.y - from.y);
     if (!std::isfinite(dxdy))
         return;
-    bool const inside = kColumns == Columns::Inside ||
-                        (std::min(from.x, to.x) >= m_clip_xmin && std::max(from.x, to.x) <= m_clip_xmax);
+    bool const inside = kColumns == Columns::Inside || (std::min(from.x, to.x) >= m_clip_xmin &&
+                                                        std::max(from.x, to.x) <= m_clip_xmax);
     int const row = floor_row(from.y);
     m_top_row = std::min(m_top_row, row);
     m_bottom = std::max(m_bottom, to.y);
@@ -104,13 +101,12 @@ template <Rasterizer::Columns kColumns>
 // An upright edge just left of the clip, from y0 down to y1. A curve left
 // of the clip comes as a run of these, one after the other: they are
 // joined, since only the rows they span count.
-void Rasterizer::push_left(double y0, double y1, int32_t direction)
-{
+void Rasterizer::push_left(double y0, double y1, int32_t direction) {
     double const left = m_clip_xmin - 1.0;
     if (!m_edges.empty()) {
         RowEdge& last = m_edges.back();
-        if (last.x0 == left && last.dxdy == 0 && last.direction == direction && last.plus == m_last_plus &&
-            last.minus == m_last_minus && last.sign == m_last_sign &&
+        if (last.x0 == left && last.dxdy == 0 && last.direction == direction &&
+            last.plus == m_last_plus && last.minus == m_last_minus && last.sign == m_last_sign &&
             last.winding == static_cast<int8_t>(m_last_winding * direction)) {
             if (last.y1 == y0) {
                 last.y1 = y1;
@@ -128,8 +124,7 @@ void Rasterizer::push_left(double y0, double y1, int32_t direction)
     push_edge<Columns::Check>({left, y0}, {left, y1}, direction);
 }
 
-void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
-{
+void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1) {
     // Style indices come from counted arrays; anything past the largest
     // possible count is damage and must not size the tables.
     if (fill0 > kMaxFill)
@@ -167,14 +162,15 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1)
     cut_edge(from, to, direction);
 }
 
-void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base, const movie::Bounds& box)
-{
+void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base,
+                           const movie::Bounds& box) {
     auto raised = [fill_base](uint32_t fill) { return fill != 0 ? fill + fill_base : 0; };
     auto moved = [offset](Point p) { return Point{p.x + offset.x, p.y + offset.y}; };
     // Strictly inside the rows kept and within the clip's columns (a NaN
     // fails every test): every edge takes add_edge's common case.
     bool const inside = box.xmin + offset.x >= m_clip_xmin && box.xmax + offset.x <= m_clip_xmax &&
-                        box.ymin + offset.y > m_clip_ymin - 1.0 && box.ymax + offset.y < m_clip_ymax + 1.0;
+                        box.ymin + offset.y > m_clip_ymin - 1.0 &&
+                        box.ymax + offset.y < m_clip_ymax + 1.0;
     if (!inside || fill_base > kMaxFill) {
         for (FillEdge const& e : edges)
             add_edge(moved(e.from), moved(e.to), raised(e.fill0), raised(e.fill1));
@@ -202,12 +198,13 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
     }
 }
 
-void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
-{
+void Rasterizer::cut_edge(Point from, Point to, int32_t direction) {
     // Only the part within a row of the clip matters; cut the rest off so
     // that everything kept has small coordinates.
     double const top = m_clip_ymin - 1.0, bottom = m_clip_ymax + 1.0;
-    auto at_y = [&](double y) { return Point{from.x + (y - from.y) / (to.y - from.y) * (to.x - from.x), y}; };
+    auto at_y = [&](double y) {
+        return Point{from.x + (y - from.y) / (to.y - from.y) * (to.x - from.x), y};
+    };
     Point const a = from.y < top ? at_y(top) : from;
     Point const b = to.y > bottom ? at_y(bottom) : to;
     // Left of the clip an edge still opens or closes what lies right of
@@ -233,8 +230,7 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction)
     }
 }
 
-void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point offset)
-{
+void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point offset) {
     if (points.size() < 3)
         return;
     double area = 0;
@@ -254,14 +250,14 @@ void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point
     }
 }
 
-void Rasterizer::add_path(std::span<const Point> points, uint32_t fill, Point offset)
-{
+void Rasterizer::add_path(std::span<const Point> points, uint32_t fill, Point offset) {
     if (points.empty())
         return;
     Point const first{points[0].x + offset.x, points[0].y + offset.y};
     Point from = first;
     for (std::size_t i = 1; i <= points.size(); ++i) {
-        Point const to = i < points.size() ? Point{points[i].x + offset.x, points[i].y + offset.y} : first;
+        Point const to =
+            i < points.size() ? Point{points[i].x + offset.x, points[i].y + offset.y} : first;
         add_edge(from, to, 0, fill);
         from = to;
     }

@@ -16,14 +16,12 @@
 
 namespace render {
 
-void Rasterizer::mark_touched(int first, int last)
-{
+void Rasterizer::mark_touched(int first, int last) {
     for (int x = first; x <= last; ++x)
         m_touched[static_cast<std::size_t>(x) >> 6] |= uint64_t{1} << (x & 63);
 }
 
-void Rasterizer::composite_slots(Bitmap& target, int y)
-{
+void Rasterizer::composite_slots(Bitmap& target, int y) {
     if (m_row_used.max < m_row_used.min)
         return;
     std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
@@ -99,7 +97,8 @@ void Rasterizer::composite_slots(Bitmap& target, int y)
             if (x >= next_end) {
                 bool ended = false;
                 for (std::size_t slot = 1; slot < slots; ++slot) {
-                    if (end_of(slot) == x && std::abs(sums[slot]) < kInvisible && sums[slot] != 0.0f) {
+                    if (end_of(slot) == x && std::abs(sums[slot]) < kInvisible &&
+                        sums[slot] != 0.0f) {
                         sums[slot] = 0;
                         ended = true;
                     }

@@ -15,24 +15,22 @@ namespace {
 constexpr int kLines = Rasterizer::kSubScanlines;
 constexpr float kWeight = 1.0f / kLines;
 
-double line_y(int row, int k) { return row + (k + 0.5) / kLines; }
+double line_y(int row, int k) {
+    return row + (k + 0.5) / kLines;
+}
 
 // Floor and ceiling of values that fit an int (edges lie within a pixel of
 // the clip), without the library's calls.
-int floor_int(double v)
-{
+int floor_int(double v) {
     int const i = static_cast<int>(v);
     return static_cast<double>(i) > v ? i - 1 : i;
 }
-int ceil_int(double v)
-{
+int ceil_int(double v) {
     int const i = static_cast<int>(v);
     return static_cast<double>(i) < v ? i + 1 : i;
 }
 
-template<typename T, typename Less>
-void insertion_sort(T* first, T* last, Less less)
-{
+template <typename T, typename Less> void insertion_sort(T* first, T* last, Less less) {
     // The lists are short and nearly sorted from the row or line before.
     // An empty list may come as two null pointers: nothing to step over.
     if (first == last)
@@ -50,8 +48,7 @@ void insertion_sort(T* first, T* last, Less less)
 
 } // namespace
 
-void Rasterizer::add_cover(int column, float value)
-{
+void Rasterizer::add_cover(int column, float value) {
     int const at = std::clamp(column, m_clip_xmin, m_clip_xmax + 1);
     m_cover[at] += value;
     m_cover_used.min = std::min(m_cover_used.min, at);
@@ -60,8 +57,7 @@ void Rasterizer::add_cover(int column, float value)
 
 // One sample line's span from x0 to x1, exact at both ends, as coverage
 // differences: the prefix sum along the row gives each pixel its share.
-void Rasterizer::add_span(float x0, float x1)
-{
+void Rasterizer::add_span(float x0, float x1) {
     x0 = std::clamp(x0, static_cast<float>(m_clip_xmin), static_cast<float>(m_clip_xmax));
     x1 = std::clamp(x1, static_cast<float>(m_clip_xmin), static_cast<float>(m_clip_xmax));
     if (!(x1 > x0))
@@ -85,8 +81,7 @@ void Rasterizer::add_span(float x0, float x1)
     m_cover_used.max = std::max(m_cover_used.max, ib + 1);
 }
 
-void Rasterizer::gather_pieces(int row)
-{
+void Rasterizer::gather_pieces(int row) {
     m_pieces.clear();
     m_idle.clear();
     double const top = row, bottom = row + 1.0;
@@ -101,28 +96,30 @@ void Rasterizer::gather_pieces(int row)
         double const xa = e.x0 + (ya - e.y0) * e.dxdy, xb = e.x0 + (yb - e.y0) * e.dxdy;
         int const lo = floor_int(std::min(xa, xb));
         int const hi = floor_int(std::max(xa, xb));
-        m_pieces.push_back({e.x0, e.y0, e.dxdy, ya, yb, xa, xb, lo, hi, delta, static_cast<uint32_t>(i)});
+        m_pieces.push_back(
+            {e.x0, e.y0, e.dxdy, ya, yb, xa, xb, lo, hi, delta, static_cast<uint32_t>(i)});
     }
     // Ordered by column, and so that pieces of the same line lie together;
     // the edge's index decides the rest, so that the order (and with it
     // the order of the sums) does not depend on the rows drawn before.
-    insertion_sort(m_pieces.data(), m_pieces.data() + m_pieces.size(), [](UnionPiece const& a, UnionPiece const& b) {
-        if (a.lo != b.lo)
-            return a.lo < b.lo;
-        if (a.top != b.top)
-            return a.top < b.top;
-        if (a.ya != b.ya)
-            return a.ya < b.ya;
-        if (a.dxdy != b.dxdy)
-            return a.dxdy < b.dxdy;
-        if (a.yb != b.yb)
-            return a.yb < b.yb;
-        if (a.x0 != b.x0)
-            return a.x0 < b.x0;
-        if (a.y0 != b.y0)
-            return a.y0 < b.y0;
-        return a.edge < b.edge;
-    });
+    insertion_sort(m_pieces.data(), m_pieces.data() + m_pieces.size(),
+                   [](UnionPiece const& a, UnionPiece const& b) {
+                       if (a.lo != b.lo)
+                           return a.lo < b.lo;
+                       if (a.top != b.top)
+                           return a.top < b.top;
+                       if (a.ya != b.ya)
+                           return a.ya < b.ya;
+                       if (a.dxdy != b.dxdy)
+                           return a.dxdy < b.dxdy;
+                       if (a.yb != b.yb)
+                           return a.yb < b.yb;
+                       if (a.x0 != b.x0)
+                           return a.x0 < b.x0;
+                       if (a.y0 != b.y0)
+                           return a.y0 < b.y0;
+                       return a.edge < b.edge;
+                   });
     // The next row's pieces come in this order, so their sort has little
     // to do.
     m_active.clear();
@@ -138,8 +135,8 @@ void Rasterizer::gather_pieces(int row)
         UnionPiece const& p = m_pieces[i];
         if (kept > 0) {
             UnionPiece& q = m_pieces[kept - 1];
-            if (q.lo == p.lo && q.top == p.top && q.ya == p.ya && q.yb == p.yb && q.dxdy == p.dxdy &&
-                q.x0 == p.x0 && q.y0 == p.y0) {
+            if (q.lo == p.lo && q.top == p.top && q.ya == p.ya && q.yb == p.yb &&
+                q.dxdy == p.dxdy && q.x0 == p.x0 && q.y0 == p.y0) {
                 q.delta += p.delta;
                 if (q.delta == 0)
                     --kept;
@@ -157,8 +154,7 @@ void Rasterizer::gather_pieces(int row)
 // each is drawn. A cluster whose winding beside it is not the same on every
 // line takes in the next one; false when even the rest of the row does not
 // agree (only damaged outlines do that): then the row is walked whole.
-bool Rasterizer::find_clusters(int row)
-{
+bool Rasterizer::find_clusters(int row) {
     m_clusters.clear();
     int32_t w_left = 0;
     std::size_t const n = m_pieces.size();
@@ -180,7 +176,8 @@ bool Rasterizer::find_clusters(int row)
             if (end == n)
                 return false;
             take_columns();
-            c = Cluster{begin, end, m_pieces[begin].lo, hi, w_left, w_left, ClusterKind::Sampled, 1.0f};
+            c = Cluster{begin,  end,    m_pieces[begin].lo,   hi,
+                        w_left, w_left, ClusterKind::Sampled, 1.0f};
         }
         m_clusters.push_back(c);
         w_left = c.w_right;
@@ -192,8 +189,7 @@ bool Rasterizer::find_clusters(int row)
 // True when the cluster's pieces have the same change and lie end to end
 // from the row's top to its bottom (an edge, or a flattened curve crossing
 // the row): every sample line crosses exactly one of them.
-bool Rasterizer::is_chain(int row, const Cluster& c) const
-{
+bool Rasterizer::is_chain(int row, const Cluster& c) const {
     constexpr std::size_t kLongest = 16;
     std::size_t const n = c.end - c.begin;
     if (n > kLongest)
@@ -215,7 +211,8 @@ bool Rasterizer::is_chain(int row, const Cluster& c) const
             return false;
         spans[i] = Span{p.ya, p.yb};
     }
-    insertion_sort(spans, spans + n, [](Span const& a, Span const& b) { return a.first < b.first; });
+    insertion_sort(spans, spans + n,
+                   [](Span const& a, Span const& b) { return a.first < b.first; });
     if (spans[0].first != row || spans[n - 1].second != row + 1.0)
         return false;
     for (std::size_t i = 1; i < n; ++i)
@@ -228,8 +225,7 @@ bool Rasterizer::is_chain(int row, const Cluster& c) const
 // one starts or ends), the pieces must keep their order from the band's top
 // to its bottom, and the winding beside them must take only 0 and one other
 // value, or never 0, for the steps to add up to the walk's spans.
-bool Rasterizer::judge_cluster(int row, Cluster& c)
-{
+bool Rasterizer::judge_cluster(int row, Cluster& c) {
     if (is_chain(row, c)) {
         // One edge, or a chain of them: the winding is w_left on one side
         // and the edge's change more on the other.
@@ -256,7 +252,7 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
     insertion_sort(m_events.data(), m_events.data() + m_events.size(), std::less<double>());
     bool crossing = false, zero = false, mixed = false, first = true;
     int32_t other = 0; // the one winding besides 0, while there is one
-    int k = 0; // the next sample line
+    int k = 0;         // the next sample line
     for (std::size_t e = 0; e + 1 < m_events.size(); ++e) {
         double const top = m_events[e], bottom = m_events[e + 1];
         if (k >= kLines || !(line_y(row, k) < bottom))
@@ -267,11 +263,13 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
         for (std::size_t i = c.begin; i < c.end; ++i) {
             UnionPiece const& p = m_pieces[i];
             if (p.ya <= top && p.yb >= bottom)
-                m_band.push_back({p.x0 + (top - p.y0) * p.dxdy, p.x0 + (bottom - p.y0) * p.dxdy, p.delta});
+                m_band.push_back(
+                    {p.x0 + (top - p.y0) * p.dxdy, p.x0 + (bottom - p.y0) * p.dxdy, p.delta});
         }
-        insertion_sort(m_band.data(), m_band.data() + m_band.size(), [](BandPiece const& a, BandPiece const& b) {
-            return a.top < b.top || (a.top == b.top && a.bottom < b.bottom);
-        });
+        insertion_sort(m_band.data(), m_band.data() + m_band.size(),
+                       [](BandPiece const& a, BandPiece const& b) {
+                           return a.top < b.top || (a.top == b.top && a.bottom < b.bottom);
+                       });
         int32_t w = c.w_left;
         auto note = [&](int32_t v) {
             if (v == 0)
@@ -306,8 +304,7 @@ bool Rasterizer::judge_cluster(int row, Cluster& c)
 }
 
 // The sample lines a piece crosses: those with ya <= y < yb.
-std::pair<int, int> Rasterizer::lines_of(const UnionPiece& p, int row)
-{
+std::pair<int, int> Rasterizer::lines_of(const UnionPiece& p, int row) {
     auto first_at_or_below = [row](double y) {
         int k = std::clamp(ceil_int((y - row) * kLines - 0.5), 0, kLines);
         while (k < kLines && line_y(row, k) < y)
@@ -322,8 +319,7 @@ std::pair<int, int> Rasterizer::lines_of(const UnionPiece& p, int row)
 // A piece whose cluster's winding is only 0 and one other value: on every
 // sample line it opens or closes coverage at its own crossing, which is
 // what the walk's spans add up to.
-void Rasterizer::add_steps(const UnionPiece& p, int row, float weight)
-{
+void Rasterizer::add_steps(const UnionPiece& p, int row, float weight) {
     auto const [k0, k1] = lines_of(p, row);
     if (k0 >= k1)
         return;
@@ -360,8 +356,7 @@ void Rasterizer::add_steps(const UnionPiece& p, int row, float weight)
 // zero, from the cluster's first column to past its last. The coverage
 // that reaches the cluster from the left is taken off at its start and
 // what leaves it is put back at its end, so clusters drawn either way add.
-void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends)
-{
+void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends) {
     float const start = static_cast<float>(c.lo), finish = static_cast<float>(c.hi + 1);
     for (int k = 0; k < kLines; ++k) {
         double const y = line_y(row, k);
@@ -392,8 +387,7 @@ void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends)
     }
 }
 
-void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last_row)
-{
+void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
     std::size_t next = 0;
     for (int py = first_row; py < last_row; ++py) {
         while (next < m_order.size() && m_edges[m_order[next]].row <= py)
@@ -410,8 +404,14 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
                 }
             }
         } else if (!m_pieces.empty()) {
-            Cluster const whole{0, m_pieces.size(), m_pieces.front().lo, m_pieces.front().lo, 0, 0,
-                                ClusterKind::Sampled, 1.0f};
+            Cluster const whole{0,
+                                m_pieces.size(),
+                                m_pieces.front().lo,
+                                m_pieces.front().lo,
+                                0,
+                                0,
+                                ClusterKind::Sampled,
+                                1.0f};
             sample_pieces(py, whole, SpanEnds::Open);
         }
         composite_cover_row(target, py, paint);

@@ -12,7 +12,8 @@ constexpr double kStageWidth = 550;
 constexpr double kStageHeight = 400;
 
 // Stage pixels -> view pixels for a view of width x height.
-Matrix show_all(int width, int height, double stage_width = kStageWidth, double stage_height = kStageHeight);
+Matrix show_all(int width, int height, double stage_width = kStageWidth,
+                double stage_height = kStageHeight);
 
 // A pointer position in view pixels -> stage pixels.
 Point view_to_stage(Point view, int width, int height, double stage_width = kStageWidth,

@@ -1,7 +1,7 @@
 #include "player/render/StaticText.h"
 
-#include "player/render/DrawShape.h"
 #include "player/movie/TextLine.h"
+#include "player/render/DrawShape.h"
 #include "swf/Units.h"
 
 #include <array>
@@ -9,14 +9,15 @@
 namespace render {
 
 void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
-                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer, FlattenCache* cache)
-{
+                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+                      FlattenCache* cache) {
     if (color.hides_everything() || target.empty())
         return;
     Matrix const placed = matrix * from_swf(text.matrix);
-    if (outside_target(movie::Bounds{swf::twips_to_px(text.bounds.xmin), swf::twips_to_px(text.bounds.ymin),
-                                     swf::twips_to_px(text.bounds.xmax), swf::twips_to_px(text.bounds.ymax)},
-                       placed, target, 1.0)) {
+    if (outside_target(
+            movie::Bounds{swf::twips_to_px(text.bounds.xmin), swf::twips_to_px(text.bounds.ymin),
+                          swf::twips_to_px(text.bounds.xmax), swf::twips_to_px(text.bounds.ymax)},
+            placed, target, 1.0)) {
         return;
     }
     // All glyphs of a record share one colour: one rasterizer pass each.
@@ -25,7 +26,8 @@ void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, co
         text,
         [&](const movie::PlacedGlyph& g) {
             if (auto const* glyph = glyphs.glyph(g.font_id, g.index))
-                add_outline_fills(*glyph, placed * Matrix{g.scale, 0, 0, g.scale, g.x, g.y}, rasterizer, 0, cache);
+                add_outline_fills(*glyph, placed * Matrix{g.scale, 0, 0, g.scale, g.x, g.y},
+                                  rasterizer, 0, cache);
         },
         [&](swf::Rgba rgba) {
             std::array<Paint, 2> const paints{Paint{}, paint_of(color.apply(rgba))};

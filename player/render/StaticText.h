@@ -8,8 +8,8 @@
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/movie/TextLine.h"
-#include "player/render/FlatShape.h"
 #include "player/render/Bitmap.h"
+#include "player/render/FlatShape.h"
 #include "player/render/Rasterizer.h"
 #include "player/render/Transform.h"
 #include "swf/Tags.h"
@@ -22,7 +22,7 @@ namespace render {
 // movie::decode_glyph gives them). nullptr for a font or index that does
 // not exist: that glyph is skipped, its advance still taken.
 class GlyphSource {
-public:
+  public:
     virtual ~GlyphSource() = default;
     virtual const movie::ShapeGeometry* glyph(uint16_t font_id, uint32_t index) const = 0;
 };

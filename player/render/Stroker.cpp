@@ -13,8 +13,7 @@ struct Vector {
     double x, y;
 };
 
-double angle_step(double radius)
-{
+double angle_step(double radius) {
     if (radius <= kStrokeTolerance)
         return std::numbers::pi / 4;
     return 2 * std::acos(1 - kStrokeTolerance / radius);
@@ -23,8 +22,7 @@ double angle_step(double radius)
 // Points on the arc about `centre` from the end of `from` turning by
 // `turn` radians (screen coordinates), the first point excluded. The points
 // lie a little outside the circle so that the chords straddle it.
-void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, double radius)
-{
+void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, double radius) {
     double const step = angle_step(radius);
     int const steps = std::clamp(static_cast<int>(std::ceil(std::abs(turn) / step)), 1, 1024);
     double const reach = radius / std::cos(std::abs(turn) / steps / 4);
@@ -36,20 +34,21 @@ void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, do
     }
 }
 
-double turn_between(Vector a, Vector b)
-{
+double turn_between(Vector a, Vector b) {
     return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
 }
 
-Point offset(Point p, Vector n) { return {p.x + n.x, p.y + n.y}; }
+Point offset(Point p, Vector n) {
+    return {p.x + n.x, p.y + n.y};
+}
 
 // Where the lines a0-a1 and b0-b1 cross, as the parts of the way along
 // each; false when they are (nearly) parallel.
-bool crossing(Point a0, Point a1, Point b0, Point b1, double& t, double& u)
-{
+bool crossing(Point a0, Point a1, Point b0, Point b1, double& t, double& u) {
     double const ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
     double const denominator = ax * by - ay * bx;
-    if (!(std::abs(denominator) > 1e-9 * (std::abs(ax) + std::abs(ay)) * (std::abs(bx) + std::abs(by))))
+    if (!(std::abs(denominator) >
+          1e-9 * (std::abs(ax) + std::abs(ay)) * (std::abs(bx) + std::abs(by))))
         return false;
     double const cx = b0.x - a0.x, cy = b0.y - a0.y;
     t = (cx * by - cy * bx) / denominator;
@@ -63,9 +62,8 @@ bool crossing(Point a0, Point a1, Point b0, Point b1, double& t, double& u)
 // within both, the side takes the crossing instead of the loop through
 // the corner point. Both bound the same area with the rest of the stroke,
 // but the crossing leaves no overlap for the rasterizer to walk.
-void add_side(std::vector<Point>& out, const std::vector<Point>& path, const std::vector<Vector>& normals,
-              double radius, bool wrap)
-{
+void add_side(std::vector<Point>& out, const std::vector<Point>& path,
+              const std::vector<Vector>& normals, double radius, bool wrap) {
     std::size_t const segments = normals.size();
     out.push_back(offset(path[0], normals[0]));
     double start = 0; // how far along this segment its offset starts
@@ -82,8 +80,8 @@ void add_side(std::vector<Point>& out, const std::vector<Point>& path, const std
         bool const outer = in.x * next.y - in.y * next.x < 0;
         if (!outer && !last) {
             double t = 0, u = 0;
-            if (crossing(from, to, offset(path[i + 1], next), offset(path[i + 2], next), t, u) && t >= start &&
-                t <= 1 && u >= 0 && u <= 1) {
+            if (crossing(from, to, offset(path[i + 1], next), offset(path[i + 2], next), t, u) &&
+                t >= start && t <= 1 && u >= 0 && u <= 1) {
                 out.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
                 start = u;
                 continue;
@@ -100,8 +98,7 @@ void add_side(std::vector<Point>& out, const std::vector<Point>& path, const std
     }
 }
 
-std::vector<Vector> reversed_normals(const std::vector<Vector>& normals)
-{
+std::vector<Vector> reversed_normals(const std::vector<Vector>& normals) {
     // The reversed segments' normals point to the other side.
     std::vector<Vector> out;
     out.reserve(normals.size());
@@ -112,8 +109,8 @@ std::vector<Vector> reversed_normals(const std::vector<Vector>& normals)
 
 } // namespace
 
-void stroke_outline(std::span<const Point> points, double width, Closure closure, std::vector<OutlineLoop>& out)
-{
+void stroke_outline(std::span<const Point> points, double width, Closure closure,
+                    std::vector<OutlineLoop>& out) {
     double const radius = width / 2;
     if (points.empty() || !(radius > 0) || !std::isfinite(radius))
         return;
@@ -142,7 +139,8 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
         normals.push_back({-dy / length * radius, dx / length * radius});
     }
 
-    bool const closed = closure == Closure::Closed && path.size() > 3 && path.front() == path.back();
+    bool const closed =
+        closure == Closure::Closed && path.size() > 3 && path.front() == path.back();
     std::vector<Point> const back_path(path.rbegin(), path.rend());
     std::vector<Vector> const back_normals = reversed_normals(normals);
     if (closed) {
@@ -159,8 +157,8 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
     add_arc(outline, path.front(), back_normals.back(), -std::numbers::pi, radius);
 }
 
-void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill, Rasterizer& rasterizer)
-{
+void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill,
+                 Rasterizer& rasterizer) {
     for (OutlineLoop const& loop : loops) {
         if (loop.winding == LoopWinding::LikeStrokes)
             rasterizer.add_polygon(loop.points, fill, offset);
@@ -170,8 +168,7 @@ void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill
 }
 
 void stroke_polyline(std::span<const Point> points, double width, Closure closure, uint32_t fill,
-                     Rasterizer& rasterizer)
-{
+                     Rasterizer& rasterizer) {
     std::vector<OutlineLoop> loops;
     stroke_outline(points, width, closure, loops);
     add_outline(loops, {0, 0}, fill, rasterizer);

@@ -42,7 +42,9 @@ void stroke_polyline(std::span<const Point> points, double width, Closure closur
 
 // The same outline as loops appended to `out` (nothing for a polyline that
 // draws nothing), to be kept and added later, moved by `offset`.
-void stroke_outline(std::span<const Point> points, double width, Closure closure, std::vector<OutlineLoop>& out);
-void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill, Rasterizer& rasterizer);
+void stroke_outline(std::span<const Point> points, double width, Closure closure,
+                    std::vector<OutlineLoop>& out);
+void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill,
+                 Rasterizer& rasterizer);
 
 } // namespace render

@@ -17,32 +17,31 @@ struct Box {
     double xmin, ymin, xmax, ymax;
 };
 
-Box box_of(const swf::DefineEditText& field)
-{
+Box box_of(const swf::DefineEditText& field) {
     return {swf::twips_to_px(field.bounds.xmin), swf::twips_to_px(field.bounds.ymin),
             swf::twips_to_px(field.bounds.xmax), swf::twips_to_px(field.bounds.ymax)};
 }
 
-double font_height(const swf::DefineEditText& field) { return swf::twips_to_px(field.font_height); }
+double font_height(const swf::DefineEditText& field) {
+    return swf::twips_to_px(field.font_height);
+}
 
-void add_rectangle(Rasterizer& rasterizer, const Matrix& m, Box box, uint32_t fill)
-{
+void add_rectangle(Rasterizer& rasterizer, const Matrix& m, Box box, uint32_t fill) {
     Point const corners[4] = {m.apply({box.xmin, box.ymin}), m.apply({box.xmax, box.ymin}),
                               m.apply({box.xmax, box.ymax}), m.apply({box.xmin, box.ymax})};
     rasterizer.add_polygon(corners, fill);
 }
 
 // The device box of the field, for clipping its contents.
-void clip_to(Rasterizer& rasterizer, const Matrix& m, Box box)
-{
-    movie::Bounds const device = transformed(movie::Bounds{box.xmin, box.ymin, box.xmax, box.ymax}, m);
+void clip_to(Rasterizer& rasterizer, const Matrix& m, Box box) {
+    movie::Bounds const device =
+        transformed(movie::Bounds{box.xmin, box.ymin, box.xmax, box.ymax}, m);
     rasterizer.set_clip(device.xmin, device.ymin, device.xmax, device.ymax);
 }
 
 // One-pixel lines (border, caret) of an upright field sit on pixel centres,
 // so that they show as one crisp pixel instead of two grey halves.
-Point snapped(const Matrix& m, Point p)
-{
+Point snapped(const Matrix& m, Point p) {
     Point const device = m.apply(p);
     if (m.b != 0 || m.c != 0)
         return device;
@@ -51,8 +50,7 @@ Point snapped(const Matrix& m, Point p)
 
 } // namespace
 
-FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts)
-{
+FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts) {
     FieldLayout layout;
     if (!field.definition)
         return layout;
@@ -102,9 +100,9 @@ FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts)
     return layout;
 }
 
-void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix, const ColorTransform& color,
-                     Bitmap& target, Rasterizer& rasterizer, FlattenCache* cache)
-{
+void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix,
+                     const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+                     FlattenCache* cache) {
     if (!field.definition || color.hides_everything() || target.empty())
         return;
     swf::DefineEditText const& definition = *field.definition;
@@ -121,9 +119,10 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
         rasterizer.draw(target, background);
         // The outline is a hairline: one device pixel whatever the scale.
         rasterizer.begin(target.width(), target.height());
-        Point const outline[5] = {snapped(matrix, {box.xmin, box.ymin}), snapped(matrix, {box.xmax, box.ymin}),
-                                  snapped(matrix, {box.xmax, box.ymax}), snapped(matrix, {box.xmin, box.ymax}),
-                                  snapped(matrix, {box.xmin, box.ymin})};
+        Point const outline[5] = {
+            snapped(matrix, {box.xmin, box.ymin}), snapped(matrix, {box.xmax, box.ymin}),
+            snapped(matrix, {box.xmax, box.ymax}), snapped(matrix, {box.xmin, box.ymax}),
+            snapped(matrix, {box.xmin, box.ymin})};
         stroke_polyline(outline, 1.0, Closure::Closed, 1, rasterizer);
         rasterizer.draw_union(target, black);
     }
@@ -141,8 +140,9 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
     if (selecting) {
         rasterizer.begin(target.width(), target.height());
         clip_to(rasterizer, matrix, box);
-        add_rectangle(rasterizer, matrix, {layout.x[selection_begin], layout.top, layout.x[selection_end], layout.bottom},
-                      1);
+        add_rectangle(
+            rasterizer, matrix,
+            {layout.x[selection_begin], layout.top, layout.x[selection_end], layout.bottom}, 1);
         std::array<Paint, 2> const paints{Paint{}, black};
         rasterizer.draw(target, paints);
     }

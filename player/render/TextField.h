@@ -27,9 +27,9 @@ enum class Focus { None, Focused };
 // What the stage knows of a field when it is drawn.
 struct TextFieldView {
     const swf::DefineEditText* definition = nullptr;
-    std::string font_name;                  // the font definition's name, e.g. "Arial"
+    std::string font_name;                   // the font definition's name, e.g. "Arial"
     FontWeight weight = FontWeight::Regular; // Bold when the definition's bold flag is set
-    std::string text;                       // UTF-8: what the field shows now
+    std::string text;                        // UTF-8: what the field shows now
     Focus focus = Focus::None;
     // Positions in characters (code points) of `text`; a selection runs
     // from min to max of the two and is empty when they are equal.

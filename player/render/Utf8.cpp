@@ -2,8 +2,7 @@
 
 namespace render {
 
-std::u32string decode_utf8(std::string_view text)
-{
+std::u32string decode_utf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t i = 0;

@@ -56,7 +56,8 @@ bool static_text_hit(const movie::Movie& movie, const swf::DefineText& text, Poi
         if (hit || !font || font->kind != movie::CharacterKind::Font || g.scale <= 0)
             return;
         if (const swf::Glyph* glyph = font_glyph(font, g.index))
-            hit = movie::contains(movie::decode_glyph(*glyph), movie::Point{(p.x - g.x) / g.scale, (p.y - g.y) / g.scale});
+            hit = movie::contains(movie::decode_glyph(*glyph),
+                                  movie::Point{(p.x - g.x) / g.scale, (p.y - g.y) / g.scale});
     });
     return hit;
 }

@@ -13,7 +13,7 @@
 namespace state {
 
 class ByteReader {
-public:
+  public:
     // `base_offset` is added to every offset reported, so a reader over part of
     // a larger input reports positions in that input.
     explicit ByteReader(std::span<const uint8_t> bytes, std::size_t base_offset = 0)
@@ -44,7 +44,7 @@ public:
                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
     }
 
-private:
+  private:
     std::span<const uint8_t> m_bytes;
     std::size_t m_base = 0;
     std::size_t m_position = 0;

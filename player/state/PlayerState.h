@@ -27,14 +27,14 @@
 namespace state {
 
 constexpr std::array<uint8_t, 4> kMagic = {'d', 'O', 'd', 'U'};
-constexpr std::size_t kRecordHeaderSize = 8;  // magic + movie length
+constexpr std::size_t kRecordHeaderSize = 8; // magic + movie length
 constexpr std::size_t kPropertyBlockSize = 278;
 constexpr std::size_t kPropertyValueCount = 16;
-constexpr std::size_t kMovieHeaderSize = 8;   // signature, version, file length
+constexpr std::size_t kMovieHeaderSize = 8; // signature, version, file length
 constexpr uint8_t kMovieVersion = 6;
 
 constexpr uint32_t kLeadingValue = 768;
-constexpr int32_t kStoredExtentHimetric = 10583;  // 400 px at 96 ppi
+constexpr int32_t kStoredExtentHimetric = 10583; // 400 px at 96 ppi
 
 // The OLE Automation variant types the property block uses.
 enum class VariantType : uint16_t {
@@ -52,28 +52,28 @@ struct PlayerSettings {
     int32_t width_himetric = kStoredExtentHimetric;
     int32_t height_himetric = kStoredExtentHimetric;
 
-    std::u16string salign;                                  // value 0
+    std::u16string salign;                                     // value 0
     std::u16string movie = u"E:\\Vuzu\\games&programs\\1.swf"; // value 1
     std::u16string src = u"E:\\Vuzu\\games&programs\\1.swf";   // value 2, the path again
-    std::u16string wmode = u"Window";                       // value 3
-    bool playing = true;                                    // value 4
-    bool loop = true;                                       // value 5
-    std::u16string quality2 = u"High";                      // value 6
-    std::u16string bgcolor;                                 // value 7
-    bool device_font = false;                               // value 8
-    std::u16string base;                                    // value 9
-    std::u16string allow_script_access = u"always";         // value 10
-    std::u16string scale = u"ShowAll";                      // value 11
-    bool menu = false;                                      // value 12
-    bool embed_movie = true;                                // value 13
-    std::u16string swremote;                                // value 14
-    std::u16string flash_vars;                              // value 15
+    std::u16string wmode = u"Window";                          // value 3
+    bool playing = true;                                       // value 4
+    bool loop = true;                                          // value 5
+    std::u16string quality2 = u"High";                         // value 6
+    std::u16string bgcolor;                                    // value 7
+    bool device_font = false;                                  // value 8
+    std::u16string base;                                       // value 9
+    std::u16string allow_script_access = u"always";            // value 10
+    std::u16string scale = u"ShowAll";                         // value 11
+    bool menu = false;                                         // value 12
+    bool embed_movie = true;                                   // value 13
+    std::u16string swremote;                                   // value 14
+    std::u16string flash_vars;                                 // value 15
 
     bool operator==(const PlayerSettings&) const = default;
 };
 
 struct PlayerState {
-    std::vector<uint8_t> movie;  // the complete SWF file
+    std::vector<uint8_t> movie; // the complete SWF file
     PlayerSettings settings;
 };
 

@@ -4,10 +4,10 @@ namespace state {
 
 namespace {
 
-constexpr ValueSlot text(std::u16string PlayerSettings::* member) {
+constexpr ValueSlot text(std::u16string PlayerSettings::*member) {
     return ValueSlot{VariantType::String, member, nullptr};
 }
-constexpr ValueSlot flag(bool PlayerSettings::* member) {
+constexpr ValueSlot flag(bool PlayerSettings::*member) {
     return ValueSlot{VariantType::Boolean, nullptr, member};
 }
 

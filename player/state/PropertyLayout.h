@@ -13,16 +13,18 @@ namespace state {
 
 struct ValueSlot {
     VariantType type;
-    std::u16string PlayerSettings::* text = nullptr;  // set for strings
-    bool PlayerSettings::* flag = nullptr;            // set for booleans
+    std::u16string PlayerSettings::*text = nullptr; // set for strings
+    bool PlayerSettings::*flag = nullptr;           // set for booleans
 };
 
 extern const std::array<ValueSlot, kPropertyValueCount> kValueSlots;
 
-constexpr std::size_t kExtentFieldsSize = 12;  // leading value, width, height
+constexpr std::size_t kExtentFieldsSize = 12; // leading value, width, height
 
 // Stored size of one typed value, type code included.
-constexpr std::size_t stored_string_size(std::size_t characters) { return 2 + 4 + 2 * (characters + 1); }
+constexpr std::size_t stored_string_size(std::size_t characters) {
+    return 2 + 4 + 2 * (characters + 1);
+}
 constexpr std::size_t kStoredBooleanSize = 4;
 
 // The game's record: five empty strings, the 28-character path twice,

@@ -38,7 +38,8 @@ base::Result<std::u16string> read_string_body(ByteReader& reader) {
         auto const unit = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
         bool const last = i + 1 == characters;
         if (last && unit != 0)
-            return Error::at(text_offset + 2 * i, "string is missing its terminating zero character");
+            return Error::at(text_offset + 2 * i,
+                             "string is missing its terminating zero character");
         if (!last && unit == 0)
             return Error::at(text_offset + 2 * i, "zero character inside a string");
         if (!last)
@@ -103,7 +104,8 @@ base::Status read_property_block(ByteReader& reader, PlayerSettings& settings) {
         if (!read_typed_value(probe).is_error())
             return Error::at(extra_offset, "property block holds more than " +
                                                std::to_string(kPropertyValueCount) + " values");
-        return Error::at(extra_offset, std::to_string(extra) + " trailing bytes after the last value");
+        return Error::at(extra_offset,
+                         std::to_string(extra) + " trailing bytes after the last value");
     }
     return {};
 }
@@ -114,9 +116,10 @@ base::Status check_movie_header(std::span<const uint8_t> movie, std::size_t base
     ByteReader reader(movie, base_offset);
     auto signature = TRY(reader.read_bytes(3, "movie header"));
     if (!std::equal(signature.begin(), signature.end(), "FWS"))
-        return Error::at(base_offset, signature[0] == 'C' && signature[1] == 'W' && signature[2] == 'S'
-                                          ? "movie is compressed (\"CWS\"); only \"FWS\" is stored"
-                                          : "movie signature is not \"FWS\"");
+        return Error::at(base_offset,
+                         signature[0] == 'C' && signature[1] == 'W' && signature[2] == 'S'
+                             ? "movie is compressed (\"CWS\"); only \"FWS\" is stored"
+                             : "movie signature is not \"FWS\"");
     std::size_t const version_offset = reader.offset();
     auto version = TRY(reader.read_bytes(1, "movie version"));
     if (version[0] != kMovieVersion)

@@ -16,12 +16,14 @@ using content_test::find_tag;
 struct ShapeCase {
     uint16_t id;
     uint8_t version;
-    double xmin, xmax, ymin, ymax;     // px
-    std::vector<uint32_t> fills;       // over all style sets, stored order
-    std::vector<double> line_widths;   // px
+    double xmin, xmax, ymin, ymax;   // px
+    std::vector<uint32_t> fills;     // over all style sets, stored order
+    std::vector<double> line_widths; // px
 };
 
-std::vector<uint32_t> repeated(uint32_t colour, int n) { return std::vector<uint32_t>(n, colour); }
+std::vector<uint32_t> repeated(uint32_t colour, int n) {
+    return std::vector<uint32_t>(n, colour);
+}
 
 std::vector<ShapeCase> shape_cases() {
     std::vector<uint32_t> title = repeated(0x000000, 11);
@@ -38,7 +40,14 @@ std::vector<ShapeCase> shape_cases() {
         {22, 2, -178, 178, -29.1, 29.15, title, {}},
         {23, 1, -65, 65, -34.35, 34.4, {0xFFCC66}, {}},
         {32, 1, -43.8, 43.75, -26.25, 26.2, {0x3366FF}, {1}},
-        {37, 1, 142.15, 364.9, 89.5, 204.9, {0xCC6600, 0xCCCCCC, 0x3399CC, 0x993300, 0x999999, 0xFF9900}, {}},
+        {37,
+         1,
+         142.15,
+         364.9,
+         89.5,
+         204.9,
+         {0xCC6600, 0xCCCCCC, 0x3399CC, 0x993300, 0x999999, 0xFF9900},
+         {}},
         {43, 1, 13.5, 535.45, 14.5, 72.5, {0xFFCC00}, {5}},
         {44, 1, -9.35, 9.4, -9.65, 9.6, {0x9C9C27}, {}},
         {52, 1, -70.5, 70.45, -18.5, 18.5, {0x993333}, {1}},
@@ -137,9 +146,11 @@ TEST(ContentShapes, CrosshairRingHasItsBarsAndFifteenTicksAtTheirAngles) {
     std::vector<double> angles;
     bool vertical = false, horizontal = false;
     for (const Stroke& s : strokes(*ring)) {
-        if (s.x0 == -1.55 && s.x1 == -1.55 && std::min(s.y0, s.y1) == -27.45 && std::max(s.y0, s.y1) == 27.7)
+        if (s.x0 == -1.55 && s.x1 == -1.55 && std::min(s.y0, s.y1) == -27.45 &&
+            std::max(s.y0, s.y1) == 27.7)
             vertical = s.line == 1;
-        if (s.y0 == 1.25 && s.y1 == 1.25 && std::min(s.x0, s.x1) == -28.75 && std::max(s.x0, s.x1) == 26.55)
+        if (s.y0 == 1.25 && s.y1 == 1.25 && std::min(s.x0, s.x1) == -28.75 &&
+            std::max(s.x0, s.x1) == 26.55)
             horizontal = s.line == 2;
         const double r0 = std::hypot(s.x0 - cx, s.y0 - cy), r1 = std::hypot(s.x1 - cx, s.y1 - cy);
         if (std::abs(r0 - 23) < 0.2 && r1 - r0 >= 3.4 && r1 - r0 <= 6.2) {
@@ -203,10 +214,12 @@ TEST(ContentShapes, TitleLettersAreStoredLastToFirstWithShadowsOffsetUpAndRight)
         EXPECT_NEAR(shadow.ymin - face.ymin, -2.1, 0.1) << "letter " << i;
         EXPECT_NEAR(shadow.xmax - face.xmax, 2.3, 0.1) << "letter " << i;
         if (i > 0) {
-            EXPECT_LT(face.xmin, boxes[11 + i - 1].xmin) << "letter " << i << " is not left of the one before";
+            EXPECT_LT(face.xmin, boxes[11 + i - 1].xmin)
+                << "letter " << i << " is not left of the one before";
         }
         // The word gap stays clear.
-        EXPECT_TRUE(face.xmax <= -2.1 || face.xmin >= 16.05) << "letter " << i << " is in the word gap";
+        EXPECT_TRUE(face.xmax <= -2.1 || face.xmin >= 16.05)
+            << "letter " << i << " is in the word gap";
         face_left = std::min(face_left, face.xmin), face_right = std::max(face_right, face.xmax);
         face_top = std::min(face_top, face.ymin), face_bottom = std::max(face_bottom, face.ymax);
     }

@@ -84,7 +84,8 @@ inline std::string open_region(const std::vector<swf::ShapeRecord>& records) {
             count({x, y}, {x + s->dx, y + s->dy});
             x += s->dx, y += s->dy;
         } else if (auto* q = std::get_if<swf::CurvedEdge>(&r)) {
-            const int32_t ex = x + q->control_dx + q->anchor_dx, ey = y + q->control_dy + q->anchor_dy;
+            const int32_t ex = x + q->control_dx + q->anchor_dx,
+                          ey = y + q->control_dy + q->anchor_dy;
             count({x, y}, {ex, ey});
             x = ex, y = ey;
         }
@@ -92,8 +93,9 @@ inline std::string open_region(const std::vector<swf::ShapeRecord>& records) {
     for (const auto& [key, b] : balance)
         if (b != 0) {
             const auto& [l, fill, v] = key;
-            return "fill " + std::to_string(fill) + " of style set " + std::to_string(l) + " is open at (" +
-                   std::to_string(v.first) + ", " + std::to_string(v.second) + ") twips";
+            return "fill " + std::to_string(fill) + " of style set " + std::to_string(l) +
+                   " is open at (" + std::to_string(v.first) + ", " + std::to_string(v.second) +
+                   ") twips";
         }
     return "";
 }

@@ -135,9 +135,9 @@ struct TextCase {
     uint16_t font;
     uint16_t height; // twips
     uint32_t colour;
-    double baseline, x_start;           // px
-    std::optional<Range> x, y;          // the stored box; none: the glyphs' extent
-    double line_width;                  // px; 0: by the font
+    double baseline, x_start;  // px
+    std::optional<Range> x, y; // the stored box; none: the glyphs' extent
+    double line_width;         // px; 0: by the font
 };
 
 const TextCase kTexts[] = {
@@ -149,14 +149,17 @@ const TextCase kTexts[] = {
     {20, "Zorize", 10, 540, 0x000000, 24.05, 0, std::nullopt, std::nullopt, 0},
     {21, "present", 10, 540, 0x000000, 24.05, 0, Range{0.5, 102.75}, Range{7.2, 29.8}, 85.5},
     {25, "press to start", 10, 320, 0x000000, 14.25, 0, Range{0.3, 99.2}, Range{4.25, 17.65}, 89},
-    {36, "How many plates do you want?", 10, 400, 0x000000, 17.8, 0, Range{0.4, 279.9}, Range{4.25, 22.1},
-     267.15},
-    {39, "<<<<<<Zorize's plates>>>>>> ", 10, 640, 0xFF9900, 28.5, 0, std::nullopt, Range{6.8, 35.35}, 0},
-    {40, "<<<<<<Zorize's plates>>>>>> ", 10, 640, 0x000000, 28.5, 0, std::nullopt, Range{6.8, 35.35}, 0},
+    {36, "How many plates do you want?", 10, 400, 0x000000, 17.8, 0, Range{0.4, 279.9},
+     Range{4.25, 22.1}, 267.15},
+    {39, "<<<<<<Zorize's plates>>>>>> ", 10, 640, 0xFF9900, 28.5, 0, std::nullopt,
+     Range{6.8, 35.35}, 0},
+    {40, "<<<<<<Zorize's plates>>>>>> ", 10, 640, 0x000000, 28.5, 0, std::nullopt,
+     Range{6.8, 35.35}, 0},
     {51, "play again", 50, 480, 0x993333, 26.4, 0, Range{1.45, 147.4}, Range{9.1, 31.35}, 135.15},
     {53, "play again", 50, 480, 0xFFCCCC, 26.4, 0, Range{1.45, 147.4}, Range{9.1, 31.35}, 135.15},
     {56, "hit the mark", 55, 300, 0x000000, 15.15, 0, Range{0.5, 83.55}, Range{3.25, 15.35}, 74.05},
-    {59, "Your score:", 58, 1260, 0x000000, 63.55, 0, Range{-0.35, 328.45}, Range{13.75, 64.3}, 289.05},
+    {59, "Your score:", 58, 1260, 0x000000, 63.55, 0, Range{-0.35, 328.45}, Range{13.75, 64.3},
+     289.05},
     {61, ":", 18, 1920, 0x000000, 86.9, 7.1, Range{16.5, 99.05}, Range{26.9, 86.9}, 31.95},
 };
 
@@ -174,8 +177,10 @@ Extent glyph_extent(const swf::TextRecord& line, double pen) {
         const char code = static_cast<char>(view->codes.at(g.index));
         if (code != ' ') {
             GlyphBox b = glyph_box(*line.font_id, code);
-            e.xmin = std::min(e.xmin, pen + b.xmin * scale), e.xmax = std::max(e.xmax, pen + b.xmax * scale);
-            e.ymin = std::min(e.ymin, base + b.ymin * scale), e.ymax = std::max(e.ymax, base + b.ymax * scale);
+            e.xmin = std::min(e.xmin, pen + b.xmin * scale),
+            e.xmax = std::max(e.xmax, pen + b.xmax * scale);
+            e.ymin = std::min(e.ymin, base + b.ymin * scale),
+            e.ymax = std::max(e.ymax, base + b.ymax * scale);
         }
         pen += swf::twips_to_px(g.advance);
     }
@@ -192,7 +197,8 @@ TEST(ContentTexts, EachTextHasItsCharactersFontSizeColourPlaceAndWidth) {
         const swf::TextRecord& line = text->records[0];
         ASSERT_EQ(line.font_id, c.font);
         EXPECT_EQ(line.height, c.height);
-        const swf::Rgba colour{uint8_t(c.colour >> 16), uint8_t(c.colour >> 8), uint8_t(c.colour), 255};
+        const swf::Rgba colour{uint8_t(c.colour >> 16), uint8_t(c.colour >> 8), uint8_t(c.colour),
+                               255};
         EXPECT_EQ(line.color, colour);
         EXPECT_EQ(line.y_offset.value_or(0), swf::px_to_twips(c.baseline));
         EXPECT_EQ(line.x_offset.value_or(0), swf::px_to_twips(c.x_start));
@@ -215,8 +221,10 @@ TEST(ContentTexts, EachTextHasItsCharactersFontSizeColourPlaceAndWidth) {
         }
 
         const Extent ink = glyph_extent(line, c.x_start);
-        const double box_x0 = swf::twips_to_px(text->bounds.xmin), box_x1 = swf::twips_to_px(text->bounds.xmax);
-        const double box_y0 = swf::twips_to_px(text->bounds.ymin), box_y1 = swf::twips_to_px(text->bounds.ymax);
+        const double box_x0 = swf::twips_to_px(text->bounds.xmin),
+                     box_x1 = swf::twips_to_px(text->bounds.xmax);
+        const double box_y0 = swf::twips_to_px(text->bounds.ymin),
+                     box_y1 = swf::twips_to_px(text->bounds.ymax);
         if (c.x) {
             EXPECT_NEAR(box_x0, c.x->from, 0.05);
             EXPECT_NEAR(box_x1, c.x->to, 0.05);

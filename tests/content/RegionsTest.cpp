@@ -1,9 +1,9 @@
 // Coloured regions turned into edges, and glyphs read from the font
 // packages.
 
+#include "content/Regions.h"
 #include "content/GlyphShape.h"
 #include "content/GlyphSource.h"
-#include "content/Regions.h"
 
 #include "ContentFixture.h"
 
@@ -90,9 +90,9 @@ TEST(ContentGlyphs, CubicOutlinesBecomeQuadraticsOfTheSameExtent) {
     for (char code : {'O', 'S', 'g'}) {
         SCOPED_TRACE(std::string("glyph '") + code + "'");
         ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
-        const bool has_cubics = std::any_of(face->glyph->outline.tags,
-                                            face->glyph->outline.tags + face->glyph->outline.n_points,
-                                            [](char tag) { return FT_CURVE_TAG(tag) == FT_CURVE_TAG_CUBIC; });
+        const bool has_cubics = std::any_of(
+            face->glyph->outline.tags, face->glyph->outline.tags + face->glyph->outline.n_points,
+            [](char tag) { return FT_CURVE_TAG(tag) == FT_CURVE_TAG_CUBIC; });
         EXPECT_TRUE(has_cubics);
         FT_BBox exact{};
         FT_Outline_Get_BBox(&face->glyph->outline, &exact);

@@ -35,19 +35,26 @@ TEST(ContentSeams, NoBackgroundShowsBetweenTheColoursOfAShape) {
         const movie::ShapeGeometry geometry = movie::decode_shape(*shape);
         for (double scale : {1.3, 2.6}) {
             SCOPED_TRACE("shape " + std::to_string(id) + " at " + std::to_string(scale));
-            const double x0 = swf::twips_to_px(shape->bounds.xmin), y0 = swf::twips_to_px(shape->bounds.ymin);
-            const int w = static_cast<int>(swf::twips_to_px(shape->bounds.xmax - shape->bounds.xmin) * scale) + 4;
-            const int h = static_cast<int>(swf::twips_to_px(shape->bounds.ymax - shape->bounds.ymin) * scale) + 4;
+            const double x0 = swf::twips_to_px(shape->bounds.xmin),
+                         y0 = swf::twips_to_px(shape->bounds.ymin);
+            const int w = static_cast<int>(
+                              swf::twips_to_px(shape->bounds.xmax - shape->bounds.xmin) * scale) +
+                          4;
+            const int h = static_cast<int>(
+                              swf::twips_to_px(shape->bounds.ymax - shape->bounds.ymin) * scale) +
+                          4;
             const render::Matrix at{scale, 0, 0, scale, 2 - x0 * scale, 2 - y0 * scale};
-            const render::Bitmap on_black = draw(geometry, at, w, h, render::premultiplied(0, 0, 0, 255));
-            const render::Bitmap on_white = draw(geometry, at, w, h, render::premultiplied(255, 255, 255, 255));
+            const render::Bitmap on_black =
+                draw(geometry, at, w, h, render::premultiplied(0, 0, 0, 255));
+            const render::Bitmap on_white =
+                draw(geometry, at, w, h, render::premultiplied(255, 255, 255, 255));
             // Wholly inside: a 3 x 3 grid over the pixel, corners included
             // (shared with its neighbours), all within the shape.
             std::vector<char> in((2 * w + 1) * (2 * h + 1));
             for (int gy = 0; gy <= 2 * h; ++gy)
                 for (int gx = 0; gx <= 2 * w; ++gx)
-                    in[gy * (2 * w + 1) + gx] =
-                        movie::contains(geometry, {(gx / 2.0 - at.tx) / scale, (gy / 2.0 - at.ty) / scale});
+                    in[gy * (2 * w + 1) + gx] = movie::contains(
+                        geometry, {(gx / 2.0 - at.tx) / scale, (gy / 2.0 - at.ty) / scale});
             // Pixels along the shape's outer outline (edges with no fill on
             // one side) show the background by design: leave them and
             // their neighbours out.
@@ -58,8 +65,10 @@ TEST(ContentSeams, NoBackgroundShowsBetweenTheColoursOfAShape) {
                         continue;
                     for (int k = 0; k <= 200; ++k) {
                         const double t = k / 200.0, u = 1 - t;
-                        const double px = u * u * e.from.x + 2 * u * t * e.control.x + t * t * e.to.x;
-                        const double py = u * u * e.from.y + 2 * u * t * e.control.y + t * t * e.to.y;
+                        const double px =
+                            u * u * e.from.x + 2 * u * t * e.control.x + t * t * e.to.x;
+                        const double py =
+                            u * u * e.from.y + 2 * u * t * e.control.y + t * t * e.to.y;
                         const int cx = static_cast<int>(std::floor(px * scale + at.tx));
                         const int cy = static_cast<int>(std::floor(py * scale + at.ty));
                         for (int dy = -1; dy <= 1; ++dy)
@@ -79,10 +88,11 @@ TEST(ContentSeams, NoBackgroundShowsBetweenTheColoursOfAShape) {
                         continue;
                     ++interior;
                     const render::Pixel a = on_black.at(x, y), b = on_white.at(x, y);
-                    if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) {
+                    if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 ||
+                        std::abs(a.b - b.b) > 2) {
                         ++bleeding;
-                        ADD_FAILURE() << "background shows at (" << (x + 0.5 - at.tx) / scale << ", "
-                                      << (y + 0.5 - at.ty) / scale << ")";
+                        ADD_FAILURE() << "background shows at (" << (x + 0.5 - at.tx) / scale
+                                      << ", " << (y + 0.5 - at.ty) / scale << ")";
                     }
                 }
             EXPECT_GT(interior, 200);

@@ -40,12 +40,14 @@ std::optional<Bytes> read_file(const fs::path& path) {
 
 bool write_file(const fs::path& path, std::span<const uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
 Bytes prefix(const Bytes& bytes, std::size_t n) {
-    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(n, bytes.size())));
+    return Bytes(bytes.begin(),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(n, bytes.size())));
 }
 
 // The file whole, and cut at a few places: inside the header, half way,
@@ -97,7 +99,8 @@ vcl::Component every_value_kind() {
     item.properties.push_back({"Width", Value::integer_value(64)});
     collection.items.push_back(item);
     add("Columns", collection);
-    root.children.push_back(vcl::Component{"TButton", "Button1", {{"Left", Value::integer_value(8)}}, {}});
+    root.children.push_back(
+        vcl::Component{"TButton", "Button1", {{"Left", Value::integer_value(8)}}, {}});
     return root;
 }
 
@@ -187,9 +190,11 @@ void write_play_seeds(const fs::path& dir, const Bytes& swf_bytes, const swf::Mo
     prompt.click(path.start);
     prompt.ticks(2);
     prompt.click(path.field);
-    prompt.text(std::string("\xff\xfe\t\r\n\x7f" "12", 8));
-    for (K k : {K::Home, K::Right, K::Backspace, K::End, K::Left, K::Copy, K::Paste, K::Cut,
-                K::Tab, K::Enter, K::Escape})
+    prompt.text(std::string("\xff\xfe\t\r\n\x7f"
+                            "12",
+                            8));
+    for (K k : {K::Home, K::Right, K::Backspace, K::End, K::Left, K::Copy, K::Paste, K::Cut, K::Tab,
+                K::Enter, K::Escape})
         prompt.key(k);
     prompt.text(std::string(100, '9'));
     prompt.look();
@@ -273,7 +278,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    for (const char* target : {"fuzz_component_stream", "fuzz_player_state", "fuzz_movie", "fuzz_play"})
+    for (const char* target :
+         {"fuzz_component_stream", "fuzz_player_state", "fuzz_movie", "fuzz_play"})
         fs::create_directories(out / target);
     bool ok = true;
 
@@ -281,7 +287,8 @@ int main(int argc, char** argv) {
     write_with_truncations(streams, "TFORM1", *form, ok);
     auto sample = vcl::write_component_stream(every_value_kind());
     if (sample.is_error()) {
-        std::cerr << "error: the sample component does not write: " << sample.error().describe() << "\n";
+        std::cerr << "error: the sample component does not write: " << sample.error().describe()
+                  << "\n";
         return 1;
     }
     ok &= write_file(streams / "every-value-kind", *sample);
@@ -297,8 +304,10 @@ int main(int argc, char** argv) {
 
     fs::path movies = out / "fuzz_movie";
     write_with_truncations(movies, "davizo", *swf_bytes, ok);
-    for (std::size_t tags : {std::size_t{1}, std::size_t{4}, std::size_t{20}, parsed->tags.size() / 2})
-        ok &= write_file(movies / ("first-" + std::to_string(tags) + "-tags"), movie_prefix(*parsed, tags));
+    for (std::size_t tags :
+         {std::size_t{1}, std::size_t{4}, std::size_t{20}, parsed->tags.size() / 2})
+        ok &= write_file(movies / ("first-" + std::to_string(tags) + "-tags"),
+                         movie_prefix(*parsed, tags));
 
     write_play_seeds(out / "fuzz_play", *swf_bytes, *parsed, ok);
 

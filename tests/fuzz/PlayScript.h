@@ -77,7 +77,9 @@ uint16_t encode_coordinate(double c, double min, double max);
 // Builds inputs in the format above, for the seed corpus.
 class PlayScriptWriter {
   public:
-    explicit PlayScriptWriter(MovieChoice choice) { m_bytes.push_back(static_cast<uint8_t>(choice)); }
+    explicit PlayScriptWriter(MovieChoice choice) {
+        m_bytes.push_back(static_cast<uint8_t>(choice));
+    }
     void own_movie(std::span<const uint8_t> movie);
     void script(std::span<const uint8_t> actions) { own_movie(actions); }
     void patch(uint16_t offset, uint8_t mask);

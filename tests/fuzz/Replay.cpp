@@ -25,7 +25,8 @@ bool run_file(const fs::path& path) {
         std::cerr << "error: cannot open " << path << "\n";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     std::cerr << "running " << path.string() << " (" << bytes.size() << " bytes)\n";
     // A copy of exactly the input's size, so that a read past it is caught
     // under AddressSanitizer as libFuzzer would catch it.

@@ -21,7 +21,9 @@ using namespace davizo_test;
 
 namespace {
 
-std::filesystem::path build_dir() { return DAVIZO_BUILD_DIR; }
+std::filesystem::path build_dir() {
+    return DAVIZO_BUILD_DIR;
+}
 
 std::vector<uint8_t> read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,9 +68,9 @@ TEST(Artefacts, TheMovieBuildIsDeterministic) {
 TEST(Artefacts, SwfDumpListsTheMovie) {
     const std::string dump = run((build_dir() / "bin" / "swf-dump").string() + " " +
                                  (build_dir() / "movie" / "davizo.swf").string());
-    for (const char* line : {"FWS version 6", "frame size 550 x 400 px", "frame rate 20 fps", "frame count 80",
-                             "SetBackgroundColor #F2FFFF", "character 9 as \"cell1\"",
-                             "character 17 as \"cursor1\""})
+    for (const char* line :
+         {"FWS version 6", "frame size 550 x 400 px", "frame rate 20 fps", "frame count 80",
+          "SetBackgroundColor #F2FFFF", "character 9 as \"cell1\"", "character 17 as \"cursor1\""})
         EXPECT_NE(dump.find(line), std::string::npos) << line;
 
     // 80 frames on the main timeline (frame lines without indentation).
@@ -82,10 +84,11 @@ TEST(Artefacts, SwfDumpListsTheMovie) {
 
     // The scripts read as actions in their order: the tally, the rating,
     // the flight clip's miss test and the plate's end.
-    for (const char* sequence : {"Push \"num\"\n    Push \"p\"\n    GetVariable\n    Push \"p1\"\n    GetVariable\n    Add2",
-                                 "Push \"k\"\n    Push \"col\"\n    GetVariable\n    Push 3\n    Divide",
-                                 "Push \"_root.cell2\"\n        RemoveSprite",
-                                 "Push \"cursor1\""})
+    for (const char* sequence :
+         {"Push \"num\"\n    Push \"p\"\n    GetVariable\n    Push \"p1\"\n    GetVariable\n    "
+          "Add2",
+          "Push \"k\"\n    Push \"col\"\n    GetVariable\n    Push 3\n    Divide",
+          "Push \"_root.cell2\"\n        RemoveSprite", "Push \"cursor1\""})
         EXPECT_NE(dump.find(sequence), std::string::npos) << sequence;
 }
 

@@ -44,8 +44,9 @@ TEST(MovieStructure, HeaderAndBackground) {
     EXPECT_EQ(m.frame_size, (swf::Rect{0, 11000, 0, 8000}));
     EXPECT_EQ(m.frame_rate, 20 * 256);
     EXPECT_EQ(m.frame_count, 80);
-    const auto frames = std::count_if(m.tags.begin(), m.tags.end(),
-                                      [](const swf::Tag& t) { return std::holds_alternative<swf::ShowFrame>(t.body); });
+    const auto frames = std::count_if(m.tags.begin(), m.tags.end(), [](const swf::Tag& t) {
+        return std::holds_alternative<swf::ShowFrame>(t.body);
+    });
     EXPECT_EQ(frames, 80);
     auto* bg = std::get_if<swf::SetBackgroundColor>(&m.tags.front().body);
     ASSERT_NE(bg, nullptr);
@@ -66,8 +67,9 @@ TEST(MovieStructure, ExportsNameThePlateFlightAndCrosshairClips) {
 
 TEST(MovieStructure, NoDebuggerRecordUnlessADigestIsGiven) {
     auto has_debugger = [](const swf::Movie& m) {
-        return std::any_of(m.tags.begin(), m.tags.end(),
-                           [](const swf::Tag& t) { return std::holds_alternative<swf::EnableDebugger2>(t.body); });
+        return std::any_of(m.tags.begin(), m.tags.end(), [](const swf::Tag& t) {
+            return std::holds_alternative<swf::EnableDebugger2>(t.body);
+        });
     };
     EXPECT_FALSE(has_debugger(built_movie()));
     auto with = content::build_movie({"$1$abcdefgh$0123456789abcdefghijkl"});
@@ -78,12 +80,15 @@ TEST(MovieStructure, NoDebuggerRecordUnlessADigestIsGiven) {
 TEST(MovieStructure, EveryCharacterIsDefinedOnceBeforeItIsUsed) {
     const swf::Movie& m = built_movie();
     std::vector<bool> defined(64, false);
-    auto require = [&](uint16_t character) { EXPECT_TRUE(character < 64 && defined[character]) << character; };
-    std::function<void(const std::vector<swf::Tag>&)> check_uses = [&](const std::vector<swf::Tag>& tags) {
-        for (const swf::Tag& t : tags)
-            if (auto* p = std::get_if<swf::PlaceObject2>(&t.body); p && p->character_id)
-                require(*p->character_id);
+    auto require = [&](uint16_t character) {
+        EXPECT_TRUE(character < 64 && defined[character]) << character;
     };
+    std::function<void(const std::vector<swf::Tag>&)> check_uses =
+        [&](const std::vector<swf::Tag>& tags) {
+            for (const swf::Tag& t : tags)
+                if (auto* p = std::get_if<swf::PlaceObject2>(&t.body); p && p->character_id)
+                    require(*p->character_id);
+        };
     for (const swf::Tag& t : m.tags) {
         std::visit(
             [&](const auto& body) {
@@ -130,7 +135,8 @@ TEST(MovieStructure, FramesWithScripts) {
     const swf::Movie& m = built_movie();
     for (int frame = 1; frame <= 80; ++frame) {
         auto tags = frame_tags(m.tags, frame);
-        auto scripts = std::count_if(tags.begin(), tags.end(), [](auto* t) { return kind_of(*t) == Kind::Script; });
+        auto scripts = std::count_if(tags.begin(), tags.end(),
+                                     [](auto* t) { return kind_of(*t) == Kind::Script; });
         int expected = frame == 78 ? 2 : (frame >= 76 ? 1 : 0);
         EXPECT_EQ(scripts, expected) << "frame " << frame;
     }
@@ -156,7 +162,8 @@ TEST(MovieStructure, StartScreenHandsTheArrowToTheStartButton) {
     EXPECT_EQ(kind_of(*tags[1]), Kind::Script);
     const swf::PlaceObject2* button = nullptr;
     for (auto* t : tags)
-        if (auto* p = std::get_if<swf::PlaceObject2>(&t->body); p && p->character_id == id::kStartButton)
+        if (auto* p = std::get_if<swf::PlaceObject2>(&t->body);
+            p && p->character_id == id::kStartButton)
             button = p;
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->depth, 2);
@@ -222,7 +229,8 @@ TEST(MovieStructure, EveryGameScriptCompiles) {
     EXPECT_GE(names.size(), 14u);
     for (auto name : names) {
         auto compiled = game::compile_script(name);
-        EXPECT_FALSE(compiled.is_error()) << name << ": " << (compiled.is_error() ? compiled.error().reason : "");
+        EXPECT_FALSE(compiled.is_error())
+            << name << ": " << (compiled.is_error() ? compiled.error().reason : "");
         if (!compiled.is_error()) {
             EXPECT_FALSE(compiled.value().empty()) << name;
         }

@@ -27,9 +27,6 @@ using davizo_test::frames_of;
 using davizo_test::stored_bytes;
 using davizo_test::stored_movie;
 
-
-
-
 template <typename T> const T* definition(uint16_t id) {
     for (const swf::Tag& t : stored_movie().tags)
         if (auto* body = std::get_if<T>(&t.body); body && body->id == id)

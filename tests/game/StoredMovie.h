@@ -17,7 +17,8 @@ namespace davizo_test {
 
 inline const std::vector<uint8_t>& stored_bytes() {
     static const std::vector<uint8_t> bytes = [] {
-        std::ifstream in(std::filesystem::path(DAVIZO_BUILD_DIR) / "movie" / "davizo.swf", std::ios::binary);
+        std::ifstream in(std::filesystem::path(DAVIZO_BUILD_DIR) / "movie" / "davizo.swf",
+                         std::ios::binary);
         return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}};
     }();
     return bytes;

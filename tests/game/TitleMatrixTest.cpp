@@ -24,8 +24,6 @@ using davizo_test::frames_of;
 using davizo_test::stored_bytes;
 using davizo_test::stored_movie;
 
-
-
 struct Placed {
     uint16_t character = 0;
     swf::Matrix matrix;

@@ -25,8 +25,8 @@ void confirm_exactly(GameSession& game, const std::string& typed) {
 
 void set_launch_column(GameSession& game, int column) {
     swf::ActionList launch = {
-        {swf::ActionCode::Push,
-         swf::action_payload::Push{{swf::PushValue::string("cell2._x"), swf::PushValue::int32(column)}}},
+        {swf::ActionCode::Push, swf::action_payload::Push{{swf::PushValue::string("cell2._x"),
+                                                           swf::PushValue::int32(column)}}},
         swf::Action::simple(swf::ActionCode::SetVariable)};
     game.stage().run_script(launch, game.stage().root());
 }
@@ -45,12 +45,28 @@ TEST(GameplayRules, ThePromptAcceptsWholeCountsFromOneToAHundred) {
         std::string typed;
         bool accepted;
     } cases[] = {
-        {"", false},           {"0", false},           {"-5", false},          {"1", true},
-        {"37", true},          {"100", true},          {"101", false},         {"250", false},
-        {"abc", false},        {"wrong number", false}, {"wrong number5", false}, {"2.5", false},
-        {"0.5", false},        {"100.0", true},        {" 7", true},           {"7 ", true},
-        {"+5", true},          {"1e1", true},          {"0x10", true},         {"007", true},
-        {"1e3", false},        {"99.99", false},
+        {"", false},
+        {"0", false},
+        {"-5", false},
+        {"1", true},
+        {"37", true},
+        {"100", true},
+        {"101", false},
+        {"250", false},
+        {"abc", false},
+        {"wrong number", false},
+        {"wrong number5", false},
+        {"2.5", false},
+        {"0.5", false},
+        {"100.0", true},
+        {" 7", true},
+        {"7 ", true},
+        {"+5", true},
+        {"1e1", true},
+        {"0x10", true},
+        {"007", true},
+        {"1e3", false},
+        {"99.99", false},
     };
     for (const auto& c : cases) {
         GameSession game;
@@ -132,7 +148,8 @@ TEST(GameplayRules, ThePlatesCourseFromBothEdgeColumns) {
             EXPECT_NEAR(cx, column + s * x / 100, 0.05) << "column " << column << " step " << step;
             EXPECT_NEAR(cy, 500 + s * y / 100, 0.05) << "column " << column << " step " << step;
             // The table, to its own rounding.
-            EXPECT_NEAR(cx - column, left ? r.shift_left : r.shift_right, 0.1) << column << " step " << step;
+            EXPECT_NEAR(cx - column, left ? r.shift_left : r.shift_right, 0.1)
+                << column << " step " << step;
             EXPECT_NEAR(cy, r.centre_y, 0.1) << "column " << column << " step " << step;
             EXPECT_NEAR(box->xmax - box->xmin, r.width, 0.1) << "step " << step;
             EXPECT_NEAR(box->ymax - box->ymin, r.height, 0.1) << "step " << step;
@@ -185,7 +202,8 @@ TEST(GameplayRules, OneCrosshairAboveEveryPlateAndOnLaterScreens) {
         const stage::Instance* plate_clip = game.stage().find("_root.cell2");
         ASSERT_NE(cursor, nullptr);
         ASSERT_NE(plate_clip, nullptr);
-        EXPECT_GT(cursor->depth_key, plate_clip->depth_key) << "the crosshair draws above the plate";
+        EXPECT_GT(cursor->depth_key, plate_clip->depth_key)
+            << "the crosshair draws above the plate";
         game.run("until _root.cell2._xscale < 0 max 60\ntick");
     }
     ASSERT_EQ(game.frame(), 80);
@@ -222,19 +240,27 @@ TEST(GameplayRules, RatingsAtTheBandsAndAtExactThirds) {
         int count, hits;
         const char* rating;
     } cases[] = {
-        {2, 0, "хреново с меткостью"}, {2, 2, "отлично!"},
-        {3, 0, "хреново с меткостью"}, {3, 1, "нормально, чувак..."}, {3, 2, "отлично!"},
-        {6, 1, "хреново с меткостью"}, {6, 2, "нормально, чувак..."}, {6, 3, "нормально, чувак..."},
+        {2, 0, "хреново с меткостью"},
+        {2, 2, "отлично!"},
+        {3, 0, "хреново с меткостью"},
+        {3, 1, "нормально, чувак..."},
+        {3, 2, "отлично!"},
+        {6, 1, "хреново с меткостью"},
+        {6, 2, "нормально, чувак..."},
+        {6, 3, "нормально, чувак..."},
         {6, 4, "отлично!"},
-        {100, 33, "хреново с меткостью"}, {100, 34, "нормально, чувак..."},
-        {100, 66, "нормально, чувак..."}, {100, 67, "отлично!"},
+        {100, 33, "хреново с меткостью"},
+        {100, 34, "нормально, чувак..."},
+        {100, 66, "нормально, чувак..."},
+        {100, 67, "отлично!"},
     };
     for (const auto& c : cases) {
         GameSession game(static_cast<uint64_t>(c.count * 1000 + c.hits));
         game.start_game(std::to_string(c.count));
         game.finish_game(c.count, c.hits);
         EXPECT_EQ(game.number("_root.p"), c.hits);
-        EXPECT_EQ(game.text("_root.result"), c.rating) << c.count << " plates, " << c.hits << " hits";
+        EXPECT_EQ(game.text("_root.result"), c.rating)
+            << c.count << " plates, " << c.hits << " hits";
     }
 }
 

@@ -130,11 +130,19 @@ TEST(GameplayScreens, PlayAgainAnswersAnywhereInItsRectangleAwayFromTheWords) {
         double dx, dy;
         bool works;
     } cases[] = {
-        {0, -13, true},  {-68.5, 0, true}, {69, 17, true},  {-69, -17, true}, {68.5, -16, true},
-        {0, -21, false}, {0, 21.5, false}, {-73, 0, false}, {84, 0, false},
+        {0, -13, true},
+        {-68.5, 0, true},
+        {69, 17, true},
+        {-69, -17, true},
+        {68.5, -16, true},
+        {0, -21, false},
+        {0, 21.5, false},
+        {-73, 0, false},
+        {84, 0, false},
         // Beside the rectangle, inside the stored box of the words (which
         // reaches to x 79.75) but away from their glyphs.
-        {72, 0, false},  {76, 5, false},
+        {72, 0, false},
+        {76, 5, false},
     };
     for (const auto& c : cases) {
         GameSession game;

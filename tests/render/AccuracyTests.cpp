@@ -38,24 +38,30 @@ struct Fixture {
     int width, height;
 };
 
-const std::vector<Fixture>& accuracy_fixtures()
-{
+const std::vector<Fixture>& accuracy_fixtures() {
     static const std::vector<Fixture> list = {
         {"ellipse", fixtures::ellipse, {1.7, 0, 0, 1.7, 3.3, 2.6}, 170, 125},
         {"ellipse_small", fixtures::ellipse, {0.31, 0, 0, 0.27, 0.4, 0.45}, 32, 22},
         {"ellipse_turned", fixtures::ellipse, {1.2, 0.7, -0.5, 0.9, 30.25, 5.5}, 150, 140},
         {"arrow", fixtures::curved_arrow, {2, 0, 0, 2, 140.4, 75.3}, 282, 150},
         {"line_thin", [] { return fixtures::zigzag_line(1); }, {1, 0, 0, 1, 0.3, 0.2}, 160, 80},
-        {"line_hairline", [] { return fixtures::zigzag_line(0.2); }, {0.8, 0, 0, 0.8, 1.1, 0.6}, 130, 65},
-        {"line_thick", [] { return fixtures::zigzag_line(8); }, {1.5, 0, 0, 1.5, 0.5, 0.5}, 240, 120},
+        {"line_hairline",
+         [] { return fixtures::zigzag_line(0.2); },
+         {0.8, 0, 0, 0.8, 1.1, 0.6},
+         130,
+         65},
+        {"line_thick",
+         [] { return fixtures::zigzag_line(8); },
+         {1.5, 0, 0, 1.5, 0.5, 0.5},
+         240,
+         120},
     };
     return list;
 }
 
 swf::Rgba const kWhite{255, 255, 255, 255};
 
-Bitmap ours(const Fixture& f)
-{
+Bitmap ours(const Fixture& f) {
     Bitmap bitmap(f.width, f.height);
     bitmap.fill(premultiplied(255, 255, 255, 255));
     Rasterizer rasterizer;
@@ -63,16 +69,14 @@ Bitmap ours(const Fixture& f)
     return bitmap;
 }
 
-Bitmap theirs(const Fixture& f)
-{
+Bitmap theirs(const Fixture& f) {
     fixtures::CairoCanvas canvas(f.width, f.height);
     canvas.clear(kWhite);
     canvas.draw(f.make(), f.matrix);
     return canvas.bitmap();
 }
 
-double mean_difference(const Bitmap& a, const Bitmap& b)
-{
+double mean_difference(const Bitmap& a, const Bitmap& b) {
     double sum = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
@@ -85,8 +89,7 @@ double mean_difference(const Bitmap& a, const Bitmap& b)
 
 } // namespace
 
-TEST(RenderAccuracy, StaysCloseToCairoOnEveryFixture)
-{
+TEST(RenderAccuracy, StaysCloseToCairoOnEveryFixture) {
     for (auto const& f : accuracy_fixtures()) {
         Bitmap const a = ours(f);
         Bitmap const b = theirs(f);
@@ -99,8 +102,7 @@ TEST(RenderAccuracy, StaysCloseToCairoOnEveryFixture)
     }
 }
 
-TEST(RenderAccuracy, EdgePixelsCarryTheTrueCoveredArea)
-{
+TEST(RenderAccuracy, EdgePixelsCarryTheTrueCoveredArea) {
     for (auto const& f : accuracy_fixtures()) {
         if (std::string(f.name) == "line_hairline")
             continue; // drawn wider than stored on purpose (one device pixel)
@@ -138,14 +140,15 @@ TEST(RenderAccuracy, EdgePixelsCarryTheTrueCoveredArea)
                 ++checked;
             }
         }
-        std::printf("%-16s %5d edge pixels, largest difference from the true area %d/255\n", f.name, checked, worst);
+        std::printf("%-16s %5d edge pixels, largest difference from the true area %d/255\n", f.name,
+                    checked, worst);
         EXPECT_GT(checked, 20) << f.name;
-        EXPECT_LE(worst, line ? kMaxLineDifferenceFromTruth : kMaxFillDifferenceFromTruth) << f.name;
+        EXPECT_LE(worst, line ? kMaxLineDifferenceFromTruth : kMaxFillDifferenceFromTruth)
+            << f.name;
     }
 }
 
-TEST(RenderAccuracy, MatchesTheGoldenImages)
-{
+TEST(RenderAccuracy, MatchesTheGoldenImages) {
     bool const update = std::getenv("DAVIZO_UPDATE_GOLDEN") != nullptr;
     for (auto const& f : accuracy_fixtures()) {
         Bitmap const image = ours(f);

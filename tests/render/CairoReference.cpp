@@ -11,8 +11,7 @@ struct CairoCanvas::State {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int width = 0, height = 0;
-    ~State()
-    {
+    ~State() {
         if (cr)
             cairo_destroy(cr);
         if (surface)
@@ -20,8 +19,7 @@ struct CairoCanvas::State {
     }
 };
 
-CairoCanvas::CairoCanvas(int width, int height) : m_state(std::make_unique<State>())
-{
+CairoCanvas::CairoCanvas(int width, int height) : m_state(std::make_unique<State>()) {
     m_state->width = width;
     m_state->height = height;
     m_state->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -34,8 +32,7 @@ CairoCanvas::CairoCanvas(int width, int height) : m_state(std::make_unique<State
 
 CairoCanvas::~CairoCanvas() = default;
 
-void CairoCanvas::clear(swf::Rgba c)
-{
+void CairoCanvas::clear(swf::Rgba c) {
     cairo_set_source_rgba(m_state->cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
     cairo_set_operator(m_state->cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(m_state->cr);
@@ -44,11 +41,12 @@ void CairoCanvas::clear(swf::Rgba c)
 
 namespace {
 
-void set_color(cairo_t* cr, swf::Rgba c) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0); }
+void set_color(cairo_t* cr, swf::Rgba c) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
 
 // Edges as one path in device pixels, quadratics raised to cubics.
-void add_path(cairo_t* cr, const movie::ShapeLayer& layer, const render::Matrix& m, bool lines)
-{
+void add_path(cairo_t* cr, const movie::ShapeLayer& layer, const render::Matrix& m, bool lines) {
     bool have_pen = false;
     movie::Point pen;
     for (auto const& edge : layer.edges) {
@@ -63,7 +61,8 @@ void add_path(cairo_t* cr, const movie::ShapeLayer& layer, const render::Matrix&
         if (edge.curved) {
             movie::Point const c = m.apply(edge.control);
             cairo_curve_to(cr, from.x + 2.0 / 3 * (c.x - from.x), from.y + 2.0 / 3 * (c.y - from.y),
-                           to.x + 2.0 / 3 * (c.x - to.x), to.y + 2.0 / 3 * (c.y - to.y), to.x, to.y);
+                           to.x + 2.0 / 3 * (c.x - to.x), to.y + 2.0 / 3 * (c.y - to.y), to.x,
+                           to.y);
         } else {
             cairo_line_to(cr, to.x, to.y);
         }
@@ -74,8 +73,7 @@ void add_path(cairo_t* cr, const movie::ShapeLayer& layer, const render::Matrix&
 
 } // namespace
 
-void CairoCanvas::draw(const movie::ShapeGeometry& geometry, const render::Matrix& matrix)
-{
+void CairoCanvas::draw(const movie::ShapeGeometry& geometry, const render::Matrix& matrix) {
     cairo_t* cr = m_state->cr;
     double const scale = std::sqrt(std::abs(matrix.determinant()));
     for (auto const& layer : geometry.layers) {
@@ -93,18 +91,18 @@ void CairoCanvas::draw(const movie::ShapeGeometry& geometry, const render::Matri
     }
 }
 
-render::Bitmap CairoCanvas::bitmap() const
-{
+render::Bitmap CairoCanvas::bitmap() const {
     cairo_surface_flush(m_state->surface);
     render::Bitmap out(m_state->width, m_state->height);
     unsigned char const* data = cairo_image_surface_get_data(m_state->surface);
     int const stride = cairo_image_surface_get_stride(m_state->surface);
     for (int y = 0; y < m_state->height; ++y) {
-        auto const* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        auto const* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
         for (int x = 0; x < m_state->width; ++x) {
             uint32_t const v = row[x];
-            out.at(x, y) = {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
-                            static_cast<uint8_t>(v >> 24)};
+            out.at(x, y) = {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)};
         }
     }
     return out;

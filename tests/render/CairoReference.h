@@ -14,7 +14,7 @@
 namespace fixtures {
 
 class CairoCanvas {
-public:
+  public:
     CairoCanvas(int width, int height);
     ~CairoCanvas();
     CairoCanvas(const CairoCanvas&) = delete;
@@ -25,7 +25,7 @@ public:
     // The pixels as our premultiplied RGBA.
     render::Bitmap bitmap() const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -11,23 +11,25 @@ namespace {
 
 // A quadratic arc of an ellipse from angle a0 to a1 (at most 90 degrees
 // apart): the control point is where the end tangents meet.
-void add_arc(PathBuilder& p, Point centre, double rx, double ry, double a0, double a1)
-{
+void add_arc(PathBuilder& p, Point centre, double rx, double ry, double a0, double a1) {
     double const mid = (a0 + a1) / 2;
     double const reach = 1 / std::cos((a1 - a0) / 2);
-    p.curve(centre.x + rx * reach * std::cos(mid), centre.y + ry * reach * std::sin(mid), centre.x + rx * std::cos(a1),
-            centre.y + ry * std::sin(a1));
+    p.curve(centre.x + rx * reach * std::cos(mid), centre.y + ry * reach * std::sin(mid),
+            centre.x + rx * std::cos(a1), centre.y + ry * std::sin(a1));
 }
 
 } // namespace
 
 // Walking an edge on screen (y down), fill1 lies on the right-hand side and
 // fill0 on the left-hand side.
-movie::ShapeGeometry mosaic()
-{
+movie::ShapeGeometry mosaic() {
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
-    layer.fills = {{rgb(200, 0, 0)}, {rgb(0, 0, 200)}, {rgb(120, 0, 60)}, {rgb(250, 0, 250)}, {rgb(10, 0, 90)}};
+    layer.fills = {{rgb(200, 0, 0)},
+                   {rgb(0, 0, 200)},
+                   {rgb(120, 0, 60)},
+                   {rgb(250, 0, 250)},
+                   {rgb(10, 0, 90)}};
     PathBuilder p(layer);
     double const pi = std::numbers::pi;
     // The square's outline, clockwise: region 1 above the diagonal, 2
@@ -52,8 +54,7 @@ movie::ShapeGeometry mosaic()
     return geometry;
 }
 
-movie::ShapeGeometry ellipse()
-{
+movie::ShapeGeometry ellipse() {
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
     layer.fills = {{rgb(51, 102, 255)}};
@@ -66,20 +67,22 @@ movie::ShapeGeometry ellipse()
     return geometry;
 }
 
-movie::ShapeGeometry curved_arrow()
-{
+movie::ShapeGeometry curved_arrow() {
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
     layer.fills = {{rgb(255, 204, 102)}};
     PathBuilder p(layer);
-    p.move(-65, 20.45).styles(1, 0).curve(87.9, 1.4, -52, -21.6).line(39.85, -8.9).curve(35.55, -21.4, 20.45, -34.35);
+    p.move(-65, 20.45)
+        .styles(1, 0)
+        .curve(87.9, 1.4, -52, -21.6)
+        .line(39.85, -8.9)
+        .curve(35.55, -21.4, 20.45, -34.35);
     p.line(65, 1.45).line(20.45, 34.4).curve(36.05, 22.3, 40.1, 9.75).line(-65, 20.45);
     geometry.bounds = {-65, -34.35, 65, 34.4};
     return geometry;
 }
 
-movie::ShapeGeometry zigzag_line(double width)
-{
+movie::ShapeGeometry zigzag_line(double width) {
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
     layer.lines = {{width, rgb(0, 0, 0)}};
@@ -89,8 +92,7 @@ movie::ShapeGeometry zigzag_line(double width)
     return geometry;
 }
 
-int max_difference(const render::Bitmap& a, const render::Bitmap& b)
-{
+int max_difference(const render::Bitmap& a, const render::Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return 256;
     int worst = 0;
@@ -104,8 +106,7 @@ int max_difference(const render::Bitmap& a, const render::Bitmap& b)
     return worst;
 }
 
-std::string golden_path(const std::string& name)
-{
+std::string golden_path(const std::string& name) {
     char const* source = std::getenv("DAVIZO_SOURCE_DIR");
     std::string const root = source ? source : DAVIZO_RENDER_TESTS_DIR "/../..";
     return root + "/tests/render/golden/" + name + ".png";

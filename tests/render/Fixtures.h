@@ -15,22 +15,19 @@ using movie::Point;
 
 // Builds one layer path by path: the pen, the current styles, then edges.
 class PathBuilder {
-public:
+  public:
     explicit PathBuilder(movie::ShapeLayer& layer) : m_layer(layer) {}
-    PathBuilder& styles(uint32_t fill0, uint32_t fill1, uint32_t line = 0)
-    {
+    PathBuilder& styles(uint32_t fill0, uint32_t fill1, uint32_t line = 0) {
         m_fill0 = fill0;
         m_fill1 = fill1;
         m_line = line;
         return *this;
     }
-    PathBuilder& move(double x, double y)
-    {
+    PathBuilder& move(double x, double y) {
         m_pen = {x, y};
         return *this;
     }
-    PathBuilder& line(double x, double y)
-    {
+    PathBuilder& line(double x, double y) {
         movie::Edge edge;
         edge.from = m_pen;
         edge.control = m_pen;
@@ -38,8 +35,7 @@ public:
         push(edge);
         return *this;
     }
-    PathBuilder& curve(double cx, double cy, double x, double y)
-    {
+    PathBuilder& curve(double cx, double cy, double x, double y) {
         movie::Edge edge;
         edge.from = m_pen;
         edge.control = {cx, cy};
@@ -49,9 +45,8 @@ public:
         return *this;
     }
 
-private:
-    void push(movie::Edge edge)
-    {
+  private:
+    void push(movie::Edge edge) {
         edge.fill0 = m_fill0;
         edge.fill1 = m_fill1;
         edge.line = m_line;
@@ -63,7 +58,9 @@ private:
     uint32_t m_fill0 = 0, m_fill1 = 0, m_line = 0;
 };
 
-inline swf::Rgba rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g, b, a}; }
+inline swf::Rgba rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    return {r, g, b, a};
+}
 
 // A 100 x 100 square at the origin cut into five regions that share every
 // border: a diagonal, a curved border and a disc of quadratic arcs whose

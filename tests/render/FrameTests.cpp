@@ -17,25 +17,30 @@ using fixtures::rgb;
 
 namespace {
 
-movie::ShapeGeometry square(double size, swf::Rgba color)
-{
+movie::ShapeGeometry square(double size, swf::Rgba color) {
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
     layer.fills = {{color}};
-    PathBuilder(layer).move(0, 0).styles(0, 1).line(size, 0).line(size, size).line(0, size).line(0, 0);
+    PathBuilder(layer)
+        .move(0, 0)
+        .styles(0, 1)
+        .line(size, 0)
+        .line(size, size)
+        .line(0, size)
+        .line(0, 0);
     return geometry;
 }
 
 } // namespace
 
-TEST(RenderFrame, ShowAllFitsTheStageAndCentresIt)
-{
+TEST(RenderFrame, ShowAllFitsTheStageAndCentresIt) {
     struct Case {
         int width, height;
         double scale, x, y;
     };
-    for (auto const& c : {Case{400, 400, 400.0 / 550, 0, (400 - 400 * 400.0 / 550) / 2}, Case{550, 400, 1, 0, 0},
-                          Case{1100, 400, 1, 275, 0}, Case{800, 800, 800.0 / 550, 0, (800 - 400 * 800.0 / 550) / 2}}) {
+    for (auto const& c : {Case{400, 400, 400.0 / 550, 0, (400 - 400 * 400.0 / 550) / 2},
+                          Case{550, 400, 1, 0, 0}, Case{1100, 400, 1, 275, 0},
+                          Case{800, 800, 800.0 / 550, 0, (800 - 400 * 800.0 / 550) / 2}}) {
         Matrix const m = show_all(c.width, c.height);
         EXPECT_DOUBLE_EQ(m.a, c.scale);
         EXPECT_DOUBLE_EQ(m.d, c.scale);
@@ -55,14 +60,13 @@ TEST(RenderFrame, ShowAllFitsTheStageAndCentresIt)
     EXPECT_EQ(show_all(0, 400).a, 0);
 }
 
-TEST(RenderFrame, FormatTransformsInPixels)
-{
+TEST(RenderFrame, FormatTransformsInPixels) {
     swf::Matrix stored;
     stored.has_scale = true;
     stored.scale_x = 77635; // 1.18462
     stored.scale_y = 65536;
     stored.has_rotate = true;
-    stored.rotate_skew0 = 32768; // b = 0.5
+    stored.rotate_skew0 = 32768;  // b = 0.5
     stored.rotate_skew1 = -65536; // c = -1
     stored.translate_x = 240;     // 12 px
     stored.translate_y = -20;
@@ -85,8 +89,7 @@ TEST(RenderFrame, FormatTransformsInPixels)
     EXPECT_EQ(from_swf(swf::ColorTransform{}), ColorTransform{});
 }
 
-TEST(RenderFrame, DrawListDrawsInOrderOverTheBackground)
-{
+TEST(RenderFrame, DrawListDrawsInOrderOverTheBackground) {
     auto const red = square(20, rgb(255, 0, 0));
     auto const blue = square(20, rgb(0, 0, 255));
     swf::DefineMorphShape morph;
@@ -94,10 +97,10 @@ TEST(RenderFrame, DrawListDrawsInOrderOverTheBackground)
     swf::StyleChange start;
     start.fill_style1 = 1;
     start.move_to = swf::StyleChange::MoveTo{0, 0};
-    morph.start_edges = {start, swf::StraightEdge{100, 0}, swf::StraightEdge{0, 100}, swf::StraightEdge{-100, 0},
-                         swf::StraightEdge{0, -100}};
-    morph.end_edges = {swf::StraightEdge{200, 0}, swf::StraightEdge{0, 200}, swf::StraightEdge{-200, 0},
-                       swf::StraightEdge{0, -200}};
+    morph.start_edges = {start, swf::StraightEdge{100, 0}, swf::StraightEdge{0, 100},
+                         swf::StraightEdge{-100, 0}, swf::StraightEdge{0, -100}};
+    morph.end_edges = {swf::StraightEdge{200, 0}, swf::StraightEdge{0, 200},
+                       swf::StraightEdge{-200, 0}, swf::StraightEdge{0, -200}};
 
     std::vector<DrawItem> items(4);
     items[0].geometry = &red;
@@ -121,8 +124,7 @@ TEST(RenderFrame, DrawListDrawsInOrderOverTheBackground)
     EXPECT_EQ(bitmap.at(5, 35), premultiplied(242, 255, 255, 255)) << "alpha 0 draws nothing";
 }
 
-TEST(RenderFrame, PngBytesAreDeterministicAndReadBack)
-{
+TEST(RenderFrame, PngBytesAreDeterministicAndReadBack) {
     auto const geometry = fixtures::mosaic();
     Bitmap bitmap(60, 40);
     bitmap.fill(premultiplied(10, 20, 30, 255));
@@ -139,22 +141,23 @@ TEST(RenderFrame, PngBytesAreDeterministicAndReadBack)
     auto const decoded = decode_png(first.value());
     ASSERT_FALSE(decoded.is_error());
     // Opaque pixels come back exactly.
-    EXPECT_EQ(fixtures::max_difference(decoded.value(), [&] {
-        Bitmap opaque = bitmap;
-        opaque.at(59, 39) = decoded.value().at(59, 39);
-        return opaque;
-    }()),
+    EXPECT_EQ(fixtures::max_difference(decoded.value(),
+                                       [&] {
+                                           Bitmap opaque = bitmap;
+                                           opaque.at(59, 39) = decoded.value().at(59, 39);
+                                           return opaque;
+                                       }()),
               0);
 }
 
-TEST(RenderFrame, BadPngInputIsAnErrorNotACrash)
-{
+TEST(RenderFrame, BadPngInputIsAnErrorNotACrash) {
     Bitmap bitmap(4, 4);
     bitmap.fill(premultiplied(1, 2, 3, 255));
     auto bytes = encode_png(bitmap).value();
     EXPECT_TRUE(decode_png({}).is_error());
     EXPECT_TRUE(decode_png({'n', 'o', 't', ' ', 'p', 'n', 'g', '!', 0}).is_error());
-    for (std::size_t keep : {std::size_t(8), std::size_t(20), bytes.size() / 2, bytes.size() - 13}) {
+    for (std::size_t keep :
+         {std::size_t(8), std::size_t(20), bytes.size() / 2, bytes.size() - 13}) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
         EXPECT_TRUE(decode_png(cut).is_error()) << keep;
     }
@@ -162,8 +165,7 @@ TEST(RenderFrame, BadPngInputIsAnErrorNotACrash)
     EXPECT_TRUE(write_png(bitmap, "/nonexistent-dir/x.png").is_error());
 }
 
-TEST(RenderFrame, FlatteningIsKeptPerScaleAndForgottenWhenUnused)
-{
+TEST(RenderFrame, FlatteningIsKeptPerScaleAndForgottenWhenUnused) {
     auto const geometry = fixtures::ellipse();
     FlattenCache cache;
     FlatShape const* first = &cache.flattened(geometry, Matrix::translation(3, 4), 0.05);

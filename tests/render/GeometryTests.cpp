@@ -10,15 +10,14 @@ namespace {
 
 constexpr int kPx = 20; // twips per pixel
 
-swf::StyleChange move(int x, int y)
-{
+swf::StyleChange move(int x, int y) {
     swf::StyleChange change;
     change.move_to = swf::StyleChange::MoveTo{x * kPx, y * kPx};
     return change;
 }
 
-swf::StyleChange styles(std::optional<uint32_t> fill0, std::optional<uint32_t> fill1, std::optional<uint32_t> line)
-{
+swf::StyleChange styles(std::optional<uint32_t> fill0, std::optional<uint32_t> fill1,
+                        std::optional<uint32_t> line) {
     swf::StyleChange change;
     change.fill_style0 = fill0;
     change.fill_style1 = fill1;
@@ -26,11 +25,12 @@ swf::StyleChange styles(std::optional<uint32_t> fill0, std::optional<uint32_t> f
     return change;
 }
 
-swf::StraightEdge line_by(int dx, int dy) { return {dx * kPx, dy * kPx}; }
+swf::StraightEdge line_by(int dx, int dy) {
+    return {dx * kPx, dy * kPx};
+}
 
 // A closed polygon through `points` (px), traversed in order.
-void add_polygon(std::vector<swf::ShapeRecord>& records, const std::vector<Point>& points)
-{
+void add_polygon(std::vector<swf::ShapeRecord>& records, const std::vector<Point>& points) {
     records.push_back(move(static_cast<int>(points[0].x), static_cast<int>(points[0].y)));
     for (std::size_t i = 1; i <= points.size(); ++i) {
         Point const a = points[i - 1], b = points[i % points.size()];
@@ -38,11 +38,12 @@ void add_polygon(std::vector<swf::ShapeRecord>& records, const std::vector<Point
     }
 }
 
-swf::DefineShape shape_with(std::vector<swf::ShapeRecord> records, int fills, int lines = 0, uint16_t width = 20)
-{
+swf::DefineShape shape_with(std::vector<swf::ShapeRecord> records, int fills, int lines = 0,
+                            uint16_t width = 20) {
     swf::DefineShape shape;
     for (int i = 0; i < fills; ++i)
-        shape.shape.styles.fills.push_back(swf::FillStyle{swf::FillStyle::kSolid, swf::Rgba{uint8_t(40 * i), 0, 0, 255}});
+        shape.shape.styles.fills.push_back(
+            swf::FillStyle{swf::FillStyle::kSolid, swf::Rgba{uint8_t(40 * i), 0, 0, 255}});
     for (int i = 0; i < lines; ++i)
         shape.shape.styles.lines.push_back(swf::LineStyle{width, swf::Rgba{}});
     shape.shape.records = std::move(records);
@@ -51,13 +52,12 @@ swf::DefineShape shape_with(std::vector<swf::ShapeRecord> records, int fills, in
 
 } // namespace
 
-TEST(RenderGeometry, DecodeShapeTurnsTwipsIntoPixelsAndFollowsThePen)
-{
+TEST(RenderGeometry, DecodeShapeTurnsTwipsIntoPixelsAndFollowsThePen) {
     std::vector<swf::ShapeRecord> records;
     auto start = move(0, 0);
     start.fill_style1 = 1;
     records.push_back(start);
-    records.push_back(swf::StraightEdge{200, 0});             // to (10, 0)
+    records.push_back(swf::StraightEdge{200, 0});            // to (10, 0)
     records.push_back(swf::CurvedEdge{100, 100, -100, 100}); // control (15, 5), to (10, 10)
     records.push_back(styles(2, std::nullopt, 1));
     records.push_back(swf::StraightEdge{-200, -200});
@@ -82,8 +82,7 @@ TEST(RenderGeometry, DecodeShapeTurnsTwipsIntoPixelsAndFollowsThePen)
     EXPECT_DOUBLE_EQ(geometry.bounds.xmax, 15.0);
 }
 
-TEST(RenderGeometry, NewStyleSetStartsALayerWithItsOwnIndices)
-{
+TEST(RenderGeometry, NewStyleSetStartsALayerWithItsOwnIndices) {
     std::vector<swf::ShapeRecord> records;
     auto first = move(0, 0);
     first.fill_style1 = 1;
@@ -101,8 +100,7 @@ TEST(RenderGeometry, NewStyleSetStartsALayerWithItsOwnIndices)
     EXPECT_EQ(geometry.layers[1].edges[0].fill1, 0u); // styles reset with the new set
 }
 
-TEST(RenderGeometry, StyleIndexPastTheArraysReadsAsNone)
-{
+TEST(RenderGeometry, StyleIndexPastTheArraysReadsAsNone) {
     std::vector<swf::ShapeRecord> records{styles(7, 1, 9), line_by(1, 1)};
     auto const geometry = movie::decode_shape(shape_with(records, 1));
     auto const& edge = geometry.layers[0].edges.at(0);
@@ -111,8 +109,7 @@ TEST(RenderGeometry, StyleIndexPastTheArraysReadsAsNone)
     EXPECT_EQ(edge.line, 0u);
 }
 
-TEST(RenderGeometry, GlyphStaysInEmUnitsWithOneImpliedFill)
-{
+TEST(RenderGeometry, GlyphStaysInEmUnitsWithOneImpliedFill) {
     swf::Glyph glyph;
     auto start = move(0, 0);
     start.move_to = swf::StyleChange::MoveTo{100, -700};
@@ -129,8 +126,7 @@ TEST(RenderGeometry, GlyphStaysInEmUnitsWithOneImpliedFill)
     EXPECT_FALSE(movie::contains(geometry, {400, -100}));
 }
 
-TEST(RenderGeometry, MorphInterpolatesPointsColoursAndWidths)
-{
+TEST(RenderGeometry, MorphInterpolatesPointsColoursAndWidths) {
     swf::DefineMorphShape morph;
     morph.fills.push_back({swf::FillStyle::kSolid, {0, 0, 0, 255}, {255, 100, 0, 0}});
     morph.lines.push_back({20, 60, {}, {}});
@@ -149,8 +145,9 @@ TEST(RenderGeometry, MorphInterpolatesPointsColoursAndWidths)
         uint8_t red;
         double width;
     };
-    for (auto const& c : {Case{0, {10, 0}, {10, 5}, 0, 1.0}, Case{65535, {22, 0}, {32, 0}, 255, 3.0},
-                          Case{32768, {16.0002, 0}, {21.0, 2.5}, 128, 2.0}}) {
+    for (auto const& c :
+         {Case{0, {10, 0}, {10, 5}, 0, 1.0}, Case{65535, {22, 0}, {32, 0}, 255, 3.0},
+          Case{32768, {16.0002, 0}, {21.0, 2.5}, 128, 2.0}}) {
         auto const geometry = movie::decode_morph(morph, c.ratio);
         auto const& layer = geometry.layers.at(0);
         ASSERT_EQ(layer.edges.size(), 2u);
@@ -164,8 +161,7 @@ TEST(RenderGeometry, MorphInterpolatesPointsColoursAndWidths)
     }
 }
 
-TEST(RenderGeometry, MorphWithAShortEndListKeepsTheStartEdges)
-{
+TEST(RenderGeometry, MorphWithAShortEndListKeepsTheStartEdges) {
     swf::DefineMorphShape morph;
     morph.fills.push_back({});
     morph.start_edges = {styles(1, std::nullopt, std::nullopt), line_by(10, 0), line_by(0, 10)};
@@ -180,8 +176,7 @@ namespace {
 // Two squares side by side sharing the edge x = 10 (fill 1 left, fill 2
 // right), the left one with a square hole, and a line sticking out at the
 // top: the edge model's cases in one fixture.
-movie::ShapeGeometry hit_fixture()
-{
+movie::ShapeGeometry hit_fixture() {
     std::vector<swf::ShapeRecord> r;
     // Outer boundary, clockwise on screen: the inside is on fill1's side.
     r.push_back(move(0, 0));
@@ -210,8 +205,7 @@ movie::ShapeGeometry hit_fixture()
 
 } // namespace
 
-TEST(RenderGeometry, ContainsFollowsTheEdgeModel)
-{
+TEST(RenderGeometry, ContainsFollowsTheEdgeModel) {
     auto const geometry = hit_fixture();
     struct Case {
         Point point;
@@ -235,16 +229,15 @@ TEST(RenderGeometry, ContainsFollowsTheEdgeModel)
     }
 }
 
-TEST(RenderGeometry, ContainsFollowsCurvedEdges)
-{
+TEST(RenderGeometry, ContainsFollowsCurvedEdges) {
     // A rounded square of four quadratic arcs through (±10, 0), (0, ±10)
     // with control points on the corners of the box.
     std::vector<swf::ShapeRecord> r{styles(std::nullopt, 1, std::nullopt)};
     r.push_back(move(10, 0));
-    r.push_back(swf::CurvedEdge{0, 200, -200, 0});   // to (0, 10) via (10, 10)
-    r.push_back(swf::CurvedEdge{-200, 0, 0, -200});  // to (-10, 0)
-    r.push_back(swf::CurvedEdge{0, -200, 200, 0});   // to (0, -10)
-    r.push_back(swf::CurvedEdge{200, 0, 0, 200});    // to (10, 0)
+    r.push_back(swf::CurvedEdge{0, 200, -200, 0});  // to (0, 10) via (10, 10)
+    r.push_back(swf::CurvedEdge{-200, 0, 0, -200}); // to (-10, 0)
+    r.push_back(swf::CurvedEdge{0, -200, 200, 0});  // to (0, -10)
+    r.push_back(swf::CurvedEdge{200, 0, 0, 200});   // to (10, 0)
     auto const geometry = movie::decode_shape(shape_with(r, 1));
     // Each arc passes through (7.5, 7.5) at its middle, not the chord's (5, 5).
     EXPECT_TRUE(movie::contains(geometry, {7.45, 7.45}));
@@ -254,8 +247,7 @@ TEST(RenderGeometry, ContainsFollowsCurvedEdges)
     EXPECT_FALSE(movie::contains(geometry, {9.9, 9.9}));
 }
 
-TEST(RenderGeometry, OutlineBoundsCoverControlPointsAndLines)
-{
+TEST(RenderGeometry, OutlineBoundsCoverControlPointsAndLines) {
     auto const geometry = hit_fixture();
     auto const bounds = movie::outline_bounds(geometry);
     EXPECT_DOUBLE_EQ(bounds.ymin, -21);

@@ -23,16 +23,14 @@ namespace {
 
 Pixel const kGreen = premultiplied(0, 255, 0, 255);
 
-Bitmap canvas(int width, int height, Pixel background = kGreen)
-{
+Bitmap canvas(int width, int height, Pixel background = kGreen) {
     Bitmap bitmap(width, height);
     bitmap.fill(background);
     return bitmap;
 }
 
 Bitmap drawn(const movie::ShapeGeometry& geometry, const Matrix& matrix, int width, int height,
-             const ColorTransform& color = {})
-{
+             const ColorTransform& color = {}) {
     Bitmap bitmap = canvas(width, height);
     Rasterizer rasterizer;
     draw_shape(geometry, matrix, color, bitmap, rasterizer);
@@ -41,21 +39,22 @@ Bitmap drawn(const movie::ShapeGeometry& geometry, const Matrix& matrix, int wid
 
 } // namespace
 
-TEST(RenderRaster, NeighbouringRegionsShowNoBackgroundAtAnyScale)
-{
+TEST(RenderRaster, NeighbouringRegionsShowNoBackgroundAtAnyScale) {
     auto const geometry = fixtures::mosaic();
     struct Case {
         double scale;
         double angle;
         double shift = 0; // moves the shape partly off the target's top left
     };
-    for (auto const& c : {Case{0.03, 0}, Case{0.05, 0}, Case{0.1, 0.3}, Case{0.25, 0}, Case{0.5, 1.1}, Case{0.727, 0},
-                          Case{1, 0}, Case{1, 0.5}, Case{1.5, 0}, Case{2.5, 2.0}, Case{4, 0}, Case{8, 0},
-                          Case{1, 0.2, -60}, Case{3, 0, -200}}) {
+    for (auto const& c :
+         {Case{0.03, 0}, Case{0.05, 0}, Case{0.1, 0.3}, Case{0.25, 0}, Case{0.5, 1.1},
+          Case{0.727, 0}, Case{1, 0}, Case{1, 0.5}, Case{1.5, 0}, Case{2.5, 2.0}, Case{4, 0},
+          Case{8, 0}, Case{1, 0.2, -60}, Case{3, 0, -200}}) {
         double const s = c.scale;
         int const size = static_cast<int>(std::ceil(145 * s)) + 4;
-        Matrix const m = Matrix{s * std::cos(c.angle), s * std::sin(c.angle), -s * std::sin(c.angle),
-                                s * std::cos(c.angle), size / 2.0 + 0.37 + c.shift, size / 2.0 + 0.61 + c.shift} *
+        Matrix const m = Matrix{s * std::cos(c.angle),       s * std::sin(c.angle),
+                                -s * std::sin(c.angle),      s * std::cos(c.angle),
+                                size / 2.0 + 0.37 + c.shift, size / 2.0 + 0.61 + c.shift} *
                          Matrix::translation(-50, -50);
         Bitmap const bitmap = drawn(geometry, m, size, size);
         auto const inverse = m.inverse();
@@ -65,8 +64,8 @@ TEST(RenderRaster, NeighbouringRegionsShowNoBackgroundAtAnyScale)
             for (int x = 0; x < size; ++x) {
                 // A pixel lies inside the square when all its corners do.
                 bool all = true;
-                for (Point corner : {Point{double(x), double(y)}, Point{x + 1.0, double(y)}, Point{double(x), y + 1.0},
-                                     Point{x + 1.0, y + 1.0}}) {
+                for (Point corner : {Point{double(x), double(y)}, Point{x + 1.0, double(y)},
+                                     Point{double(x), y + 1.0}, Point{x + 1.0, y + 1.0}}) {
                     Point const local = inverse->apply(corner);
                     all = all && local.x >= 0 && local.x <= 100 && local.y >= 0 && local.y <= 100;
                 }
@@ -83,8 +82,7 @@ TEST(RenderRaster, NeighbouringRegionsShowNoBackgroundAtAnyScale)
     }
 }
 
-TEST(RenderRaster, FillsFollowTheEdgeModelIncludingHoles)
-{
+TEST(RenderRaster, FillsFollowTheEdgeModelIncludingHoles) {
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
     layer.fills = {{rgb(255, 0, 0)}, {rgb(0, 0, 255)}};
@@ -101,8 +99,7 @@ TEST(RenderRaster, FillsFollowTheEdgeModelIncludingHoles)
     EXPECT_EQ(bitmap.at(20, 10), premultiplied(0, 0, 255, 255));
 }
 
-TEST(RenderRaster, LaterLayerCoversTheEarlierOne)
-{
+TEST(RenderRaster, LaterLayerCoversTheEarlierOne) {
     movie::ShapeGeometry geometry;
     for (uint8_t red : {uint8_t(10), uint8_t(250)}) {
         auto& layer = geometry.layers.emplace_back();
@@ -112,14 +109,19 @@ TEST(RenderRaster, LaterLayerCoversTheEarlierOne)
     EXPECT_EQ(drawn(geometry, {}, 10, 10).at(5, 5).r, 250);
 }
 
-TEST(RenderRaster, CoverageAtFractionalEdgesIsTheCoveredArea)
-{
+TEST(RenderRaster, CoverageAtFractionalEdgesIsTheCoveredArea) {
     // A rectangle from x 2.25 to 6.75 and y 1.5 to 3: edge pixels carry the
     // covered fraction of white over black.
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
     layer.fills = {{rgb(255, 255, 255)}};
-    PathBuilder(layer).move(2.25, 1.5).styles(0, 1).line(6.75, 1.5).line(6.75, 3).line(2.25, 3).line(2.25, 1.5);
+    PathBuilder(layer)
+        .move(2.25, 1.5)
+        .styles(0, 1)
+        .line(6.75, 1.5)
+        .line(6.75, 3)
+        .line(2.25, 3)
+        .line(2.25, 1.5);
     Bitmap bitmap = canvas(8, 4, premultiplied(0, 0, 0, 255));
     Rasterizer rasterizer;
     draw_shape(geometry, {}, {}, bitmap, rasterizer);
@@ -127,14 +129,13 @@ TEST(RenderRaster, CoverageAtFractionalEdgesIsTheCoveredArea)
         int x, y;
         double covered;
     };
-    for (auto const& c : {Case{2, 2, 0.75}, Case{4, 2, 1.0}, Case{6, 2, 0.75}, Case{4, 1, 0.5}, Case{2, 1, 0.375},
-                          Case{6, 1, 0.375}, Case{1, 2, 0}, Case{4, 3, 0}}) {
+    for (auto const& c : {Case{2, 2, 0.75}, Case{4, 2, 1.0}, Case{6, 2, 0.75}, Case{4, 1, 0.5},
+                          Case{2, 1, 0.375}, Case{6, 1, 0.375}, Case{1, 2, 0}, Case{4, 3, 0}}) {
         EXPECT_NEAR(bitmap.at(c.x, c.y).r, 255 * c.covered, 1.0) << c.x << "," << c.y;
     }
 }
 
-TEST(RenderRaster, AnyVisibleLineIsAtLeastOnePixelWide)
-{
+TEST(RenderRaster, AnyVisibleLineIsAtLeastOnePixelWide) {
     struct Case {
         double width;
         double scale;
@@ -143,7 +144,10 @@ TEST(RenderRaster, AnyVisibleLineIsAtLeastOnePixelWide)
         movie::ShapeGeometry geometry;
         auto& layer = geometry.layers.emplace_back();
         layer.lines = {{c.width, rgb(0, 0, 0)}};
-        PathBuilder(layer).move(10.5 / c.scale, 0).styles(0, 0, 1).line(10.5 / c.scale, 20 / c.scale);
+        PathBuilder(layer)
+            .move(10.5 / c.scale, 0)
+            .styles(0, 0, 1)
+            .line(10.5 / c.scale, 20 / c.scale);
         Bitmap const bitmap = drawn(geometry, Matrix::scale(c.scale, c.scale), 21, 21);
         // Ink across row 10: the line's device width (green removed).
         double ink = 0;
@@ -154,8 +158,7 @@ TEST(RenderRaster, AnyVisibleLineIsAtLeastOnePixelWide)
     }
 }
 
-TEST(RenderRaster, RoundCapsAndJoinsReachHalfTheWidthAroundThePoints)
-{
+TEST(RenderRaster, RoundCapsAndJoinsReachHalfTheWidthAroundThePoints) {
     auto const geometry = fixtures::zigzag_line(8);
     Bitmap const bitmap = drawn(geometry, {}, 160, 80);
     // The cap at (10, 10) covers the pixel 2.5 px before the start, not the
@@ -167,8 +170,7 @@ TEST(RenderRaster, RoundCapsAndJoinsReachHalfTheWidthAroundThePoints)
     EXPECT_GT(bitmap.at(69, 8).g, 245);
 }
 
-TEST(RenderRaster, ColourTransformMultipliesAddsAndHides)
-{
+TEST(RenderRaster, ColourTransformMultipliesAddsAndHides) {
     movie::ShapeGeometry geometry;
     auto& layer = geometry.layers.emplace_back();
     layer.fills = {{rgb(100, 200, 40)}};
@@ -199,13 +201,14 @@ TEST(RenderRaster, ColourTransformMultipliesAddsAndHides)
     EXPECT_EQ((parent * child).apply(rgb(20, 0, 0)).r, 60);
 }
 
-TEST(RenderRaster, ShapesFarOffTheTargetOrWithDamagedMatricesDrawNothing)
-{
+TEST(RenderRaster, ShapesFarOffTheTargetOrWithDamagedMatricesDrawNothing) {
     auto const geometry = fixtures::mosaic();
     double const nan = std::numeric_limits<double>::quiet_NaN();
-    for (Matrix const& m : {Matrix::translation(1e7, 0), Matrix::translation(-500, -500), Matrix::scale(1e12, 1e12),
-                            Matrix::scale(1e300, 1e300), Matrix{1e300, -1e300, 1e300, 1e300, -1e300, 0},
-                            Matrix{nan, 0, 0, 1, 0, 0}, Matrix{1, 0, 0, 1, std::numeric_limits<double>::infinity(), 0}}) {
+    for (Matrix const& m :
+         {Matrix::translation(1e7, 0), Matrix::translation(-500, -500), Matrix::scale(1e12, 1e12),
+          Matrix::scale(1e300, 1e300), Matrix{1e300, -1e300, 1e300, 1e300, -1e300, 0},
+          Matrix{nan, 0, 0, 1, 0, 0},
+          Matrix{1, 0, 0, 1, std::numeric_limits<double>::infinity(), 0}}) {
         Bitmap const bitmap = drawn(geometry, m, 50, 50);
         int changed = 0;
         for (int y = 0; y < 50; ++y)
@@ -219,8 +222,7 @@ TEST(RenderRaster, ShapesFarOffTheTargetOrWithDamagedMatricesDrawNothing)
     }
 }
 
-TEST(RenderRaster, ShapesPastTheTargetsSidesDrawTheirPartInsideAsAWiderTargetDoes)
-{
+TEST(RenderRaster, ShapesPastTheTargetsSidesDrawTheirPartInsideAsAWiderTargetDoes) {
     // Edges right of the target are dropped and edges left of it become
     // upright edges just outside: the part inside must not change, for
     // fills of several colours, one-colour fills and strokes alike.
@@ -235,16 +237,19 @@ TEST(RenderRaster, ShapesPastTheTargetsSidesDrawTheirPartInsideAsAWiderTargetDoe
     constexpr int kMargin = 200, kWidth = 60, kHeight = 140;
     for (auto const& c : cases) {
         for (double x : {-150.3, -75.6, -20.2, 10.4, 35.7}) {
-            Matrix const m = Matrix{c.scale, 0, 0, c.scale, x, 20.6} *
-                             (std::string(c.name) == "arrow" ? Matrix::translation(65, 35) : Matrix{});
+            Matrix const m =
+                Matrix{c.scale, 0, 0, c.scale, x, 20.6} *
+                (std::string(c.name) == "arrow" ? Matrix::translation(65, 35) : Matrix{});
             Bitmap const narrow = drawn(c.geometry, m, kWidth, kHeight);
-            Bitmap const wide = drawn(c.geometry, Matrix::translation(kMargin, 0) * m, kWidth + 2 * kMargin, kHeight);
+            Bitmap const wide = drawn(c.geometry, Matrix::translation(kMargin, 0) * m,
+                                      kWidth + 2 * kMargin, kHeight);
             int worst = 0, inked = 0;
             for (int py = 0; py < kHeight; ++py) {
                 for (int px = 0; px < kWidth; ++px) {
                     Pixel const a = narrow.at(px, py), b = wide.at(px + kMargin, py);
                     inked += !(a == kGreen);
-                    worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                    worst = std::max(
+                        {worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
                 }
             }
             EXPECT_LE(worst, 1) << c.name << " at x " << x;
@@ -255,14 +260,14 @@ TEST(RenderRaster, ShapesPastTheTargetsSidesDrawTheirPartInsideAsAWiderTargetDoe
     }
 }
 
-TEST(RenderRaster, MorphAtItsEndsDrawsLikeTheOutlinesThemselves)
-{
+TEST(RenderRaster, MorphAtItsEndsDrawsLikeTheOutlinesThemselves) {
     swf::DefineMorphShape morph;
     morph.fills.push_back({swf::FillStyle::kSolid, rgb(255, 0, 0), rgb(0, 0, 255)});
     swf::StyleChange start;
     start.move_to = swf::StyleChange::MoveTo{0, 0};
     start.fill_style1 = 1;
-    morph.start_edges = {start, swf::StraightEdge{400, 0}, swf::CurvedEdge{0, 400, -400, 0}, swf::StraightEdge{0, -400}};
+    morph.start_edges = {start, swf::StraightEdge{400, 0}, swf::CurvedEdge{0, 400, -400, 0},
+                         swf::StraightEdge{0, -400}};
     swf::StyleChange end_move;
     end_move.move_to = swf::StyleChange::MoveTo{100, 100};
     morph.end_edges = {end_move, swf::StraightEdge{600, 0}, swf::CurvedEdge{-100, 600, -500, -100},
@@ -279,7 +284,8 @@ TEST(RenderRaster, MorphAtItsEndsDrawsLikeTheOutlinesThemselves)
         layer.fills = {{rgb(0, 0, 255)}};
         PathBuilder(layer).move(5, 5).styles(0, 1).line(35, 5).curve(30, 35, 5, 30).line(5, 5);
     }
-    EXPECT_EQ(fixtures::max_difference(drawn(movie::decode_morph(morph, 0), {}, 40, 40), drawn(start_shape, {}, 40, 40)),
+    EXPECT_EQ(fixtures::max_difference(drawn(movie::decode_morph(morph, 0), {}, 40, 40),
+                                       drawn(start_shape, {}, 40, 40)),
               0);
     EXPECT_EQ(fixtures::max_difference(drawn(movie::decode_morph(morph, 65535), {}, 40, 40),
                                        drawn(end_shape, {}, 40, 40)),
@@ -290,18 +296,20 @@ TEST(RenderRaster, MorphAtItsEndsDrawsLikeTheOutlinesThemselves)
     EXPECT_NEAR(middle.b, 128, 1);
 }
 
-TEST(RenderRaster, DamagedShapesDecodeDrawAndHitTestWithoutFault)
-{
+TEST(RenderRaster, DamagedShapesDecodeDrawAndHitTestWithoutFault) {
     // Random records: style indices past every array, huge and tiny deltas,
     // style sets appearing anywhere. Nothing may crash, hang or read past an
     // array; the drawing stays inside the target.
     std::mt19937 random(20261222);
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     for (int round = 0; round < 200; ++round) {
         swf::DefineShape shape;
         shape.version = 2;
         for (int i = pick(0, 4); i > 0; --i)
-            shape.shape.styles.fills.push_back({swf::FillStyle::kSolid, rgb(uint8_t(pick(0, 255)), 0, 0)});
+            shape.shape.styles.fills.push_back(
+                {swf::FillStyle::kSolid, rgb(uint8_t(pick(0, 255)), 0, 0)});
         for (int i = pick(0, 2); i > 0; --i)
             shape.shape.styles.lines.push_back({uint16_t(pick(0, 400)), rgb(0, 0, 0)});
         int const scale = pick(0, 1) ? 20 : 200000;
@@ -310,7 +318,8 @@ TEST(RenderRaster, DamagedShapesDecodeDrawAndHitTestWithoutFault)
             case 0: {
                 swf::StyleChange change;
                 if (pick(0, 1))
-                    change.move_to = swf::StyleChange::MoveTo{pick(-scale * 10, scale * 10), pick(-scale * 10, scale * 10)};
+                    change.move_to = swf::StyleChange::MoveTo{pick(-scale * 10, scale * 10),
+                                                              pick(-scale * 10, scale * 10)};
                 change.fill_style0 = uint32_t(pick(0, 6));
                 change.fill_style1 = uint32_t(pick(0, 6));
                 change.line_style = uint32_t(pick(0, 3));
@@ -321,11 +330,13 @@ TEST(RenderRaster, DamagedShapesDecodeDrawAndHitTestWithoutFault)
             }
             case 1:
             case 2:
-                shape.shape.records.push_back(swf::StraightEdge{pick(-scale, scale), pick(-scale, scale)});
+                shape.shape.records.push_back(
+                    swf::StraightEdge{pick(-scale, scale), pick(-scale, scale)});
                 break;
             default:
                 shape.shape.records.push_back(
-                    swf::CurvedEdge{pick(-scale, scale), pick(-scale, scale), pick(-scale, scale), pick(-scale, scale)});
+                    swf::CurvedEdge{pick(-scale, scale), pick(-scale, scale), pick(-scale, scale),
+                                    pick(-scale, scale)});
             }
         }
         auto const geometry = movie::decode_shape(shape);
@@ -337,7 +348,9 @@ TEST(RenderRaster, DamagedShapesDecodeDrawAndHitTestWithoutFault)
             }
         }
         double const s = std::pow(10.0, pick(-3, 3));
-        Bitmap const bitmap = drawn(geometry, Matrix{s, 0.1 * pick(-5, 5), 0.1 * pick(-5, 5), s, double(pick(-50, 80)), 7.5}, 64, 48);
+        Bitmap const bitmap = drawn(
+            geometry,
+            Matrix{s, 0.1 * pick(-5, 5), 0.1 * pick(-5, 5), s, double(pick(-50, 80)), 7.5}, 64, 48);
         EXPECT_EQ(bitmap.width(), 64);
         for (int k = 0; k < 20; ++k)
             (void)movie::contains(geometry, {double(pick(-200, 200)), double(pick(-200, 200))});

@@ -29,8 +29,7 @@ struct Ink {
 };
 
 // Where a bitmap differs clearly from the paper colour.
-Ink ink_of(const Bitmap& bitmap)
-{
+Ink ink_of(const Bitmap& bitmap) {
     Ink ink;
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
@@ -47,8 +46,8 @@ Ink ink_of(const Bitmap& bitmap)
     return ink;
 }
 
-swf::DefineEditText field_of(double width, double height, double font_px, uint8_t align, uint16_t flags = 0)
-{
+swf::DefineEditText field_of(double width, double height, double font_px, uint8_t align,
+                             uint16_t flags = 0) {
     swf::DefineEditText field;
     field.bounds = {-40, swf::px_to_twips(width), -40, swf::px_to_twips(height)};
     field.font_height = static_cast<uint16_t>(swf::px_to_twips(font_px));
@@ -59,9 +58,9 @@ swf::DefineEditText field_of(double width, double height, double font_px, uint8_
 }
 
 class RenderTextField : public ::testing::Test {
-protected:
-    Bitmap draw(const TextFieldView& view, const Matrix& matrix, int width = 300, int height = 200)
-    {
+  protected:
+    Bitmap draw(const TextFieldView& view, const Matrix& matrix, int width = 300,
+                int height = 200) {
         Bitmap bitmap(width, height);
         bitmap.fill(kPaper);
         DrawItem item;
@@ -76,8 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(RenderTextField, FontsResolveToTheNamedFaceOrAFreeStandIn)
-{
+TEST_F(RenderTextField, FontsResolveToTheNamedFaceOrAFreeStandIn) {
     FontLibrary& fonts = m_renderer.fonts();
     FontFace* times = fonts.face("Times New Roman", FontWeight::Bold);
     FontFace* arial = fonts.face("Arial", FontWeight::Bold);
@@ -99,8 +97,7 @@ TEST_F(RenderTextField, FontsResolveToTheNamedFaceOrAFreeStandIn)
     EXPECT_NE(fonts.face("", FontWeight::Regular), nullptr);
 }
 
-TEST_F(RenderTextField, AlignsTheLineInsideTheBoxLessTwoPixels)
-{
+TEST_F(RenderTextField, AlignsTheLineInsideTheBoxLessTwoPixels) {
     struct Case {
         uint8_t align;
         const char* name;
@@ -113,7 +110,8 @@ TEST_F(RenderTextField, AlignsTheLineInsideTheBoxLessTwoPixels)
         double const line_width = layout.x.back() - layout.x.front();
         EXPECT_GT(line_width, 20) << c.name;
         // The box runs from -2 to 102: text from 0, to 100, or about 50.
-        double const expected[] = {layout.x.front(), layout.x.back(), (layout.x.front() + layout.x.back()) / 2};
+        double const expected[] = {layout.x.front(), layout.x.back(),
+                                   (layout.x.front() + layout.x.back()) / 2};
         double const wanted[] = {0.0, 100.0, 50.0};
         EXPECT_NEAR(expected[c.align], wanted[c.align], 1e-9) << c.name;
 
@@ -128,8 +126,7 @@ TEST_F(RenderTextField, AlignsTheLineInsideTheBoxLessTwoPixels)
     }
 }
 
-TEST_F(RenderTextField, StretchedFieldStretchesItsGlyphs)
-{
+TEST_F(RenderTextField, StretchedFieldStretchesItsGlyphs) {
     auto const definition = field_of(102, 19.9, 16, 0);
     TextFieldView const view{&definition, "Arial", FontWeight::Bold, "42", Focus::None, 0, 0};
     Ink const plain = ink_of(draw(view, Matrix::translation(5, 5)));
@@ -140,8 +137,7 @@ TEST_F(RenderTextField, StretchedFieldStretchesItsGlyphs)
     EXPECT_NEAR(stretched.height() / plain.height(), 7.547, 0.5);
 }
 
-TEST_F(RenderTextField, CyrillicTextDrawsWithRealGlyphs)
-{
+TEST_F(RenderTextField, CyrillicTextDrawsWithRealGlyphs) {
     std::string const text = "Отлично, снайпер";
     FontFace* face = m_renderer.fonts().face("Times New Roman Cyr", FontWeight::Bold);
     ASSERT_NE(face, nullptr);
@@ -149,7 +145,8 @@ TEST_F(RenderTextField, CyrillicTextDrawsWithRealGlyphs)
         EXPECT_TRUE(face->has_glyph(code)) << static_cast<uint32_t>(code);
 
     auto const definition = field_of(395, 49.6, 20, 2);
-    TextFieldView view{&definition, "Times New Roman Cyr", FontWeight::Bold, text, Focus::None, 0, 0};
+    TextFieldView view{
+        &definition, "Times New Roman Cyr", FontWeight::Bold, text, Focus::None, 0, 0};
     Bitmap const cyrillic = draw(view, Matrix::translation(0, 0), 400, 60);
     view.text = std::string(16, '?');
     Bitmap const question_marks = draw(view, Matrix::translation(0, 0), 400, 60);
@@ -157,18 +154,18 @@ TEST_F(RenderTextField, CyrillicTextDrawsWithRealGlyphs)
     EXPECT_GT(fixtures::max_difference(cyrillic, question_marks), 100);
 }
 
-TEST_F(RenderTextField, MissingFontStillDrawsTheText)
-{
+TEST_F(RenderTextField, MissingFontStillDrawsTheText) {
     auto const definition = field_of(102, 19.9, 16, 0);
-    TextFieldView const view{&definition, "No Such Font At All", FontWeight::Bold, "12", Focus::None, 0, 0};
+    TextFieldView const view{
+        &definition, "No Such Font At All", FontWeight::Bold, "12", Focus::None, 0, 0};
     Ink const ink = ink_of(draw(view, Matrix::translation(10, 10)));
     EXPECT_TRUE(ink.any());
 }
 
-TEST_F(RenderTextField, BorderedFieldIsWhiteInsideABlackLine)
-{
+TEST_F(RenderTextField, BorderedFieldIsWhiteInsideABlackLine) {
     auto const definition = field_of(138.95, 24.15, 20, 0, swf::DefineEditText::kBorder);
-    TextFieldView const view{&definition, "Times New Roman", FontWeight::Bold, "", Focus::None, 0, 0};
+    TextFieldView const view{
+        &definition, "Times New Roman", FontWeight::Bold, "", Focus::None, 0, 0};
     Bitmap const bitmap = draw(view, Matrix::translation(20, 20));
     // Box from (18, 18) to (158.95, 44.15).
     EXPECT_EQ(bitmap.at(80, 30), premultiplied(255, 255, 255, 255));
@@ -177,12 +174,12 @@ TEST_F(RenderTextField, BorderedFieldIsWhiteInsideABlackLine)
     EXPECT_EQ(bitmap.at(80, 10), kPaper) << "outside";
     // Without the border flag nothing but text is drawn.
     auto const plain = field_of(138.95, 24.15, 20, 0);
-    TextFieldView const plain_view{&plain, "Times New Roman", FontWeight::Bold, "", Focus::None, 0, 0};
+    TextFieldView const plain_view{&plain, "Times New Roman", FontWeight::Bold, "", Focus::None, 0,
+                                   0};
     EXPECT_FALSE(ink_of(draw(plain_view, Matrix::translation(20, 20))).any());
 }
 
-TEST_F(RenderTextField, FocusedFieldShowsCaretOrSelection)
-{
+TEST_F(RenderTextField, FocusedFieldShowsCaretOrSelection) {
     auto const definition = field_of(138.95, 24.15, 20, 0, swf::DefineEditText::kBorder);
     TextFieldView view{&definition, "Times New Roman", FontWeight::Bold, "", Focus::Focused, 0, 0};
     // An empty focused field: the caret at the text's start, x = 0 in the field.
@@ -200,7 +197,8 @@ TEST_F(RenderTextField, FocusedFieldShowsCaretOrSelection)
     Bitmap const selected = draw(view, Matrix::translation(20, 20));
     int dark = 0, light = 0;
     for (int y = 23; y < 40; ++y) {
-        for (int x = static_cast<int>(21 + layout.x[1]); x < static_cast<int>(19 + layout.x[3]); ++x) {
+        for (int x = static_cast<int>(21 + layout.x[1]); x < static_cast<int>(19 + layout.x[3]);
+             ++x) {
             Pixel const p = selected.at(x, y);
             dark += p.r < 60;
             light += p.r > 200;
@@ -213,21 +211,20 @@ TEST_F(RenderTextField, FocusedFieldShowsCaretOrSelection)
     EXPECT_GT(selected.at(unselected, 24).r, 200);
 }
 
-TEST(RenderText, Utf8DecodesValidTextAndReplacesDamage)
-{
+TEST(RenderText, Utf8DecodesValidTextAndReplacesDamage) {
     struct Case {
         std::string bytes;
         std::u32string expected;
     };
     for (auto const& c : {
              Case{"ab", U"ab"},
-             Case{"\xD0\x9E\xD0\xBA", U"\u041E\u043A"},         // two-byte Cyrillic
-             Case{"\xE2\x82\xAC", U"\u20AC"},                   // three bytes
-             Case{"\xF0\x9F\x8E\xAF", U"\U0001F3AF"},           // four bytes
-             Case{"\xD0", U"\uFFFD"},                           // cut off
-             Case{"\x80x", U"\uFFFDx"},                         // stray continuation
-             Case{"\xC0\xAF", U"\uFFFD\uFFFD"},                 // overlong
-             Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},       // surrogate
+             Case{"\xD0\x9E\xD0\xBA", U"\u041E\u043A"},   // two-byte Cyrillic
+             Case{"\xE2\x82\xAC", U"\u20AC"},             // three bytes
+             Case{"\xF0\x9F\x8E\xAF", U"\U0001F3AF"},     // four bytes
+             Case{"\xD0", U"\uFFFD"},                     // cut off
+             Case{"\x80x", U"\uFFFDx"},                   // stray continuation
+             Case{"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong
+             Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // surrogate
              Case{"\xFF", U"\uFFFD"},
          }) {
         EXPECT_EQ(decode_utf8(c.bytes), c.expected);
@@ -238,38 +235,41 @@ namespace {
 
 // Two glyphs: a 512-unit square (index 0) and a bar (index 1).
 class TwoGlyphs : public GlyphSource {
-public:
-    TwoGlyphs()
-    {
+  public:
+    TwoGlyphs() {
         for (double width : {512.0, 128.0}) {
             movie::ShapeGeometry glyph;
             auto& layer = glyph.layers.emplace_back();
             layer.fills = {{fixtures::rgb(0, 0, 0)}};
-            fixtures::PathBuilder(layer).move(0, -512).styles(0, 1).line(width, -512).line(width, 0).line(0, 0).line(0, -512);
+            fixtures::PathBuilder(layer)
+                .move(0, -512)
+                .styles(0, 1)
+                .line(width, -512)
+                .line(width, 0)
+                .line(0, 0)
+                .line(0, -512);
             m_glyphs.push_back(glyph);
         }
     }
-    const movie::ShapeGeometry* glyph(uint16_t font_id, uint32_t index) const override
-    {
+    const movie::ShapeGeometry* glyph(uint16_t font_id, uint32_t index) const override {
         return font_id == 7 && index < m_glyphs.size() ? &m_glyphs[index] : nullptr;
     }
 
-private:
+  private:
     std::vector<movie::ShapeGeometry> m_glyphs;
 };
 
 } // namespace
 
-TEST(RenderText, StaticTextPlacesEachGlyphAtThePenScaledByHeight)
-{
+TEST(RenderText, StaticTextPlacesEachGlyphAtThePenScaledByHeight) {
     swf::DefineText text;
     text.bounds = {0, 2000, 0, 600};
     swf::TextRecord record;
     record.font_id = 7;
     record.height = 400; // 20 px: glyphs scaled by 20 / 1024
     record.color = swf::Rgba{200, 0, 0, 255};
-    record.x_offset = 20;  // 1 px
-    record.y_offset = 400; // baseline at 20 px
+    record.x_offset = 20;                           // 1 px
+    record.y_offset = 400;                          // baseline at 20 px
     record.glyphs = {{0, 300}, {9, 300}, {1, 300}}; // index 9 does not exist: skipped, advance kept
     text.records.push_back(record);
 
@@ -287,13 +287,12 @@ TEST(RenderText, StaticTextPlacesEachGlyphAtThePenScaledByHeight)
     EXPECT_EQ(bitmap.at(36, 15), kPaper);
 }
 
-TEST(RenderText, EmbeddedFontsServeGlyphsAndFieldFonts)
-{
+TEST(RenderText, EmbeddedFontsServeGlyphsAndFieldFonts) {
     swf::StyleChange start;
     start.move_to = swf::StyleChange::MoveTo{0, -500};
     start.fill_style0 = 1;
-    swf::Glyph const bar{start, swf::StraightEdge{100, 0}, swf::StraightEdge{0, 500}, swf::StraightEdge{-100, 0},
-                         swf::StraightEdge{0, -500}};
+    swf::Glyph const bar{start, swf::StraightEdge{100, 0}, swf::StraightEdge{0, 500},
+                         swf::StraightEdge{-100, 0}, swf::StraightEdge{0, -500}};
     EmbeddedFonts fonts;
     fonts.add(swf::DefineFont{10, {swf::Glyph{}, bar}});
     fonts.add(swf::DefineFontInfo2{10, "Times New Roman", 0x13, 1, {32, 124}});

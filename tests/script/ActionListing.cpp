@@ -37,11 +37,21 @@ std::string push_value(const swf::PushValue& v) {
     using Type = swf::PushValue::Type;
     std::ostringstream out;
     switch (v.type) {
-    case Type::String: out << '"' << v.text << '"'; break;
-    case Type::Integer: out << v.integer; break;
-    case Type::Double: out << v.number << " double"; break;
-    case Type::Boolean: out << (v.integer ? "true" : "false"); break;
-    default: out << "type " << static_cast<int>(v.type); break;
+    case Type::String:
+        out << '"' << v.text << '"';
+        break;
+    case Type::Integer:
+        out << v.integer;
+        break;
+    case Type::Double:
+        out << v.number << " double";
+        break;
+    case Type::Boolean:
+        out << (v.integer ? "true" : "false");
+        break;
+    default:
+        out << "type " << static_cast<int>(v.type);
+        break;
     }
     return out.str();
 }
@@ -52,7 +62,8 @@ std::vector<std::optional<std::size_t>> branch_targets(const swf::ActionList& ac
     const std::vector<std::size_t> starts = record_starts(swf::write_actions(actions));
     std::vector<std::optional<std::size_t>> targets(actions.size());
     if (starts.size() != actions.size() + 1) {
-        ADD_FAILURE() << "written list has " << starts.size() - 1 << " records, not " << actions.size();
+        ADD_FAILURE() << "written list has " << starts.size() - 1 << " records, not "
+                      << actions.size();
         return targets;
     }
     std::map<std::size_t, std::size_t> index_at;
@@ -88,7 +99,8 @@ std::string listing(const swf::ActionList& actions) {
         if (i > 0 && i < actions.size())
             out << "; ";
         if (auto label = labels.find(i); label != labels.end())
-            out << (i == actions.size() ? "; L" : "L") << label->second << ":" << (i == actions.size() ? "" : " ");
+            out << (i == actions.size() ? "; L" : "L") << label->second << ":"
+                << (i == actions.size() ? "" : " ");
         if (i == actions.size())
             break;
         const swf::Action& a = actions[i];

@@ -82,8 +82,9 @@ constexpr GameScript kFlightMiss{"flight_miss", R"(if (_xscale < 0) {
 }
 )"};
 constexpr GameScript kPlateButton{"plate_button", "_root.p = _root.p + 1;\ngotoAndPlay(2);\n"};
-constexpr GameScript kShattered{"plate_shattered", "removeMovieClip(\"_root.cell2\");\n_root.gotoAndPlay(79);\n"};
-constexpr GameScript kAll[] = {kFrame77, kCrosshair, kPlate,       kTally,    kRating,
+constexpr GameScript kShattered{"plate_shattered",
+                                "removeMovieClip(\"_root.cell2\");\n_root.gotoAndPlay(79);\n"};
+constexpr GameScript kAll[] = {kFrame77, kCrosshair,  kPlate,      kTally,       kRating,
                                kConfirm, kFlightStep, kFlightMiss, kPlateButton, kShattered};
 
 struct Expected {
@@ -91,45 +92,57 @@ struct Expected {
     const char* actions;
 };
 
-void PrintTo(const Expected& e, std::ostream* out) { *out << e.script.name; }
+void PrintTo(const Expected& e, std::ostream* out) {
+    *out << e.script.name;
+}
 
 class ScriptGameScripts : public testing::TestWithParam<Expected> {};
 
 TEST_P(ScriptGameScripts, CompileToTheActionsThePlayerRuns) {
-    EXPECT_EQ(compiled_listing(GetParam().script.source), GetParam().actions) << GetParam().script.name;
+    EXPECT_EQ(compiled_listing(GetParam().script.source), GetParam().actions)
+        << GetParam().script.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, ScriptGameScripts, testing::Values(
-    Expected{kFrame77, R"(Stop; Push "p"; Push 0; SetVariable; Push "p1"; Push 0; SetVariable)"},
-    Expected{kCrosshair,
-             R"(Push 0; Push "Mouse"; GetVariable; Push "hide"; CallMethod; Pop; )"
-             R"(Push 1; Push "cursor"; Push "cursor1"; Push 3; Push "_root"; GetVariable; Push "attachMovie"; CallMethod; Pop; )"
-             R"(Push 0; Push 50; Push 550; Push 380; Push true; Push true; Push "cursor"; StartDrag)"},
-    Expected{kPlate,
-             R"(Push 0; Push "cell2"; Push "cell1"; Push 3; Push "_root"; GetVariable; Push "attachMovie"; CallMethod; Pop; )"
-             R"(Push "cell2"; GetVariable; Push "_x"; Push 480; RandomNumber; SetMember; )"
-             R"(Push "cell2"; GetVariable; Push "_y"; Push 500; SetMember; Stop)"},
-    Expected{kTally,
-             R"(Push "num"; Push "p"; GetVariable; Push "p1"; GetVariable; Add2; SetVariable; )"
-             R"(Push "num"; GetVariable; Push "col"; GetVariable; Equals2; Not; If L1; )"
-             R"(GotoFrame 79; Jump L2; L1: GotoFrame 77; Play; L2:)"},
-    Expected{kConfirm,
-             R"(Push "col"; GetVariable; Push 0; Greater; Not; PushDuplicate; If L1; Pop; )"
-             R"(Push "col"; GetVariable; Push 100; Greater; L1: Not; If L2; )"
-             R"(Push "col"; Push "wrong number"; SetVariable; )"
-             R"(L2: Push "col"; GetVariable; Push 0; Greater; PushDuplicate; Not; If L3; Pop; )"
-             R"(Push "col"; GetVariable; Push 100; Greater; Not; L3: Not; If L4; NextFrame; L4:)"},
-    Expected{kFlightMiss,
-             R"(Push ""; Push 2; GetProperty; Push 0; Less2; Not; If L1; )"
-             R"(Push "_root.cell2"; RemoveSprite; )"
-             R"(Push "_root"; GetVariable; Push "p1"; Push "_root"; GetVariable; Push "p1"; GetMember; Push 1; Add2; SetMember; )"
-             R"(Push 79; Push 1; Push "_root"; GetVariable; Push "gotoAndPlay"; CallMethod; Pop; L1:)"},
-    Expected{kPlateButton,
-             R"(Push "_root"; GetVariable; Push "p"; Push "_root"; GetVariable; Push "p"; GetMember; Push 1; Add2; SetMember; )"
-             R"(GotoFrame 1; Play)"},
-    Expected{kShattered,
-             R"(Push "_root.cell2"; RemoveSprite; )"
-             R"(Push 79; Push 1; Push "_root"; GetVariable; Push "gotoAndPlay"; CallMethod; Pop)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Game, ScriptGameScripts,
+    testing::Values(
+        Expected{kFrame77,
+                 R"(Stop; Push "p"; Push 0; SetVariable; Push "p1"; Push 0; SetVariable)"},
+        Expected{
+            kCrosshair,
+            R"(Push 0; Push "Mouse"; GetVariable; Push "hide"; CallMethod; Pop; )"
+            R"(Push 1; Push "cursor"; Push "cursor1"; Push 3; Push "_root"; GetVariable; Push "attachMovie"; CallMethod; Pop; )"
+            R"(Push 0; Push 50; Push 550; Push 380; Push true; Push true; Push "cursor"; StartDrag)"},
+        Expected{
+            kPlate,
+            R"(Push 0; Push "cell2"; Push "cell1"; Push 3; Push "_root"; GetVariable; Push "attachMovie"; CallMethod; Pop; )"
+            R"(Push "cell2"; GetVariable; Push "_x"; Push 480; RandomNumber; SetMember; )"
+            R"(Push "cell2"; GetVariable; Push "_y"; Push 500; SetMember; Stop)"},
+        Expected{kTally,
+                 R"(Push "num"; Push "p"; GetVariable; Push "p1"; GetVariable; Add2; SetVariable; )"
+                 R"(Push "num"; GetVariable; Push "col"; GetVariable; Equals2; Not; If L1; )"
+                 R"(GotoFrame 79; Jump L2; L1: GotoFrame 77; Play; L2:)"},
+        Expected{
+            kConfirm,
+            R"(Push "col"; GetVariable; Push 0; Greater; Not; PushDuplicate; If L1; Pop; )"
+            R"(Push "col"; GetVariable; Push 100; Greater; L1: Not; If L2; )"
+            R"(Push "col"; Push "wrong number"; SetVariable; )"
+            R"(L2: Push "col"; GetVariable; Push 0; Greater; PushDuplicate; Not; If L3; Pop; )"
+            R"(Push "col"; GetVariable; Push 100; Greater; Not; L3: Not; If L4; NextFrame; L4:)"},
+        Expected{
+            kFlightMiss,
+            R"(Push ""; Push 2; GetProperty; Push 0; Less2; Not; If L1; )"
+            R"(Push "_root.cell2"; RemoveSprite; )"
+            R"(Push "_root"; GetVariable; Push "p1"; Push "_root"; GetVariable; Push "p1"; GetMember; Push 1; Add2; SetMember; )"
+            R"(Push 79; Push 1; Push "_root"; GetVariable; Push "gotoAndPlay"; CallMethod; Pop; L1:)"},
+        Expected{
+            kPlateButton,
+            R"(Push "_root"; GetVariable; Push "p"; Push "_root"; GetVariable; Push "p"; GetMember; Push 1; Add2; SetMember; )"
+            R"(GotoFrame 1; Play)"},
+        Expected{
+            kShattered,
+            R"(Push "_root.cell2"; RemoveSprite; )"
+            R"(Push 79; Push 1; Push "_root"; GetVariable; Push "gotoAndPlay"; CallMethod; Pop)"}));
 
 TEST(ScriptGameScriptsFlight, TheFlightStepMovesTheCellAndShrinksTheClip) {
     const std::string left_branch =

@@ -16,7 +16,8 @@ std::vector<script::Token> tokens_of(std::string_view source) {
 
 TEST(ScriptLexer, NumberLiteralsReadTheirValues) {
     const std::pair<const char*, double> cases[] = {
-        {"0", 0}, {"480", 480}, {"1.8", 1.8}, {".5", 0.5}, {"1e3", 1000}, {"2.5E-1", 0.25}, {"007", 7},
+        {"0", 0},      {"480", 480},     {"1.8", 1.8}, {".5", 0.5},
+        {"1e3", 1000}, {"2.5E-1", 0.25}, {"007", 7},
     };
     for (const auto& [text, value] : cases) {
         auto tokens = tokens_of(text);
@@ -34,8 +35,9 @@ TEST(ScriptLexer, StringsDecodeEscapesAndKeepUtf8BytesExactly) {
         {R"("line\nnext\ttab")", "line\nnext\ttab"},
         {R"('say "hi"')", "say \"hi\""},
         {R"("")", ""},
-        {"\"хреново с меткостью\"", "\xd1\x85\xd1\x80\xd0\xb5\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xbe \xd1\x81 "
-                                     "\xd0\xbc\xd0\xb5\xd1\x82\xd0\xba\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c\xd1\x8e"},
+        {"\"хреново с меткостью\"",
+         "\xd1\x85\xd1\x80\xd0\xb5\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xbe \xd1\x81 "
+         "\xd0\xbc\xd0\xb5\xd1\x82\xd0\xba\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c\xd1\x8e"},
         {"\"нормально, чувак...\"", "нормально, чувак..."},
         {"'€𝄞'", "\xe2\x82\xac\xf0\x9d\x84\x9e"},
     };
@@ -55,10 +57,10 @@ TEST(ScriptLexer, TokensKnowTheirLineColumnAndOffset) {
         uint32_t line, column;
     };
     const Expected expected[] = {
-        {TokenKind::Identifier, 0, 1, 1},  {TokenKind::Assign, 2, 1, 3},
-        {TokenKind::String, 4, 1, 5},      {TokenKind::LessEqual, 21, 1, 15},
-        {TokenKind::Number, 24, 1, 18},    {TokenKind::Semicolon, 25, 1, 19},
-        {TokenKind::Identifier, 51, 4, 6}, {TokenKind::Dot, 56, 4, 11},
+        {TokenKind::Identifier, 0, 1, 1},   {TokenKind::Assign, 2, 1, 3},
+        {TokenKind::String, 4, 1, 5},       {TokenKind::LessEqual, 21, 1, 15},
+        {TokenKind::Number, 24, 1, 18},     {TokenKind::Semicolon, 25, 1, 19},
+        {TokenKind::Identifier, 51, 4, 6},  {TokenKind::Dot, 56, 4, 11},
         {TokenKind::Identifier, 57, 4, 12}, {TokenKind::End, 59, 4, 14},
     };
     ASSERT_EQ(tokens.size(), std::size(expected));
@@ -100,7 +102,8 @@ TEST(ScriptLexer, KeywordsAreNotNames) {
 TEST(ScriptLexer, OverlongStringsAreRefused) {
     const std::string fits = "'" + std::string(script::kMaxStringBytes, 'a') + "'";
     EXPECT_FALSE(script::lex(fits, "s.as").is_error());
-    auto result = script::lex("x = '" + std::string(script::kMaxStringBytes + 1, 'a') + "';", "s.as");
+    auto result =
+        script::lex("x = '" + std::string(script::kMaxStringBytes + 1, 'a') + "';", "s.as");
     ASSERT_TRUE(result.is_error());
     EXPECT_EQ(result.error().reason, "s.as:1:5: string is too long");
 }

@@ -12,11 +12,13 @@ namespace {
 
 const char* const kScripts[] = {
     "stop(); p = 0; p1 = 0;",
-    "Mouse.hide();\n_root.attachMovie(\"cursor1\", \"cursor\", 1);\nstartDrag(\"cursor\", true, 0, 50, 550, 380);\n",
+    "Mouse.hide();\n_root.attachMovie(\"cursor1\", \"cursor\", 1);\nstartDrag(\"cursor\", true, 0, "
+    "50, 550, 380);\n",
     "num = p + p1;\nif (num == col) {\n    gotoAndStop(80);\n} else {\n    gotoAndPlay(78);\n}\n",
     ("if (!(col > 0) || col > 100) {\n    col = \"wrong number\";\n}\n/* two tests */\n"
      "if (col > 0 && !(col > 100)) {\n    nextFrame();\n}\n"),
-    "stop();\nk = col / 3;\nif (p > k && p < 2 * k) {\n    result = \"нормально, чувак...\"; // okay\n}\n",
+    "stop();\nk = col / 3;\nif (p > k && p < 2 * k) {\n    result = \"нормально, чувак...\"; // "
+    "okay\n}\n",
 };
 
 // Line and column of a byte offset, counted independently of the lexer:

@@ -50,20 +50,26 @@ Variables run(const swf::ActionList& actions, Variables variables) {
                     push_number(v.integer);
             }
             break;
-        case ActionCode::GetVariable: push_number(variables[pop().name]); break;
+        case ActionCode::GetVariable:
+            push_number(variables[pop().name]);
+            break;
         case ActionCode::SetVariable: {
             const double v = pop().number;
             variables[pop().name] = v;
             break;
         }
-        case ActionCode::Not: push_number(pop().number == 0 ? 1 : 0); break;
+        case ActionCode::Not:
+            push_number(pop().number == 0 ? 1 : 0);
+            break;
         case ActionCode::PushDuplicate: {
             Value v = pop();
             stack.push_back(v);
             stack.push_back(v);
             break;
         }
-        case ActionCode::Pop: pop(); break;
+        case ActionCode::Pop:
+            pop();
+            break;
         case ActionCode::If:
         case ActionCode::Jump:
             if (a.code == ActionCode::Jump || pop().number != 0) {
@@ -76,14 +82,30 @@ Variables run(const swf::ActionList& actions, Variables variables) {
             const double b = pop().number;
             const double l = pop().number;
             switch (a.code) {
-            case ActionCode::Add2: push_number(l + b); break;
-            case ActionCode::Subtract: push_number(l - b); break;
-            case ActionCode::Multiply: push_number(l * b); break;
-            case ActionCode::Divide: push_number(l / b); break;
-            case ActionCode::Less2: push_number(l < b); break;
-            case ActionCode::Greater: push_number(l > b); break;
-            case ActionCode::Equals2: push_number(l == b); break;
-            default: ADD_FAILURE() << "unexpected action " << swf::action_name(a.code); return variables;
+            case ActionCode::Add2:
+                push_number(l + b);
+                break;
+            case ActionCode::Subtract:
+                push_number(l - b);
+                break;
+            case ActionCode::Multiply:
+                push_number(l * b);
+                break;
+            case ActionCode::Divide:
+                push_number(l / b);
+                break;
+            case ActionCode::Less2:
+                push_number(l < b);
+                break;
+            case ActionCode::Greater:
+                push_number(l > b);
+                break;
+            case ActionCode::Equals2:
+                push_number(l == b);
+                break;
+            default:
+                ADD_FAILURE() << "unexpected action " << swf::action_name(a.code);
+                return variables;
             }
         }
         }

@@ -33,8 +33,14 @@ TEST(SwfBits, SignedFieldsExtendTheirTopBit) {
         int32_t value;
     };
     const Case cases[] = {
-        {1, 1, -1},   {1, 0, 0},           {4, 0b1000, -8},  {4, 0b0111, 7},
-        {17, 0x10000, -65536}, {31, 0x40000000, -1073741824}, {32, 0xFFFFFFFF, -1}, {32, 0x7FFFFFFF, INT32_MAX},
+        {1, 1, -1},
+        {1, 0, 0},
+        {4, 0b1000, -8},
+        {4, 0b0111, 7},
+        {17, 0x10000, -65536},
+        {31, 0x40000000, -1073741824},
+        {32, 0xFFFFFFFF, -1},
+        {32, 0x7FFFFFFF, INT32_MAX},
         {0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -93,7 +99,8 @@ TEST(SwfBits, DoubleStoresItsHighHalfFirst) {
     swf::BitWriter w;
     w.f64(1.5);
     w.f64(1.0000000000000002);
-    EXPECT_EQ(w.data(), (Bytes{0x00, 0x00, 0xF8, 0x3F, 0, 0, 0, 0, 0x00, 0x00, 0xF0, 0x3F, 1, 0, 0, 0}));
+    EXPECT_EQ(w.data(),
+              (Bytes{0x00, 0x00, 0xF8, 0x3F, 0, 0, 0, 0, 0x00, 0x00, 0xF0, 0x3F, 1, 0, 0, 0}));
     swf::BitReader r(w.data());
     EXPECT_EQ(r.f64().value(), 1.5);
     EXPECT_EQ(r.f64().value(), 1.0000000000000002);
@@ -124,12 +131,43 @@ TEST(SwfBits, ReadsPastTheEndFailWithTheAbsoluteOffset) {
         std::size_t offset;
     };
     const Case cases[] = {
-        {"9 bits of 8", &one, [](swf::BitReader& r) -> base::Status { TRY(r.ub(9)); return {}; }, 100},
-        {"u16 of 1 byte", &one, [](swf::BitReader& r) -> base::Status { TRY(r.u16()); return {}; }, 100},
-        {"u8 after bits", &one, [](swf::BitReader& r) -> base::Status { TRY(r.ub(1)); TRY(r.u8()); return {}; }, 101},
-        {"string without zero", &unterminated, [](swf::BitReader& r) -> base::Status { TRY(r.cstring()); return {}; }, 100},
-        {"length past end", &short_name, [](swf::BitReader& r) -> base::Status { TRY(r.string_u8_length()); return {}; }, 101},
-        {"sub past end", &one, [](swf::BitReader& r) -> base::Status { TRY(r.sub(2, "x")); return {}; }, 100},
+        {"9 bits of 8", &one,
+         [](swf::BitReader& r) -> base::Status {
+             TRY(r.ub(9));
+             return {};
+         },
+         100},
+        {"u16 of 1 byte", &one,
+         [](swf::BitReader& r) -> base::Status {
+             TRY(r.u16());
+             return {};
+         },
+         100},
+        {"u8 after bits", &one,
+         [](swf::BitReader& r) -> base::Status {
+             TRY(r.ub(1));
+             TRY(r.u8());
+             return {};
+         },
+         101},
+        {"string without zero", &unterminated,
+         [](swf::BitReader& r) -> base::Status {
+             TRY(r.cstring());
+             return {};
+         },
+         100},
+        {"length past end", &short_name,
+         [](swf::BitReader& r) -> base::Status {
+             TRY(r.string_u8_length());
+             return {};
+         },
+         101},
+        {"sub past end", &one,
+         [](swf::BitReader& r) -> base::Status {
+             TRY(r.sub(2, "x"));
+             return {};
+         },
+         100},
     };
     for (const auto& c : cases) {
         swf::BitReader r(*c.bytes, 100);

@@ -46,15 +46,17 @@ ToolRun run_dump(const std::string& file) {
 
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 swf::Movie small_movie() {
     std::vector<swf::Tag> tags;
     for (const auto& sample : swf_test::sample_tags())
-        if (sample.name == "SetBackgroundColor" || sample.name == "DefineShape" || sample.name == "DefineText" ||
-            sample.name == "DefineEditText with every option" || sample.name == "DefineButton2" ||
-            sample.name == "DoAction" || sample.name == "DefineSprite")
+        if (sample.name == "SetBackgroundColor" || sample.name == "DefineShape" ||
+            sample.name == "DefineText" || sample.name == "DefineEditText with every option" ||
+            sample.name == "DefineButton2" || sample.name == "DoAction" ||
+            sample.name == "DefineSprite")
             tags.push_back(sample.tag);
     tags.push_back(swf::Tag{swf::ShowFrame{}});
     tags.push_back(swf::Tag{swf::FrameLabel{"prompt"}});
@@ -70,7 +72,7 @@ TEST(SwfDump, ToolListsHeaderTagsAndActions) {
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& out = run.output;
     const char* expected_lines[] = {
-        "FWS version 6, file length " ,
+        "FWS version 6, file length ",
         "frame size 550 x 400 px",
         "frame rate 20 fps",
         "frame count 1",
@@ -88,14 +90,16 @@ TEST(SwfDump, ToolListsHeaderTagsAndActions) {
         "    on conditions 0x0008 (release)\n",
         "      Push \"_root\", \"p\"\n",
         "    Push \"cell2\", 0\n    GetVariable\n    If +12\n    GotoFrame2 play\n",
-        ("  DefineSprite id 41, 2 frames\n    frame 1\n      PlaceObject2 depth 7\n        character 15\n"
+        ("  DefineSprite id 41, 2 frames\n    frame 1\n      PlaceObject2 depth 7\n        "
+         "character 15\n"
          "        matrix -1.8387603759765625 0 0 -1.8387603759765625 50 -1\n"),
         "    frame 2\n      FrameLabel \"end\"\n",
         "\nframe 2\n  FrameLabel \"prompt\"\n  ShowFrame\n",
     };
     for (const char* line : expected_lines)
         EXPECT_NE(out.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << out;
-    EXPECT_NE(out.find("file length " + std::to_string(bytes.size()) + " bytes"), std::string::npos);
+    EXPECT_NE(out.find("file length " + std::to_string(bytes.size()) + " bytes"),
+              std::string::npos);
     // Listed in the order stored: the shape before the text, the sprite before the label.
     EXPECT_LT(out.find("DefineShape id 5"), out.find("DefineText id 36"));
     EXPECT_LT(out.find("DefineSprite id 41"), out.find("FrameLabel \"prompt\""));
@@ -108,9 +112,9 @@ TEST(SwfDump, ToolReportsAReadErrorWithItsOffset) {
     write_file(path, bytes);
     ToolRun run = run_dump(path);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "swf-dump: " + path + ": header file length " + std::to_string(bytes.size() - 1) +
-                              " does not match the " + std::to_string(bytes.size()) +
-                              " bytes of the file (at byte 4)\n");
+    EXPECT_EQ(run.output, "swf-dump: " + path + ": header file length " +
+                              std::to_string(bytes.size() - 1) + " does not match the " +
+                              std::to_string(bytes.size()) + " bytes of the file (at byte 4)\n");
 
     ToolRun missing = run_dump(build_dir() + "/no_such_movie.swf");
     EXPECT_EQ(missing.status, 1);
@@ -127,8 +131,8 @@ TEST(SwfDump, ActionsReadAsWritten) {
     const Case cases[] = {
         {{ActionCode::Push, ap::Push{{swf::PushValue::string("a\"b"), swf::PushValue::float64(3),
                                       swf::PushValue::float32(0.5f), swf::PushValue::boolean(false),
-                                      swf::PushValue::reg(1), swf::PushValue::constant(2), swf::PushValue::null(),
-                                      swf::PushValue::undefined()}}},
+                                      swf::PushValue::reg(1), swf::PushValue::constant(2),
+                                      swf::PushValue::null(), swf::PushValue::undefined()}}},
          "Push \"a\\\"b\", 3.0, 0.5f, false, r1, c2, null, undefined"},
         {{ActionCode::Jump, ap::Branch{-7}}, "Jump -7"},
         {{ActionCode::GotoFrame2, ap::GotoFrame2{false, 3}}, "GotoFrame2 stop bias 3"},

@@ -56,18 +56,33 @@ TEST(SwfLayout, DefineShapeMatchesThePublishedBits) {
     shape.shape.records = {start, swf::StraightEdge{0, 20}, swf::StraightEdge{-20, -20}};
 
     const Bytes expected{
-        0x95, 0x00,             // code 2, length 21
-        0x01, 0x00,             // id 1
-        0x30, 0x0A, 0x00, 0xA0, // RECT: Nbits 6; 0, 20, 0, 20
-        0x01, 0x00, 0xFF, 0x00, 0x00, // one solid fill, RGB FF0000
-        0x00,                   // no line styles
-        0x10,                   // NumFillBits 1, NumLineBits 0
+        0x95,
+        0x00, // code 2, length 21
+        0x01,
+        0x00, // id 1
+        0x30,
+        0x0A,
+        0x00,
+        0xA0, // RECT: Nbits 6; 0, 20, 0, 20
+        0x01,
+        0x00,
+        0xFF,
+        0x00,
+        0x00, // one solid fill, RGB FF0000
+        0x00, // no line styles
+        0x10, // NumFillBits 1, NumLineBits 0
         // style change: move (20, 0) in 6 bits, fill1 = 1
         // 0 00101 00110 010100 000000 1
-        0x14, 0xCA, 0x01,
+        0x14,
+        0xCA,
+        0x01,
         // vertical line dy 20: 1 1 0100 0 1 010100; general line -20 -20: 1 1 0100 1 101100 101100;
         // end of shape 000000, pad 0
-        0xD1, 0x53, 0x4D, 0x96, 0x00,
+        0xD1,
+        0x53,
+        0x4D,
+        0x96,
+        0x00,
     };
     expect_layout(shape, expected);
 }
@@ -88,7 +103,7 @@ TEST(SwfLayout, PlaceObject2MatchesThePublishedBits) {
         0x01, 0x00,       // depth 1
         0x03, 0x00,       // character 3
         0x0E, 0x51, 0x40, // MATRIX: no scale, no rotate, NTranslateBits 7: 20, 40
-        'a', 0x00,
+        'a',  0x00,
     };
     expect_layout(place, expected);
 }
@@ -113,32 +128,32 @@ TEST(SwfLayout, PlaceObject2ScaleRotateAndColorTransform) {
     place.ratio = 0x1234;
 
     const Bytes expected{
-        0x8F, 0x06,       // code 26, length 15
-        0x1D,             // ratio, colour transform, matrix, move
-        0x02, 0x00,       // depth 2
+        0x8F, 0x06, // code 26, length 15
+        0x1D,       // ratio, colour transform, matrix, move
+        0x02, 0x00, // depth 2
         // MATRIX: 1 10010 (18-bit scales) 010000000000000000 111000000000000000,
         // 1 00010 (2-bit skews) 01 11, 00000 (no translation), pad
         0xC9, 0x00, 0x00, 0xE0, 0x00, 0x22, 0x70, 0x00,
         // CXFORMWITHALPHA: add 1, mult 0, Nbits 0010; -1 1 0 0 as 11 01 00 00, pad
-        0x8B, 0x40,
-        0x34, 0x12,       // ratio
+        0x8B, 0x40, 0x34, 0x12, // ratio
     };
     expect_layout(place, expected);
 }
 
 TEST(SwfLayout, TagHeaderLongFormHoldsA32BitLength) {
-    const Bytes expected{0xFF, 0x0A, 0x02, 0x00, 0x00, 0x00, 'x', 0x00}; // FrameLabel "x", long header
+    const Bytes expected{0xFF, 0x0A, 0x02, 0x00,
+                         0x00, 0x00, 'x',  0x00}; // FrameLabel "x", long header
     expect_layout(swf::Tag{swf::FrameLabel{"x"}, true}, expected);
 }
 
 TEST(SwfLayout, FontWithoutGlyphsKeepsItsCodeTableOffset) {
     swf::DefineFont2 font{48, 0x05, 1, "Cyr", {}, {}};
     const Bytes written{
-        0x0C, 0x0C,              // code 48, length 12
-        0x30, 0x00, 0x05, 0x01,  // id 48, wide codes and bold, language 1
-        0x03, 'C', 'y', 'r',     // name with its UI8 length
-        0x00, 0x00,              // no glyphs
-        0x02, 0x00,              // code table offset: right after itself
+        0x0C, 0x0C,             // code 48, length 12
+        0x30, 0x00, 0x05, 0x01, // id 48, wide codes and bold, language 1
+        0x03, 'C',  'y',  'r',  // name with its UI8 length
+        0x00, 0x00,             // no glyphs
+        0x02, 0x00,             // code table offset: right after itself
     };
     expect_layout(font, written);
 

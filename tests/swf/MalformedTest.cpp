@@ -34,7 +34,8 @@ Bytes movie_bytes(const Bytes& tags, long length = -1) {
 
 // A short tag header and body.
 Bytes tag(uint16_t code, std::initializer_list<uint8_t> body) {
-    Bytes b{static_cast<uint8_t>(((code << 6) | body.size()) & 0xFF), static_cast<uint8_t>((code << 6) >> 8)};
+    Bytes b{static_cast<uint8_t>(((code << 6) | body.size()) & 0xFF),
+            static_cast<uint8_t>((code << 6) >> 8)};
     return b + Bytes(body);
 }
 
@@ -62,27 +63,36 @@ TEST(SwfMalformed, EveryFaultIsAnErrorAtItsByte) {
         {"bit field past its record", movie_bytes(tag(2, {5, 0, 0, 0, 0, 0}) + kEnd), 21},
         {"bytes left over in a tag", movie_bytes(tag(28, {1, 0, 7}) + kEnd), 17},
         {"string cut by its tag", movie_bytes(tag(43, {'a', 'b'}) + kEnd), 15},
-        {"action whose length disagrees", movie_bytes(tag(12, {0x9D, 3, 0, 5, 0, 0, 0}) + kEnd), 20},
-        {"Push length cutting a string", movie_bytes(tag(12, {0x96, 3, 0, 0, 'a', 'b', 'c', 0}) + kEnd), 19},
+        {"action whose length disagrees", movie_bytes(tag(12, {0x9D, 3, 0, 5, 0, 0, 0}) + kEnd),
+         20},
+        {"Push length cutting a string",
+         movie_bytes(tag(12, {0x96, 3, 0, 0, 'a', 'b', 'c', 0}) + kEnd), 19},
         {"action list without end flag", movie_bytes(tag(12, {0x07}) + kEnd), 16},
         {"huge export count", movie_bytes(tag(56, {0xFF, 0xFF, 1, 0, 0}) + kEnd), 17},
         {"huge glyph count", movie_bytes(tag(48, {1, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0}) + kEnd), 22},
         {"huge style count", movie_bytes(tag(22, {1, 0, 0, 0xFF, 0xFF, 0xFF, 0}) + kEnd), 21},
         {"huge constant pool", movie_bytes(tag(12, {0x88, 4, 0, 0xFF, 0xFF, 0, 0, 0}) + kEnd), 20},
-        {"definition inside a sprite", movie_bytes(tag(39, {1, 0, 1, 0, 0x80, 0, 0, 0}) + kEnd), 19},
-        {"sprite inside a sprite", movie_bytes(tag(39, {1, 0, 1, 0, 0xC4, 0x09, 2, 0, 1, 0, 0, 0, 0, 0}) + kEnd), 19},
+        {"definition inside a sprite", movie_bytes(tag(39, {1, 0, 1, 0, 0x80, 0, 0, 0}) + kEnd),
+         19},
+        {"sprite inside a sprite",
+         movie_bytes(tag(39, {1, 0, 1, 0, 0xC4, 0x09, 2, 0, 1, 0, 0, 0, 0, 0}) + kEnd), 19},
         {"sprite without End", movie_bytes(tag(39, {1, 0, 1, 0, 0x40, 0}) + kEnd), 21},
         {"fill index past its styles",
          movie_bytes(tag(2, {1, 0, 0, 1, 0, 0xFF, 0, 0, 0, 0x20, 0x12, 0x00}) + kEnd), 25},
-        {"gradient fill", movie_bytes(tag(2, {1, 0, 0, 1, 0x10, 0, 0, 0, 0, 0x10, 0x00}) + kEnd), 19},
-        {"new styles in DefineShape", movie_bytes(tag(2, {1, 0, 0, 0, 0, 0x00, 0x40, 0, 0, 0, 0}) + kEnd), 21},
+        {"gradient fill", movie_bytes(tag(2, {1, 0, 0, 1, 0x10, 0, 0, 0, 0, 0x10, 0x00}) + kEnd),
+         19},
+        {"new styles in DefineShape",
+         movie_bytes(tag(2, {1, 0, 0, 0, 0, 0x00, 0x40, 0, 0, 0, 0}) + kEnd), 21},
         {"clip actions in a placement", movie_bytes(tag(26, {0x80, 1, 0}) + kEnd), 15},
-        {"button action offset wrong", movie_bytes(tag(34, {2, 0, 0, 5, 0, 0, 0, 0, 8, 0, 0}) + kEnd), 21},
+        {"button action offset wrong",
+         movie_bytes(tag(34, {2, 0, 0, 5, 0, 0, 0, 0, 8, 0, 0}) + kEnd), 21},
         {"button condition size too small",
          movie_bytes(tag(34, {2, 0, 0, 3, 0, 0, 2, 0, 8, 0, 0}) + kEnd), 21},
-        {"glyph offsets out of order", movie_bytes(tag(10, {2, 0, 4, 0, 2, 0, 0x10, 0x00}) + kEnd), 17},
+        {"glyph offsets out of order", movie_bytes(tag(10, {2, 0, 4, 0, 2, 0, 0x10, 0x00}) + kEnd),
+         17},
         {"glyph runs past its offset", movie_bytes(tag(10, {2, 0, 2, 0, 0x10}) + kEnd), 20},
-        {"font code table cut", movie_bytes(tag(48, {1, 0, 0x04, 0, 0, 1, 0, 4, 0, 6, 0, 0x10, 0x00, 'a'}) + kEnd), 28},
+        {"font code table cut",
+         movie_bytes(tag(48, {1, 0, 0x04, 0, 0, 1, 0, 4, 0, 6, 0, 0x10, 0x00, 'a'}) + kEnd), 28},
         {"text record of type 0", movie_bytes(tag(11, {2, 0, 0, 0, 0, 0, 0x08}) + kEnd), 21},
         {"text without record end", movie_bytes(tag(11, {2, 0, 0, 0, 0, 0}) + kEnd), 21},
     };
@@ -97,7 +107,8 @@ TEST(SwfMalformed, EveryFaultIsAnErrorAtItsByte) {
 TEST(SwfMalformed, ReasonsNameTheFault) {
     auto compressed = swf::read_movie(Bytes{'C', 'W', 'S', 6, 8, 0, 0, 0});
     ASSERT_TRUE(compressed.is_error());
-    EXPECT_NE(compressed.error().reason.find("compressed"), std::string::npos) << compressed.error().reason;
+    EXPECT_NE(compressed.error().reason.find("compressed"), std::string::npos)
+        << compressed.error().reason;
 
     auto trailing = swf::read_movie(movie_bytes(kEnd + Bytes{0xAA}));
     ASSERT_TRUE(trailing.is_error());
@@ -115,9 +126,13 @@ TEST(SwfMalformed, EveryTruncationOfAValidMovieFailsCleanly) {
     swf::DefineButton2 button;
     button.id = 2;
     button.records = {swf::ButtonRecord{swf::ButtonRecord::kHit, 1, 1, {}, {}}};
-    button.actions = {{swf::ButtonCondAction::kOverDownToOverUp, {swf::Action::simple(swf::ActionCode::Play)}}};
-    swf::DefineSprite sprite{3, 1, {swf::Tag{swf::PlaceObject2{false, 1, 2, swf::Matrix{}, {}, {}, "x", {}}},
-                                    swf::Tag{swf::ShowFrame{}}}};
+    button.actions = {
+        {swf::ButtonCondAction::kOverDownToOverUp, {swf::Action::simple(swf::ActionCode::Play)}}};
+    swf::DefineSprite sprite{
+        3,
+        1,
+        {swf::Tag{swf::PlaceObject2{false, 1, 2, swf::Matrix{}, {}, {}, "x", {}}},
+         swf::Tag{swf::ShowFrame{}}}};
     movie.tags = {swf::Tag{button}, swf::Tag{sprite}, swf::Tag{swf::ShowFrame{}}};
     Bytes bytes = swf::write_movie(movie);
     for (std::size_t n = 0; n < bytes.size(); ++n) {

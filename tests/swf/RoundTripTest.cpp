@@ -30,7 +30,8 @@ TEST(SwfRoundTrip, AllKindsTogetherInOneMovie) {
 TEST(SwfRoundTrip, EmptyMovieIsHeaderAndEnd) {
     swf::Movie movie = swf_test::movie_with({});
     auto bytes = swf::write_movie(movie);
-    // "FWS", version, UI32 length, RECT of 15-bit fields (5 + 4 * 15 bits = 9 bytes), rate, count, End.
+    // "FWS", version, UI32 length, RECT of 15-bit fields (5 + 4 * 15 bits = 9 bytes), rate, count,
+    // End.
     ASSERT_EQ(bytes.size(), 8u + 9u + 4u + 2u);
     EXPECT_EQ(bytes[4], bytes.size());
     expect_round_trip(movie, "empty movie");

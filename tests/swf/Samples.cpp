@@ -15,8 +15,12 @@ Shape box_shape() {
     start.move_to = StyleChange::MoveTo{-200, 100};
     start.fill_style1 = 1;
     start.line_style = 1;
-    s.records = {start, StraightEdge{400, 0}, StraightEdge{0, -200}, StraightEdge{-400, 5},
-                 CurvedEdge{-10, 20, 3, -300}, StraightEdge{0, 0}};
+    s.records = {start,
+                 StraightEdge{400, 0},
+                 StraightEdge{0, -200},
+                 StraightEdge{-400, 5},
+                 CurvedEdge{-10, 20, 3, -300},
+                 StraightEdge{0, 0}};
     return s;
 }
 
@@ -55,7 +59,8 @@ std::vector<NamedTag> sample_tags() {
 
     DefineShape two{2, 6, {0, 1000, 0, 1000}, box_shape()};
     StyleChange restyle;
-    restyle.new_styles = StyleSet{std::vector<FillStyle>(300, FillStyle{FillStyle::kSolid, {1, 2, 3, 255}}), {}};
+    restyle.new_styles =
+        StyleSet{std::vector<FillStyle>(300, FillStyle{FillStyle::kSolid, {1, 2, 3, 255}}), {}};
     restyle.fill_style0 = 290; // refers to the new set, written with the old widths
     restyle.move_to = StyleChange::MoveTo{0, 0};
     two.shape.records.push_back(restyle);
@@ -90,11 +95,15 @@ std::vector<NamedTag> sample_tags() {
 
     out.push_back({"DefineFont", DefineFont{10, {{}, glyph_h(), glyph_h()}}});
     out.push_back({"DefineFont without glyphs", DefineFont{11, {}}});
-    out.push_back({"DefineFontInfo2", DefineFontInfo2{10, "Times New Roman", 0x13, 1, {0x20, 0x48, 0x7C}}});
+    out.push_back(
+        {"DefineFontInfo2", DefineFontInfo2{10, "Times New Roman", 0x13, 1, {0x20, 0x48, 0x7C}}});
     out.push_back({"DefineFont2", DefineFont2{18, 0x05, 1, "Arial", {glyph_h()}, {':'}}});
-    out.push_back({"DefineFont2 narrow codes", DefineFont2{19, 0x01, 0, "Impact", {glyph_h(), {}}, {'a', 'b'}}});
-    out.push_back({"DefineFont2 wide offsets", DefineFont2{20, 0x0D, 1, "Wide", {glyph_h()}, {0x42F}}});
-    out.push_back({"DefineFont2 without glyphs", DefineFont2{48, 0x05, 1, "Times New Roman Cyr", {}, {}}});
+    out.push_back({"DefineFont2 narrow codes",
+                   DefineFont2{19, 0x01, 0, "Impact", {glyph_h(), {}}, {'a', 'b'}}});
+    out.push_back(
+        {"DefineFont2 wide offsets", DefineFont2{20, 0x0D, 1, "Wide", {glyph_h()}, {0x42F}}});
+    out.push_back(
+        {"DefineFont2 without glyphs", DefineFont2{48, 0x05, 1, "Times New Roman Cyr", {}, {}}});
 
     DefineText text;
     text.id = 36;
@@ -177,11 +186,12 @@ std::vector<NamedTag> sample_tags() {
     out.push_back({"PlaceObject2 move", move});
 
     out.push_back({"RemoveObject2", RemoveObject2{65535}});
-    out.push_back({"DoAction",
-                   DoAction{{{ActionCode::Push, ap::Push{{PushValue::string("cell2"), PushValue::int32(0)}}},
-                             Action::simple(ActionCode::GetVariable),
-                             {ActionCode::If, ap::Branch{12}},
-                             {ActionCode::GotoFrame2, ap::GotoFrame2{true, std::nullopt}}}}});
+    out.push_back(
+        {"DoAction",
+         DoAction{{{ActionCode::Push, ap::Push{{PushValue::string("cell2"), PushValue::int32(0)}}},
+                   Action::simple(ActionCode::GetVariable),
+                   {ActionCode::If, ap::Branch{12}},
+                   {ActionCode::GotoFrame2, ap::GotoFrame2{true, std::nullopt}}}}});
     out.push_back({"DoAction empty", DoAction{}});
     out.push_back({"ExportAssets", ExportAssets{{{41, "cell1"}, {44, "cursor1"}}}});
     out.push_back({"EnableDebugger2", EnableDebugger2{0, "$1$x$abcdefghijklmnopqrstuv"}});
@@ -192,8 +202,13 @@ std::vector<NamedTag> sample_tags() {
     DefineSprite sprite;
     sprite.id = 41;
     sprite.frame_count = 2;
-    sprite.tags = {Tag{full}, Tag{DoAction{{Action::simple(ActionCode::Stop)}}}, Tag{ShowFrame{}},
-                   Tag{FrameLabel{"end"}}, Tag{RemoveObject2{7}}, Tag{UnknownTag{15, {0}}}, Tag{ShowFrame{}}};
+    sprite.tags = {Tag{full},
+                   Tag{DoAction{{Action::simple(ActionCode::Stop)}}},
+                   Tag{ShowFrame{}},
+                   Tag{FrameLabel{"end"}},
+                   Tag{RemoveObject2{7}},
+                   Tag{UnknownTag{15, {0}}},
+                   Tag{ShowFrame{}}};
     out.push_back({"DefineSprite", sprite});
     out.push_back({"DefineSprite empty", DefineSprite{42, 0, {}}});
 

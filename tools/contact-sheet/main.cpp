@@ -38,7 +38,7 @@ constexpr uint16_t kLabelFont = 0xFFFF; // not a movie id
 
 // Glyphs by font id and index: the movie's fonts, and the labels' digits.
 class Glyphs final : public render::GlyphSource {
-public:
+  public:
     void add(uint16_t font, const std::vector<swf::Glyph>& glyphs) {
         for (std::size_t i = 0; i < glyphs.size(); ++i)
             m_glyphs[{font, static_cast<uint32_t>(i)}] = movie::decode_glyph(glyphs[i]);
@@ -48,7 +48,7 @@ public:
         return it == m_glyphs.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::pair<uint16_t, uint32_t>, movie::ShapeGeometry> m_glyphs;
 };
 
@@ -82,7 +82,8 @@ int run(const char* out_path) {
     const std::vector<uint8_t> bytes = swf::write_movie(built.value());
     auto read = swf::read_movie(bytes);
     if (read.is_error()) {
-        std::fprintf(stderr, "davizo-contact-sheet: reading the movie back: %s\n", read.error().describe().c_str());
+        std::fprintf(stderr, "davizo-contact-sheet: reading the movie back: %s\n",
+                     read.error().describe().c_str());
         return 1;
     }
     const swf::Movie& movie = read.value();
@@ -127,7 +128,8 @@ int run(const char* out_path) {
     double x = kMargin, y = kMargin, row_height = 0;
     for (const Item& item : items) {
         const double w = swf::twips_to_px(item.bounds.xmax - item.bounds.xmin) * kScale;
-        const double h = swf::twips_to_px(item.bounds.ymax - item.bounds.ymin) * kScale + kLabelHeight;
+        const double h =
+            swf::twips_to_px(item.bounds.ymax - item.bounds.ymin) * kScale + kLabelHeight;
         if (x + w > kSheetWidth - kMargin && x > kMargin) {
             x = kMargin;
             y += row_height + kMargin;
@@ -146,10 +148,14 @@ int run(const char* out_path) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const Place p = places[i];
-        render::draw_static_text(label(item.id, advances), glyphs, render::Matrix::translation(p.x, p.y), plain,
-                                 sheet, rasterizer);
+        render::draw_static_text(label(item.id, advances), glyphs,
+                                 render::Matrix::translation(p.x, p.y), plain, sheet, rasterizer);
         // The item's box corner goes to the place, below the label.
-        const render::Matrix at{kScale, 0, 0, kScale, p.x - swf::twips_to_px(item.bounds.xmin) * kScale,
+        const render::Matrix at{kScale,
+                                0,
+                                0,
+                                kScale,
+                                p.x - swf::twips_to_px(item.bounds.xmin) * kScale,
                                 p.y + kLabelHeight - swf::twips_to_px(item.bounds.ymin) * kScale};
         if (item.shape)
             render::draw_shape(movie::decode_shape(*item.shape), at, plain, sheet, rasterizer);

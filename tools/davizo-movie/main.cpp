@@ -20,7 +20,8 @@ namespace {
 
 bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         std::fprintf(stderr, "davizo-movie: cannot write %s\n", path.c_str());
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     // carries the stored state as the player control's ControlData.
     const std::vector<uint8_t> control_data = state::write_record(swf_bytes);
     const std::vector<uint8_t> form = vcl::write_form1_description(control_data);
-    if (!write_file(out_dir / "davizo.swf", swf_bytes) || !write_file(out_dir / "controldata.bin", control_data) ||
+    if (!write_file(out_dir / "davizo.swf", swf_bytes) ||
+        !write_file(out_dir / "controldata.bin", control_data) ||
         !write_file(out_dir / "TFORM1.bin", form))
         return 1;
     return 0;

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         std::cerr << "swf-dump: " << path << ": cannot open the file\n";
         return 1;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (in.bad()) {
         std::cerr << "swf-dump: " << path << ": cannot read the file\n";
         return 1;

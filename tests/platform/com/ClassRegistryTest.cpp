@@ -1,6 +1,6 @@
+#include "platform/com/ClassRegistry.h"
 #include "TestInterfaces.h"
 #include "platform/com/Apartment.h"
-#include "platform/com/ClassRegistry.h"
 #include "platform/com/LiveObjects.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using namespace comtest;
 constexpr CLSID kWidgetClass = make_guid("{6C1B0100-0000-4000-8000-0000000000F0}");
 
 class ComClassRegistry : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         EXPECT_FALSE(is_com_initialized()) << "the test left its apartment";
         EXPECT_EQ(m_check.leaked(), 0);
@@ -35,7 +35,7 @@ TEST_F(ComClassRegistry, InitialisationNestsPerThread) {
     EXPECT_TRUE(is_com_initialized());
     CoUninitialize();
     EXPECT_FALSE(is_com_initialized());
-    CoUninitialize();  // unbalanced: ignored
+    CoUninitialize(); // unbalanced: ignored
     EXPECT_EQ(CoInitialize(), S_OK);
     CoUninitialize();
 }
@@ -45,8 +45,9 @@ TEST_F(ComClassRegistry, CreatesRegisteredClassesOnly) {
     ASSERT_EQ(registration.result(), S_OK);
 
     ComPtr<IFoo> foo;
-    EXPECT_EQ(CoCreateInstance(kWidgetClass, nullptr, CLSCTX_INPROC_SERVER, IFoo::kIid, foo.put_void()),
-              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(
+        CoCreateInstance(kWidgetClass, nullptr, CLSCTX_INPROC_SERVER, IFoo::kIid, foo.put_void()),
+        CO_E_NOTINITIALIZED);
     EXPECT_FALSE(foo);
 
     ASSERT_EQ(CoInitialize(), S_OK);
@@ -61,11 +62,14 @@ TEST_F(ComClassRegistry, CreatesRegisteredClassesOnly) {
     constexpr CLSID kNobody = make_guid("{6C1B0199-0000-4000-8000-0000000000F0}");
     EXPECT_EQ(CoCreateInstance(kNobody, nullptr, CLSCTX_SERVER, IUnknown::kIid, other.put_void()),
               REGDB_E_CLASSNOTREG);
-    EXPECT_EQ(CoCreateInstance(kWidgetClass, foo.get(), CLSCTX_SERVER, IUnknown::kIid, other.put_void()),
-              CLASS_E_NOAGGREGATION);
-    EXPECT_EQ(CoCreateInstance(kWidgetClass, nullptr, CLSCTX_SERVER, INotOffered::kIid, other.put_void()),
-              E_NOINTERFACE);
-    EXPECT_EQ(CoCreateInstance(kWidgetClass, nullptr, CLSCTX_SERVER, IFoo::kIid, nullptr), E_POINTER);
+    EXPECT_EQ(
+        CoCreateInstance(kWidgetClass, foo.get(), CLSCTX_SERVER, IUnknown::kIid, other.put_void()),
+        CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(
+        CoCreateInstance(kWidgetClass, nullptr, CLSCTX_SERVER, INotOffered::kIid, other.put_void()),
+        E_NOINTERFACE);
+    EXPECT_EQ(CoCreateInstance(kWidgetClass, nullptr, CLSCTX_SERVER, IFoo::kIid, nullptr),
+              E_POINTER);
     EXPECT_FALSE(other);
     EXPECT_EQ(m_check.leaked(), 2) << "refused creations leave nothing behind";
 
@@ -76,18 +80,23 @@ TEST_F(ComClassRegistry, CreatesRegisteredClassesOnly) {
 TEST_F(ComClassRegistry, RevokedClassesAreNoLongerCreatedAndLaterRegistrationsHideEarlier) {
     ASSERT_EQ(CoInitialize(), S_OK);
     class Other final : public ComObject<IFoo> {
-    public:
+      public:
         int foo() override { return 42; }
     };
     DWORD first = 0;
     DWORD second = 0;
-    ASSERT_EQ(register_class(kWidgetClass, make_class_factory(create_and_query<Widget>).get(), &first), S_OK);
-    ASSERT_EQ(register_class(kWidgetClass, make_class_factory(create_and_query<Other>).get(), &second), S_OK);
+    ASSERT_EQ(
+        register_class(kWidgetClass, make_class_factory(create_and_query<Widget>).get(), &first),
+        S_OK);
+    ASSERT_EQ(
+        register_class(kWidgetClass, make_class_factory(create_and_query<Other>).get(), &second),
+        S_OK);
     EXPECT_NE(first, second);
 
     auto create = [] {
         ComPtr<IFoo> foo;
-        HRESULT hr = CoCreateInstance(kWidgetClass, nullptr, CLSCTX_INPROC_SERVER, IFoo::kIid, foo.put_void());
+        HRESULT hr = CoCreateInstance(kWidgetClass, nullptr, CLSCTX_INPROC_SERVER, IFoo::kIid,
+                                      foo.put_void());
         return SUCCEEDED(hr) ? foo->foo() : static_cast<int>(hr);
     };
     EXPECT_EQ(create(), 42);

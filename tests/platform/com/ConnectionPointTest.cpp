@@ -16,10 +16,11 @@ constexpr DISPID kOnFSCommand = 150;
 
 // An event source with the two outgoing interfaces a control has.
 class Source final : public ComObject<IConnectionPointContainer> {
-public:
+  public:
     Source()
         : m_events(make<ConnectionPoint<IDispatch>>(kEvents, this)),
-          m_property_changes(make<ConnectionPoint<IPropertyNotifySink>>(IPropertyNotifySink::kIid, this)) {}
+          m_property_changes(
+              make<ConnectionPoint<IPropertyNotifySink>>(IPropertyNotifySink::kIid, this)) {}
     ~Source() override {
         m_events->detach_container();
         m_property_changes->detach_container();
@@ -42,13 +43,14 @@ public:
 
 struct Call {
     DISPID member;
-    std::vector<VARIANT> arguments;  // call order
+    std::vector<VARIANT> arguments; // call order
 };
 
 // A host-side sink: answers the event interface with its IDispatch.
 class Sink final : public ComObject<IDispatch, IPropertyNotifySink> {
-public:
-    HRESULT Invoke(DISPID member, const IID&, LCID, WORD, const DISPPARAMS* params, VARIANT*) override {
+  public:
+    HRESULT Invoke(DISPID member, const IID&, LCID, WORD, const DISPPARAMS* params,
+                   VARIANT*) override {
         Call call{member, {}};
         for (UINT i = 0; params != nullptr && i < params->cArgs; ++i)
             call.arguments.push_back(*dispatch_argument(*params, i));
@@ -67,14 +69,14 @@ public:
     std::vector<DISPID> changed;
     std::function<void()> on_invoke;
 
-private:
+  private:
     void* query_other(const IID& iid) override {
         return iid == kEvents ? static_cast<IDispatch*>(this) : nullptr;
     }
 };
 
 class ComConnectionPoint : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { EXPECT_EQ(m_check.leaked(), 0); }
     LiveObjectCheck m_check;
 };
@@ -98,7 +100,8 @@ TEST_F(ComConnectionPoint, AdvisedSinksReceiveTheThreeEventsUntilUnadvised) {
 
     fire_event(*source->m_events, DISPID_READYSTATECHANGE, {variant_from_int(4)});
     fire_event(*source->m_events, kOnProgress, {variant_from_int(100)});
-    fire_event(*source->m_events, kOnFSCommand, {variant_from_string(u"quit"), variant_from_string(u"now")});
+    fire_event(*source->m_events, kOnFSCommand,
+               {variant_from_string(u"quit"), variant_from_string(u"now")});
     ASSERT_EQ(sink->calls.size(), 3u);
     EXPECT_EQ(sink->calls[0].member, -609);
     EXPECT_EQ(sink->calls[0].arguments, (std::vector<VARIANT>{variant_from_int(4)}));
@@ -132,7 +135,7 @@ TEST_F(ComConnectionPoint, CookiesAreDistinctAndEachSinkIsHeldUntilUnadvised) {
     EXPECT_EQ(second->changed, std::vector<DISPID>{-525});
 
     LiveObjectCheck during;
-    first = nullptr;  // the point still holds it
+    first = nullptr; // the point still holds it
     EXPECT_EQ(during.leaked(), 0);
     EXPECT_EQ(point->Unadvise(a), S_OK);
     EXPECT_EQ(during.leaked(), -1) << "unadvise dropped the last reference";
@@ -148,7 +151,7 @@ TEST_F(ComConnectionPoint, RefusesSinksAndInterfacesItCannotConnect) {
     ASSERT_EQ(source->FindConnectionPoint(kEvents, point.put()), S_OK);
 
     class Deaf final : public ComObject<IPropertyNotifySink> {
-    public:
+      public:
         HRESULT OnChanged(DISPID) override { return S_OK; }
         HRESULT OnRequestEdit(DISPID) override { return S_OK; }
     };
@@ -168,7 +171,7 @@ TEST_F(ComConnectionPoint, ASinkMayUnadviseWhileAnEventIsDelivered) {
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
     sink->on_invoke = [&] { EXPECT_EQ(point->Unadvise(cookie), S_OK); };
-    sink = nullptr;  // only the point holds it now
+    sink = nullptr; // only the point holds it now
     fire_event(*source->m_events, kOnProgress, {variant_from_int(1)});
     EXPECT_EQ(source->m_events->connection_count(), 0u);
 }

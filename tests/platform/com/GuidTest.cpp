@@ -10,16 +10,19 @@ TEST(ComGuid, ParsesAndFormatsThePlayersClassId) {
     EXPECT_EQ(kPlayer.Data1, 0xD27CDB6Eu);
     EXPECT_EQ(kPlayer.Data2, 0xAE6D);
     EXPECT_EQ(kPlayer.Data3, 0x11CF);
-    EXPECT_EQ(kPlayer.Data4, (std::array<uint8_t, 8>{0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}));
+    EXPECT_EQ(kPlayer.Data4,
+              (std::array<uint8_t, 8>{0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}));
     EXPECT_EQ(com::format_guid(kPlayer), "{D27CDB6E-AE6D-11CF-96B8-444553540000}");
 
-    for (const char* text : {"{D27CDB6E-AE6D-11CF-96B8-444553540000}", "{d27cdb6e-ae6d-11cf-96b8-444553540000}",
-                             "D27CDB6E-AE6D-11CF-96B8-444553540000"}) {
+    for (const char* text :
+         {"{D27CDB6E-AE6D-11CF-96B8-444553540000}", "{d27cdb6e-ae6d-11cf-96b8-444553540000}",
+          "D27CDB6E-AE6D-11CF-96B8-444553540000"}) {
         auto parsed = com::parse_guid(text);
         ASSERT_FALSE(parsed.is_error()) << text << ": " << parsed.error().describe();
         EXPECT_EQ(*parsed, kPlayer) << text;
     }
-    EXPECT_NE(com::make_guid("{D27CDB6D-AE6D-11CF-96B8-444553540000}"), kPlayer) << "event interface";
+    EXPECT_NE(com::make_guid("{D27CDB6D-AE6D-11CF-96B8-444553540000}"), kPlayer)
+        << "event interface";
 }
 
 TEST(ComGuid, MalformedTextIsRefusedAtTheFirstBadCharacter) {

@@ -15,10 +15,10 @@ TEST(ComObject, ReferenceCountsBalanceAndTheLastReleaseDestroys) {
         EXPECT_EQ(widget->AddRef(), 2u);
         EXPECT_EQ(widget->Release(), 1u);
 
-        ComPtr<Widget> copy = widget;  // +1
+        ComPtr<Widget> copy = widget; // +1
         EXPECT_EQ(widget->AddRef(), 3u);
         widget->Release();
-        ComPtr<Widget> moved = std::move(copy);  // no change
+        ComPtr<Widget> moved = std::move(copy); // no change
         EXPECT_EQ(widget->AddRef(), 3u);
         widget->Release();
         moved.reset();
@@ -38,7 +38,7 @@ TEST(ComObject, QueryInterfaceFollowsTheIdentityRules) {
     {
         ComPtr<IFoo> foo = make<Widget>();
         ComPtr<IBaz> baz = foo.as<IBaz>();
-        ComPtr<IBar> bar = foo.as<IBar>();  // answered through IBaz's base
+        ComPtr<IBar> bar = foo.as<IBar>(); // answered through IBaz's base
         ASSERT_TRUE(baz && bar);
         EXPECT_EQ(bar->bar(), 2);
         EXPECT_EQ(static_cast<IBar*>(baz.get()), bar.get());
@@ -61,7 +61,7 @@ TEST(ComObject, QueryInterfaceFollowsTheIdentityRules) {
         // A successful query adds exactly one reference.
         ComPtr<IUnknown> unknown;
         ASSERT_EQ(foo->QueryInterface(IUnknown::kIid, unknown.put_void()), S_OK);
-        EXPECT_EQ(foo->AddRef(), 5u);  // foo, baz, bar, unknown, and this one
+        EXPECT_EQ(foo->AddRef(), 5u); // foo, baz, bar, unknown, and this one
         foo->Release();
     }
     EXPECT_EQ(check.leaked(), 0);

@@ -1,7 +1,7 @@
+#include "platform/com/Stream.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/GlobalMemory.h"
 #include "platform/com/LiveObjects.h"
-#include "platform/com/Stream.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 using namespace com;
 
 class ComMemory : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         set_global_memory_limit(std::nullopt);
         EXPECT_EQ(global_blocks_in_use(), m_blocks_before) << "a memory block was not freed";
@@ -97,7 +97,8 @@ TEST_F(ComMemory, StreamReadsSeeksAndReadsPastTheEndGiveWhatIsThere) {
     EXPECT_EQ(read_all(*stream, 6), " bytes");
     EXPECT_EQ(stream->Seek(-12, STREAM_SEEK_CUR, &position), S_OK);
     EXPECT_EQ(position, 5u);
-    EXPECT_EQ(stream->Seek(-6, STREAM_SEEK_CUR, nullptr), STG_E_INVALIDFUNCTION) << "before the start";
+    EXPECT_EQ(stream->Seek(-6, STREAM_SEEK_CUR, nullptr), STG_E_INVALIDFUNCTION)
+        << "before the start";
     EXPECT_EQ(stream->Seek(0, 7, nullptr), STG_E_INVALIDFUNCTION);
     EXPECT_EQ(stream->Seek(0, STREAM_SEEK_CUR, &position), S_OK);
     EXPECT_EQ(position, 5u) << "a refused seek leaves the position";

@@ -172,7 +172,8 @@ TEST(ui_routing, AnErrorWhileClosingHoldsNothingUp) {
     EXPECT_EQ(form.windows.run(), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(form.backend.message_boxes().empty()) << "no box once the window is closed";
-    EXPECT_NE(err.find("could not let go"), std::string::npos) << "the reason goes to standard error";
+    EXPECT_NE(err.find("could not let go"), std::string::npos)
+        << "the reason goes to standard error";
 }
 
 TEST(ui_routing, CloseEndsTheLoopAtOnceWhateverIsPending) {

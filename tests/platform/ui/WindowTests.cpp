@@ -126,15 +126,16 @@ TEST(ui_window, APartPresentedShowsWhatTheWholeWouldOnAScaledDisplay) {
             changed.set(x, y, kChanged);
 
     int partial_frames = 0;
-    Image const partly = frame_of([&](WindowSystem& windows, WindowId control, HeadlessBackend& backend) {
-        ASSERT_TRUE(windows.present(control, Image::filled({200, 200}, kInside)));
-        windows.run();
-        int const before = backend.frames_presented();
-        ASSERT_TRUE(windows.present_part(control, changed, Rect{120, 150, 80, 50}));
-        backend.inject_at(backend.now() + Duration(1000), InputEnded{});
-        windows.run();
-        partial_frames = backend.frames_presented() - before;
-    });
+    Image const partly =
+        frame_of([&](WindowSystem& windows, WindowId control, HeadlessBackend& backend) {
+            ASSERT_TRUE(windows.present(control, Image::filled({200, 200}, kInside)));
+            windows.run();
+            int const before = backend.frames_presented();
+            ASSERT_TRUE(windows.present_part(control, changed, Rect{120, 150, 80, 50}));
+            backend.inject_at(backend.now() + Duration(1000), InputEnded{});
+            windows.run();
+            partial_frames = backend.frames_presented() - before;
+        });
     Image const wholly = frame_of([&](WindowSystem& windows, WindowId control, HeadlessBackend&) {
         ASSERT_TRUE(windows.present(control, changed));
         windows.run();

@@ -1,8 +1,8 @@
+#include "platform/vcl/Application.h"
 #include "FakeHost.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/LiveObjects.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/ComponentStream.h"
 #include "platform/vcl/Form1Description.h"
 #include "platform/vcl/OleControl.h"
@@ -17,17 +17,19 @@ namespace {
 using namespace vcltest;
 
 class TTestFlash final : public vcl::TOleControl {
-public:
+  public:
     static constexpr std::string_view kClassName = "TShockwaveFlash";
     TTestFlash() : TOleControl({kPlayerClass, kPlayerEvents}) {}
     std::string_view class_name() const override { return kClassName; }
 };
 
 class TTestForm1 final : public vcl::TForm {
-public:
+  public:
     static constexpr std::string_view kClassName = "TForm1";
     std::string_view class_name() const override { return kClassName; }
-    void loaded() override { ShockwaveFlash1 = dynamic_cast<TTestFlash*>(find_control("ShockwaveFlash1")); }
+    void loaded() override {
+        ShockwaveFlash1 = dynamic_cast<TTestFlash*>(find_control("ShockwaveFlash1"));
+    }
     TTestFlash* ShockwaveFlash1 = nullptr;
 };
 
@@ -38,7 +40,7 @@ std::vector<uint8_t> control_data() {
 }
 
 class VclApplication : public ::testing::Test {
-public:  // the failure table arranges the fixture from outside
+  public: // the failure table arranges the fixture from outside
     void SetUp() override {
         ASSERT_EQ(CoInitialize(), S_OK);
         m_description = vcl::write_form1_description(control_data());
@@ -91,7 +93,7 @@ public:  // the failure table arranges the fixture from outside
     std::vector<uint8_t> m_description;
     bool m_has_resource = true;
     std::unique_ptr<ClassRegistration> m_registration;
-    FakePlayer* m_player = nullptr;  // valid until the application releases it
+    FakePlayer* m_player = nullptr; // valid until the application releases it
 };
 
 TEST_F(VclApplication, StartsUpRunsAndShutsDownInOrder) {
@@ -100,24 +102,29 @@ TEST_F(VclApplication, StartsUpRunsAndShutsDownInOrder) {
     TTestForm1* form = nullptr;
     m_host.during_loop = [&] {
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(m_player->loaded, control_data()) << "the player read the record from its first byte";
+        EXPECT_EQ(m_player->loaded, control_data())
+            << "the player read the record from its first byte";
         EXPECT_EQ(global_blocks_in_use(), m_blocks_before) << "freed once loaded";
         EXPECT_EQ(m_player->events().connection_count(), 1u);
         EXPECT_EQ(m_player->changes().connection_count(), 1u);
         EXPECT_EQ(form->ShockwaveFlash1->bounds(), (vcl::Bounds{0, 0, 400, 400}));
-        EXPECT_EQ(form->ShockwaveFlash1->handle(), kPlayerWindow) << "the player's window is the control's";
+        EXPECT_EQ(form->ShockwaveFlash1->handle(), kPlayerWindow)
+            << "the player's window is the control's";
         EXPECT_TRUE(form->ShockwaveFlash1->in_place_active());
         EXPECT_EQ(m_player->clip_seen.right, 398) << "clipped to the 398 x 398 client area";
 
         // The three events arrive and change nothing.
         fire_event(m_player->events(), -609, {variant_from_int(4)});
         fire_event(m_player->events(), 1958, {variant_from_int(100)});
-        fire_event(m_player->events(), 150, {variant_from_string(u"cmd"), variant_from_string(u"args")});
+        fire_event(m_player->events(), 150,
+                   {variant_from_string(u"cmd"), variant_from_string(u"args")});
 
         auto ambient = ComPtr<IOleClientSite>::retain(m_player->site()).as<IDispatch>();
         ASSERT_TRUE(ambient);
         VARIANT user_mode;
-        EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, 0, DISPATCH_PROPERTYGET, nullptr, &user_mode), S_OK);
+        EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, 0, DISPATCH_PROPERTYGET,
+                                  nullptr, &user_mode),
+                  S_OK);
         EXPECT_EQ(user_mode, variant_from_bool(true)) << "user mode, not design mode";
         m_host.log.push_back("closed by the user");
     };
@@ -127,8 +134,8 @@ TEST_F(VclApplication, StartsUpRunsAndShutsDownInOrder) {
     const std::vector<std::string> expected = {
         "SetClientSite",
         "GetExtent",
-        "SetExtent 10583x0",  // Width 400 offered first ...
-        "SetExtent 10583x10583",  // ... then Height 400
+        "SetExtent 10583x0",     // Width 400 offered first ...
+        "SetExtent 10583x10583", // ... then Height 400
         "create form window",
         "Load",
         "FindConnectionPoint events",
@@ -140,7 +147,7 @@ TEST_F(VclApplication, StartsUpRunsAndShutsDownInOrder) {
         "message loop",
         "closed by the user",
         "Close 1",
-        "SetClientSite(null), sinks 0",  // both sinks disconnected before the site goes back
+        "SetClientSite(null), sinks 0", // both sinks disconnected before the site goes back
         "player destroyed",
         "destroy 10",
     };
@@ -180,10 +187,11 @@ TEST_F(VclApplication, ErrorsBeforeTheLoopShowTheErrorBoxAndEndWithCodeOne) {
          "does not offer IPersistStreamInit"},
         {"load fails", [](VclApplication& t) { t.register_player({.fail_load = true}); },
          "cannot load its stored state"},
-        {"in-place activation fails", [](VclApplication& t) { t.register_player({.fail_verb = true}); },
+        {"in-place activation fails",
+         [](VclApplication& t) { t.register_player({.fail_verb = true}); },
          "cannot be activated in place"},
-        {"active player has no window", [](VclApplication& t) { t.register_player({.no_window = true}); },
-         "has no window"},
+        {"active player has no window",
+         [](VclApplication& t) { t.register_player({.no_window = true}); }, "has no window"},
         {"no window description", [](VclApplication& t) { t.m_has_resource = false; },
          "Resource TFORM1 not found"},
         {"damaged description",
@@ -192,14 +200,16 @@ TEST_F(VclApplication, ErrorsBeforeTheLoopShowTheErrorBoxAndEndWithCodeOne) {
         {"unknown class",
          [&](VclApplication& t) {
              t.register_player();
-             t.m_description = description_with([](vcl::Component& f) { f.children[0].class_name = "TFoo"; });
+             t.m_description =
+                 description_with([](vcl::Component& f) { f.children[0].class_name = "TFoo"; });
          },
          "Class TFoo not found"},
         {"unknown property",
          [&](VclApplication& t) {
              t.register_player();
-             t.m_description = description_with(
-                 [](vcl::Component& f) { f.properties.push_back({"Bogus", vcl::Value::integer_value(1)}); });
+             t.m_description = description_with([](vcl::Component& f) {
+                 f.properties.push_back({"Bogus", vcl::Value::integer_value(1)});
+             });
          },
          "Error reading Form1.Bogus: Property Bogus does not exist"},
     };
@@ -214,9 +224,11 @@ TEST_F(VclApplication, ErrorsBeforeTheLoopShowTheErrorBoxAndEndWithCodeOne) {
             EXPECT_EQ(run_program(app), 1) << c.name;
         }
         ASSERT_EQ(m_host.errors.size(), 1u) << c.name;
-        EXPECT_NE(m_host.errors[0].find(c.message), std::string::npos) << c.name << ": " << m_host.errors[0];
+        EXPECT_NE(m_host.errors[0].find(c.message), std::string::npos)
+            << c.name << ": " << m_host.errors[0];
         EXPECT_FALSE(looped()) << c.name << ": the movie never plays";
-        EXPECT_EQ(m_check.leaked(), m_registration ? 1 : 0) << c.name << ": only a registered factory is left";
+        EXPECT_EQ(m_check.leaked(), m_registration ? 1 : 0)
+            << c.name << ": only a registered factory is left";
     }
     m_registration.reset();
     EXPECT_EQ(m_check.leaked(), 0);
@@ -234,31 +246,36 @@ TEST_F(VclApplication, AFailedCopyOfTheStoredStateStartsThePlayerEmpty) {
 }
 
 TEST_F(VclApplication, ASizeThePlayerRefusesIsNotTaken) {
-    register_player({.refuse_extent = true}, SIZEL{2540, 2540});  // one inch: 96 px
+    register_player({.refuse_extent = true}, SIZEL{2540, 2540}); // one inch: 96 px
     vcl::TApplication app(m_host, resources());
     TTestForm1* form = nullptr;
-    m_host.during_loop = [&] { EXPECT_EQ(form->ShockwaveFlash1->bounds(), (vcl::Bounds{0, 0, 96, 96})); };
+    m_host.during_loop = [&] {
+        EXPECT_EQ(form->ShockwaveFlash1->bounds(), (vcl::Bounds{0, 0, 96, 96}));
+    };
     EXPECT_EQ(run_program(app, &form), 0);
-    EXPECT_NE(std::find(m_host.log.begin(), m_host.log.end(), "SetExtent 10583x2540"), m_host.log.end())
+    EXPECT_NE(std::find(m_host.log.begin(), m_host.log.end(), "SetExtent 10583x2540"),
+              m_host.log.end())
         << "the stored width was offered";
 }
 
 TEST_F(VclApplication, AnotherResolutionScalesByTheFontsLineHeight) {
     m_host.ppi = 120;
-    m_host.line_height = 16;  // the stored 13 px line at 120 ppi
+    m_host.line_height = 16; // the stored 13 px line at 120 ppi
     register_player();
     vcl::TApplication app(m_host, resources());
     TTestForm1* form = nullptr;
     m_host.during_loop = [&] {
-        EXPECT_EQ(form->ShockwaveFlash1->bounds(), (vcl::Bounds{0, 0, 492, 492}));  // 400 * 16 / 13
+        EXPECT_EQ(form->ShockwaveFlash1->bounds(), (vcl::Bounds{0, 0, 492, 492})); // 400 * 16 / 13
     };
     EXPECT_EQ(run_program(app, &form), 0);
     ASSERT_EQ(m_host.created.size(), 1u);
-    EXPECT_EQ(m_host.created[0].client_width, 490);  // 398 * 16 / 13, rounded
+    EXPECT_EQ(m_host.created[0].client_width, 490); // 398 * 16 / 13, rounded
     EXPECT_EQ(m_host.created[0].left, 192) << "the screen position is not scaled";
     // 492 px at 120 ppi, offered to the player before it was taken.
-    EXPECT_NE(std::find(m_host.log.begin(), m_host.log.end(), "SetExtent 10414x10414"), m_host.log.end());
-    EXPECT_NE(std::find(m_host.log.begin(), m_host.log.end(), "DoVerb -5 in 10 at 0,0,492,492"), m_host.log.end());
+    EXPECT_NE(std::find(m_host.log.begin(), m_host.log.end(), "SetExtent 10414x10414"),
+              m_host.log.end());
+    EXPECT_NE(std::find(m_host.log.begin(), m_host.log.end(), "DoVerb -5 in 10 at 0,0,492,492"),
+              m_host.log.end());
 }
 
 } // namespace

@@ -42,21 +42,13 @@ Component small_object() {
 
 // Worked out by hand from the stream layout.
 const Bytes kSmallObjectBytes = bytes_of({
-    'T', 'P', 'F', '0',
-    2, 'T', 'A', 1, 'B',
-    1, 'X', 2, 5,
-    1, 'Y', 3, 0x90, 0x01,
-    1, 'Z', 4, 0x70, 0x11, 0x01, 0x00,
-    1, 'N', 2, 0xFF,
-    1, 'S', 6, 2, 'h', 'i',
-    1, 'I', 7, 2, 'c', 'l',
-    1, 'F', 8,
-    1, 'T', 9,
-    1, 'E', 11, 1, 'a', 1, 'b', 0,
-    1, 'D', 10, 3, 0, 0, 0, 1, 2, 3,
-    0,                      // end of B's properties
-    2, 'T', 'C', 0, 0, 0,   // child: class, empty name, no properties, no children
-    0,                      // end of B's children
+    'T',  'P', 'F', '0', 2,    'T',  'A',  1,    'B', 1,   'X', 2,    5, 1,   'Y', 3,  0x90,
+    0x01, 1,   'Z', 4,   0x70, 0x11, 0x01, 0x00, 1,   'N', 2,   0xFF, 1, 'S', 6,   2,  'h',
+    'i',  1,   'I', 7,   2,    'c',  'l',  1,    'F', 8,   1,   'T',  9, 1,   'E', 11, 1,
+    'a',  1,   'b', 0,   1,    'D',  10,   3,    0,   0,   0,   1,    2, 3,
+    0,                            // end of B's properties
+    2,    'T', 'C', 0,   0,    0, // child: class, empty name, no properties, no children
+    0,                            // end of B's children
 });
 
 TEST(VclComponentStream, SmallObjectMatchesHandCheckedBytes) {
@@ -71,9 +63,15 @@ TEST(VclComponentStream, SmallObjectMatchesHandCheckedBytes) {
 
 TEST(VclComponentStream, IntegersTakeTheSmallestTypeThatHoldsThem) {
     const std::pair<int64_t, ValueType> cases[] = {
-        {0, ValueType::Int8},           {127, ValueType::Int8},          {-128, ValueType::Int8},
-        {128, ValueType::Int16},        {-129, ValueType::Int16},        {32767, ValueType::Int16},
-        {-32768, ValueType::Int16},     {32768, ValueType::Int32},       {-32769, ValueType::Int32},
+        {0, ValueType::Int8},
+        {127, ValueType::Int8},
+        {-128, ValueType::Int8},
+        {128, ValueType::Int16},
+        {-129, ValueType::Int16},
+        {32767, ValueType::Int16},
+        {-32768, ValueType::Int16},
+        {32768, ValueType::Int32},
+        {-32769, ValueType::Int32},
         {std::numeric_limits<int32_t>::max(), ValueType::Int32},
         {std::numeric_limits<int32_t>::min(), ValueType::Int32},
         {int64_t{1} << 40, ValueType::Int64},
@@ -139,7 +137,7 @@ TEST(VclComponentStream, EveryValueKindRoundTrips) {
 Bytes nested_objects(std::size_t depth) {
     Bytes out = bytes_of({'T', 'P', 'F', '0'});
     for (std::size_t i = 0; i < depth; ++i)
-        out.insert(out.end(), {2, 'T', 'X', 0, 0});  // class, empty name, no properties
+        out.insert(out.end(), {2, 'T', 'X', 0, 0}); // class, empty name, no properties
     for (std::size_t i = 0; i < depth; ++i)
         out.push_back(0);
     return out;
@@ -174,36 +172,54 @@ TEST(VclComponentStream, DamagedStreamsAreRefusedWithReasonAndOffset) {
     const Damage cases[] = {
         {"empty", [] { return Bytes{}; }, "signature", 0},
         {"bad signature", [] { return damaged([](Bytes& b) { b[3] = '1'; }); }, "TPF0", 0},
-        {"class name cut short", [] { return bytes_of({'T', 'P', 'F', '0', 6, 'T', 'F'}); },
+        {"class name cut short",
+         [] {
+             return bytes_of({'T', 'P', 'F', '0', 6, 'T', 'F'});
+         },
          "class name runs past the end", 5},
-        {"empty class name", [] { return bytes_of({'T', 'P', 'F', '0', 0, 0, 0, 0}); },
+        {"empty class name",
+         [] {
+             return bytes_of({'T', 'P', 'F', '0', 0, 0, 0, 0});
+         },
          "empty class name", 4},
-        {"property name cut short", [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.begin() + 10); },
+        {"property name cut short",
+         [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.begin() + 10); },
          "property name", 10},
-        {"Int16 cut short", [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.begin() + 17); },
+        {"Int16 cut short",
+         [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.begin() + 17); },
          "runs past the end", 16},
         {"unknown value type", [] { return damaged([](Bytes& b) { b[11] = 21; }); },
          "unknown value type 21", 11},
         {"vaNull as a value", [] { return damaged([](Bytes& b) { b[11] = 0; }); }, "vaNull", 11},
-        {"binary length past the end",
-         [] { return damaged([](Bytes& b) { b[59] = 0xFF; }); }, "binary length", 58},
+        {"binary length past the end", [] { return damaged([](Bytes& b) { b[59] = 0xFF; }); },
+         "binary length", 58},
         {"wide string past the end",
-         [] { return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'W', 18, 9, 0, 0, 0, 'a', 0}); },
+         [] {
+             return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'W', 18, 9, 0, 0, 0, 'a', 0});
+         },
          "characters run past the end", 10},
         {"long string past the end",
-         [] { return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'W', 12, 9, 0, 0, 0, 'a'}); },
+         [] {
+             return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'W', 12, 9, 0, 0, 0, 'a'});
+         },
          "length 9 runs past the end", 10},
         {"set without its end",
-         [] { return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'E', 11, 1, 'a'}); },
+         [] {
+             return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'E', 11, 1, 'a'});
+         },
          "set element", 12},
-        {"properties without their end", [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.begin() + 65); },
+        {"properties without their end",
+         [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.begin() + 65); },
          "property list", 65},
-        {"children without their end", [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.end() - 1); },
+        {"children without their end",
+         [] { return Bytes(kSmallObjectBytes.begin(), kSmallObjectBytes.end() - 1); },
          "child objects", kSmallObjectBytes.size() - 1},
         {"bytes after the root", [] { return damaged([](Bytes& b) { b.push_back(0); }); },
          "after the root", kSmallObjectBytes.size()},
         {"collection item without vaList",
-         [] { return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'C', 14, 2, 5, 7, 0, 0, 0, 0}); },
+         [] {
+             return bytes_of({'T', 'P', 'F', '0', 1, 'T', 0, 1, 'C', 14, 2, 5, 7, 0, 0, 0, 0});
+         },
          "vaList", 12},
         {"runaway object nesting", [] { return nested_objects(vcl::kMaxNesting + 1); },
          "nested deeper", 4 + 5 * vcl::kMaxNesting},

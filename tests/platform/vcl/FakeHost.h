@@ -25,7 +25,7 @@ constexpr HWND kFormWindow{10};
 constexpr HWND kPlayerWindow{77};
 
 class FakeHost final : public vcl::WindowHost {
-public:
+  public:
     int pixels_per_inch() const override { return ppi; }
     int text_height(const vcl::TFont&) const override { return line_height; }
     base::Result<HWND> create_form_window(const vcl::FormWindow& window) override {
@@ -37,9 +37,13 @@ public:
         log.push_back("show " + std::to_string(static_cast<uint32_t>(window)));
         return {};
     }
-    void destroy_window(HWND window) override { log.push_back("destroy " + std::to_string(static_cast<uint32_t>(window))); }
+    void destroy_window(HWND window) override {
+        log.push_back("destroy " + std::to_string(static_cast<uint32_t>(window)));
+    }
     void set_window_bounds(HWND, vcl::Bounds) override {}
-    void set_focus(HWND window) override { log.push_back("focus " + std::to_string(static_cast<uint32_t>(window))); }
+    void set_focus(HWND window) override {
+        log.push_back("focus " + std::to_string(static_cast<uint32_t>(window)));
+    }
     int run_message_loop() override {
         log.push_back("message loop");
         if (during_loop)
@@ -64,9 +68,9 @@ struct PlayerFaults {
     bool no_window = false;
 };
 
-class FakePlayer final
-    : public ComObject<IOleObject, IPersistStreamInit, IOleInPlaceObject, IConnectionPointContainer> {
-public:
+class FakePlayer final : public ComObject<IOleObject, IPersistStreamInit, IOleInPlaceObject,
+                                          IConnectionPointContainer> {
+  public:
     explicit FakePlayer(std::vector<std::string>& log, PlayerFaults faults = {})
         : m_log(log), m_faults(faults),
           m_events(make<ConnectionPoint<IDispatch>>(kPlayerEvents, this)),
@@ -80,7 +84,8 @@ public:
     HRESULT SetClientSite(IOleClientSite* site) override {
         m_log.push_back(site ? "SetClientSite"
                              : "SetClientSite(null), sinks " +
-                                   std::to_string(m_events->connection_count() + m_changes->connection_count()));
+                                   std::to_string(m_events->connection_count() +
+                                                  m_changes->connection_count()));
         m_site = ComPtr<IOleClientSite>::retain(site);
         return S_OK;
     }
@@ -92,9 +97,11 @@ public:
         m_log.push_back("Close " + std::to_string(option));
         return S_OK;
     }
-    HRESULT DoVerb(LONG verb, const MSG*, IOleClientSite*, LONG, HWND parent, const RECT* r) override {
-        m_log.push_back("DoVerb " + std::to_string(verb) + " in " + std::to_string(static_cast<uint32_t>(parent)) +
-                        " at " + std::to_string(r->left) + "," + std::to_string(r->top) + "," +
+    HRESULT DoVerb(LONG verb, const MSG*, IOleClientSite*, LONG, HWND parent,
+                   const RECT* r) override {
+        m_log.push_back("DoVerb " + std::to_string(verb) + " in " +
+                        std::to_string(static_cast<uint32_t>(parent)) + " at " +
+                        std::to_string(r->left) + "," + std::to_string(r->top) + "," +
                         std::to_string(r->right) + "," + std::to_string(r->bottom));
         if (m_faults.fail_verb)
             return E_FAIL;
@@ -157,7 +164,8 @@ public:
         else if (iid == IPropertyNotifySink::kIid)
             *point = ComPtr<IConnectionPoint>(m_changes).detach();
         if (*point != nullptr)
-            m_log.push_back(iid == kPlayerEvents ? "FindConnectionPoint events" : "FindConnectionPoint changes");
+            m_log.push_back(iid == kPlayerEvents ? "FindConnectionPoint events"
+                                                 : "FindConnectionPoint changes");
         return *point != nullptr ? S_OK : CONNECT_E_NOCONNECTION;
     }
 
@@ -169,7 +177,7 @@ public:
     std::vector<uint8_t> loaded;
     RECT clip_seen;
 
-private:
+  private:
     std::vector<std::string>& m_log;
     PlayerFaults m_faults;
     ComPtr<ConnectionPoint<IDispatch>> m_events;
@@ -179,14 +187,16 @@ private:
 
 // A control without IPersistStreamInit.
 class PlayerWithoutPersistence final : public ComObject<IOleObject> {
-public:
+  public:
     HRESULT SetClientSite(IOleClientSite*) override { return S_OK; }
     HRESULT GetClientSite(IOleClientSite** site) override {
         *site = nullptr;
         return E_FAIL;
     }
     HRESULT Close(DWORD) override { return S_OK; }
-    HRESULT DoVerb(LONG, const MSG*, IOleClientSite*, LONG, HWND, const RECT*) override { return S_OK; }
+    HRESULT DoVerb(LONG, const MSG*, IOleClientSite*, LONG, HWND, const RECT*) override {
+        return S_OK;
+    }
     HRESULT SetExtent(DWORD, const SIZEL*) override { return S_OK; }
     HRESULT GetExtent(DWORD, SIZEL*) override { return E_FAIL; }
 };

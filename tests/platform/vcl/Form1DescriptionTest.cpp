@@ -1,5 +1,5 @@
-#include "platform/vcl/ComponentStream.h"
 #include "platform/vcl/Form1Description.h"
+#include "platform/vcl/ComponentStream.h"
 
 #include <gtest/gtest.h>
 
@@ -92,12 +92,14 @@ TEST(VclForm1, ControlDataIsFramedAsABinaryBlockAtTheEnd) {
     const auto stream = vcl::write_form1_description(control_data);
     // ... "ControlData" vaBinary UI32 length, the bytes, then the ends of the
     // player's properties, its children and Form1's children.
-    const std::string tail = "\x0B" "ControlData\x0A";
+    const std::string tail = "\x0B"
+                             "ControlData\x0A";
     std::size_t const at = stream.size() - 3 - control_data.size() - 4 - tail.size();
     EXPECT_EQ(std::string(stream.begin() + at, stream.begin() + at + tail.size()), tail);
     EXPECT_EQ(stream[at + tail.size()], 300 & 0xFF);
     EXPECT_EQ(stream[at + tail.size() + 1], 300 >> 8);
-    EXPECT_EQ(std::vector<uint8_t>(stream.end() - 3, stream.end()), (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(stream.end() - 3, stream.end()),
+              (std::vector<uint8_t>{0, 0, 0}));
 }
 
 TEST(VclForm1, EveryTruncationIsRefused) {

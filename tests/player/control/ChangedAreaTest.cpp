@@ -27,11 +27,17 @@ TEST(ChangedArea, RedrawsTheBoxesOfWhatChangedAppearedOrWentAway) {
     const Case cases[] = {
         {"nothing changed", {{1, kA}, {2, kB}}, {{1, kA}, {2, kB}}, {}},
         {"nothing at all", {}, {}, {}},
-        {"one item moved: where it was and where it is", {{1, kA}, {2, kB}}, {{1, kA}, {3, kC}}, {kC, kB}},
+        {"one item moved: where it was and where it is",
+         {{1, kA}, {2, kB}},
+         {{1, kA}, {3, kC}},
+         {kC, kB}},
         {"an item appeared", {{1, kA}}, {{1, kA}, {2, kB}}, {kB}},
         {"an item went away", {{1, kA}, {2, kB}}, {{2, kB}}, {kA}},
         {"overlapping boxes become one", {{1, kA}}, {{2, kD}}, {kA.united(kD)}},
-        {"an item put below another: only it", {{1, kA}, {2, kB}, {3, kC}}, {{2, kB}, {3, kC}, {1, kA}}, {kA}},
+        {"an item put below another: only it",
+         {{1, kA}, {2, kB}, {3, kC}},
+         {{2, kB}, {3, kC}, {1, kA}},
+         {kA}},
         {"the same look twice, one gone", {{7, kA}, {7, kA}}, {{7, kA}}, {kA}},
     };
     for (const Case& c : cases)

@@ -25,7 +25,8 @@ Bytes make_movie(std::size_t size) {
 }
 
 uint32_t u32_at(const Bytes& bytes, std::size_t offset) {
-    return static_cast<uint32_t>(bytes.at(offset)) | static_cast<uint32_t>(bytes.at(offset + 1)) << 8 |
+    return static_cast<uint32_t>(bytes.at(offset)) |
+           static_cast<uint32_t>(bytes.at(offset + 1)) << 8 |
            static_cast<uint32_t>(bytes.at(offset + 2)) << 16 |
            static_cast<uint32_t>(bytes.at(offset + 3)) << 24;
 }
@@ -40,7 +41,7 @@ void put_u32(Bytes& bytes, std::size_t offset, uint32_t v) {
 }
 
 constexpr std::size_t kMovieSize = 100;
-constexpr std::size_t kBlock = 8 + kMovieSize;  // record offset of the property block
+constexpr std::size_t kBlock = 8 + kMovieSize; // record offset of the property block
 
 TEST(StateRecord, TheThreeLengthsAgreeWithTheBytesWritten) {
     for (std::size_t size : {std::size_t{8}, kMovieSize, std::size_t{23198}}) {
@@ -55,8 +56,8 @@ TEST(StateRecord, TheThreeLengthsAgreeWithTheBytesWritten) {
 struct StoredValue {
     std::size_t block_offset;
     uint16_t type;
-    std::u16string text;  // strings
-    uint16_t flag = 0;    // booleans
+    std::u16string text; // strings
+    uint16_t flag = 0;   // booleans
 };
 
 TEST(StateRecord, PropertyBlockHoldsEveryValueAtItsOffset) {
@@ -68,10 +69,10 @@ TEST(StateRecord, PropertyBlockHoldsEveryValueAtItsOffset) {
 
     const std::u16string path = u"E:\\Vuzu\\games&programs\\1.swf";
     const StoredValue values[] = {
-        {12, 8, u""},       {20, 8, path},         {84, 8, path},       {148, 8, u"Window"},
-        {168, 11, u"", 0xFFFF}, {172, 11, u"", 0xFFFF}, {176, 8, u"High"}, {192, 8, u""},
-        {200, 11, u"", 0},  {204, 8, u""},          {212, 8, u"always"}, {232, 8, u"ShowAll"},
-        {254, 11, u"", 0},  {258, 11, u"", 0xFFFF}, {262, 8, u""},       {270, 8, u""},
+        {12, 8, u""},           {20, 8, path},          {84, 8, path},       {148, 8, u"Window"},
+        {168, 11, u"", 0xFFFF}, {172, 11, u"", 0xFFFF}, {176, 8, u"High"},   {192, 8, u""},
+        {200, 11, u"", 0},      {204, 8, u""},          {212, 8, u"always"}, {232, 8, u"ShowAll"},
+        {254, 11, u"", 0},      {258, 11, u"", 0xFFFF}, {262, 8, u""},       {270, 8, u""},
     };
     for (std::size_t i = 0; i < std::size(values); ++i) {
         const StoredValue& v = values[i];
@@ -89,14 +90,15 @@ TEST(StateRecord, PropertyBlockHoldsEveryValueAtItsOffset) {
         EXPECT_EQ(stored, v.text) << "value " << i;
         EXPECT_EQ(u16_at(record, at + 6 + length - 2), 0) << "value " << i << " terminator";
         std::size_t const next = i + 1 < std::size(values) ? values[i + 1].block_offset : 278;
-        EXPECT_EQ(v.block_offset + 6 + length, next) << "value " << i << " ends where the next starts";
+        EXPECT_EQ(v.block_offset + 6 + length, next)
+            << "value " << i << " ends where the next starts";
     }
 }
 
 TEST(StateRecord, ReadsBackMovieAndSettingsIncludingNonAsciiText) {
     Bytes movie = make_movie(kMovieSize);
     state::PlayerSettings settings;
-    settings.movie = u"E:\\Вузу\\игры\\1.swf";  // Cyrillic letters are single UTF-16 units
+    settings.movie = u"E:\\Вузу\\игры\\1.swf"; // Cyrillic letters are single UTF-16 units
     settings.playing = false;
     settings.menu = true;
     settings.flash_vars = u"a=1&b=2";
@@ -120,7 +122,7 @@ TEST(StateRecord, ReadsBackMovieAndSettingsIncludingNonAsciiText) {
 struct Damage {
     const char* name;
     std::function<void(Bytes&)> apply;
-    const char* reason;  // a piece of the expected reason
+    const char* reason; // a piece of the expected reason
     std::size_t offset;
 };
 
@@ -128,11 +130,13 @@ TEST(StateRecord, DamagedRecordsAreRefusedWithReasonAndOffset) {
     const Damage cases[] = {
         {"bad magic", [](Bytes& r) { r[1] = 'X'; }, "dOdU", 0},
         {"empty input", [](Bytes& r) { r.clear(); }, "runs past the end", 0},
-        {"movie length past the end", [](Bytes& r) { put_u32(r, 4, 0x7FFFFFFF); }, "movie length", 4},
+        {"movie length past the end", [](Bytes& r) { put_u32(r, 4, 0x7FFFFFFF); }, "movie length",
+         4},
         {"compressed movie", [](Bytes& r) { r[8] = 'C'; }, "compressed", 8},
         {"not a movie", [](Bytes& r) { r[9] = 'X'; }, "signature", 8},
         {"wrong version", [](Bytes& r) { r[11] = 7; }, "version 7", 11},
-        {"file length disagrees", [](Bytes& r) { put_u32(r, 12, kMovieSize + 1); }, "disagrees", 12},
+        {"file length disagrees", [](Bytes& r) { put_u32(r, 12, kMovieSize + 1); }, "disagrees",
+         12},
         {"unknown type code", [](Bytes& r) { r[kBlock + 12] = 3; }, "unknown value type code 3",
          kBlock + 12},
         {"odd string length", [](Bytes& r) { put_u32(r, kBlock + 14, 3); }, "odd string length",
@@ -161,8 +165,10 @@ TEST(StateRecord, DamagedRecordsAreRefusedWithReasonAndOffset) {
         {"no property block", [](Bytes& r) { r.resize(kBlock); }, "leading value", kBlock},
         {"trailing bytes", [](Bytes& r) { r.push_back(0); }, "1 trailing bytes", kBlock + 278},
         {"seventeenth value",
-         [](Bytes& r) { r.insert(r.end(), {11, 0, 0xFF, 0xFF}); }, "more than 16 values",
-         kBlock + 278},
+         [](Bytes& r) {
+             r.insert(r.end(), {11, 0, 0xFF, 0xFF});
+         },
+         "more than 16 values", kBlock + 278},
     };
     const Bytes good = state::write_record(make_movie(kMovieSize));
     ASSERT_FALSE(state::read_record(good).is_error());
