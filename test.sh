@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds davizo (installing what it needs) and runs every test: the format
-# check of the C++ sources, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz
-# target for a short time on its corpus, then the suite of the normal build.
+# check of the C++ sources, the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target for a short time on its
+# corpus, then the suite of the normal build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh"
