@@ -26,19 +26,6 @@ struct Prepared {
     std::vector<render::DrawItem> items; // matrices for a 400 x 400 view
 };
 
-render::Matrix to_render(const stage::Matrix& m) {
-    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
-}
-
-render::ColorTransform to_render(const stage::ColorTransform& c) {
-    render::ColorTransform out;
-    for (int i = 0; i < 4; ++i) {
-        out.mult[static_cast<std::size_t>(i)] = c.mult[i];
-        out.add[static_cast<std::size_t>(i)] = c.add[i];
-    }
-    return out;
-}
-
 // Morph shapes are decoded at their ratio once, into `morphs`, so that
 // both sides draw the same geometry.
 Prepared prepare(const bench::Scene& scene, const control::MovieGlyphs& glyphs,
@@ -46,8 +33,8 @@ Prepared prepare(const bench::Scene& scene, const control::MovieGlyphs& glyphs,
     Prepared out{scene.name, {}};
     for (stage::DrawItem const& from : scene.items) {
         render::DrawItem item;
-        item.matrix = to_render(from.matrix);
-        item.color = to_render(from.color);
+        item.matrix = from.matrix;
+        item.color = from.color;
         movie::Character const& character = *from.character;
         if (from.kind == stage::DrawKind::Shape && character.geometry) {
             item.geometry = &*character.geometry;

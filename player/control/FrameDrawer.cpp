@@ -14,19 +14,6 @@ namespace control {
 
 namespace {
 
-render::Matrix to_render(const stage::Matrix& m) {
-    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
-}
-
-render::ColorTransform to_render(const stage::ColorTransform& c) {
-    render::ColorTransform out;
-    for (int i = 0; i < 4; ++i) {
-        out.mult[static_cast<std::size_t>(i)] = c.mult[i];
-        out.add[static_cast<std::size_t>(i)] = c.add[i];
-    }
-    return out;
-}
-
 // FNV-1a over everything that decides the picture.
 class Fingerprint {
   public:
@@ -138,8 +125,8 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     shown.reserve(walked.size());
     for (const stage::DrawItem& from : walked) {
         render::DrawItem item;
-        item.matrix = view * to_render(from.matrix);
-        item.color = to_render(from.color);
+        item.matrix = view * from.matrix;
+        item.color = from.color;
         const movie::Character& character = *from.character;
         switch (from.kind) {
         case stage::DrawKind::Shape:

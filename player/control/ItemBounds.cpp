@@ -1,7 +1,6 @@
 #include "player/control/ItemBounds.h"
 
 #include "player/movie/TextLine.h"
-#include "swf/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +10,7 @@ namespace control {
 namespace {
 
 movie::Bounds united(const std::optional<movie::Bounds>& a, const movie::Bounds& b) {
-    if (!a)
-        return b;
-    return {std::min(a->xmin, b.xmin), std::min(a->ymin, b.ymin), std::max(a->xmax, b.xmax),
-            std::max(a->ymax, b.ymax)};
+    return a ? a->united(b) : b;
 }
 
 std::optional<movie::Bounds> nonempty(const movie::Bounds& bounds) {
@@ -63,7 +59,7 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
         if (character.text == nullptr)
             return {};
         std::optional<movie::Bounds> out;
-        render::Matrix const placed = render::from_swf(character.text->matrix);
+        movie::Matrix const placed = movie::from_swf(character.text->matrix);
         movie::walk_text_line(*character.text, [&](const movie::PlacedGlyph& g) {
             const movie::ShapeGeometry* glyph = m_glyphs.glyph(g.font_id, g.index);
             if (glyph == nullptr)
@@ -72,8 +68,7 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
             if (outline.empty())
                 return;
             out = united(out,
-                         render::transformed(
-                             outline, placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y}));
+                         (placed * movie::Matrix{g.scale, 0, 0, g.scale, g.x, g.y}).apply(outline));
         });
         return {out, std::nullopt};
     }
@@ -81,22 +76,19 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
         if (character.edit_text == nullptr)
             return {};
         // Its text is clipped to its box; the border and caret sit on it.
-        const swf::Rect& box = character.edit_text->bounds;
-        return {nonempty({swf::twips_to_px(box.xmin), swf::twips_to_px(box.ymin),
-                          swf::twips_to_px(box.xmax), swf::twips_to_px(box.ymax)}),
-                std::nullopt};
+        return {nonempty(movie::from_swf(character.edit_text->bounds)), std::nullopt};
     }
     }
     return {};
 }
 
-render::PixelBox device_box(const movie::Bounds& bounds, const render::Matrix& matrix,
+render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
                             render::PixelBox picture) {
     // Anti-aliasing reaches into the next pixel, a line drawn thinner than
     // a pixel is widened to one, a field's one-pixel border is snapped to
     // pixel centres: two pixels more on each side hold all of it.
     constexpr double kReach = 2;
-    movie::Bounds const box = render::transformed(bounds, matrix);
+    movie::Bounds const box = matrix.apply(bounds);
     // Far beyond the picture, or NaN from a damaged matrix: every
     // comparison below fails for NaN, so it counts as the whole picture.
     constexpr double kFar = 1e9;

@@ -128,11 +128,6 @@ void PathWalker::walk(const std::vector<swf::ShapeRecord>& records,
         layers.emplace_back();
 }
 
-Bounds to_bounds(const swf::Rect& rect) {
-    return {swf::twips_to_px(rect.xmin), swf::twips_to_px(rect.ymin), swf::twips_to_px(rect.xmax),
-            swf::twips_to_px(rect.ymax)};
-}
-
 double mix(double start, double end, double t) {
     return start + (end - start) * t;
 }
@@ -184,7 +179,7 @@ ShapeGeometry decode_shape(const swf::DefineShape& shape) {
     ShapeGeometry geometry;
     PathWalker walker(geometry, 1.0 / swf::kTwipsPerPixel);
     walker.walk(shape.shape.records, &shape.shape.styles);
-    geometry.bounds = to_bounds(shape.bounds);
+    geometry.bounds = from_swf(shape.bounds);
     return geometry;
 }
 
@@ -246,8 +241,8 @@ ShapeGeometry decode_morph(const swf::DefineMorphShape& morph, uint16_t ratio) {
         layer.edges.push_back(edge);
     }
 
-    Bounds const start_bounds = to_bounds(morph.start_bounds);
-    Bounds const end_bounds = to_bounds(morph.end_bounds);
+    Bounds const start_bounds = from_swf(morph.start_bounds);
+    Bounds const end_bounds = from_swf(morph.end_bounds);
     geometry.bounds = {
         mix(start_bounds.xmin, end_bounds.xmin, t), mix(start_bounds.ymin, end_bounds.ymin, t),
         mix(start_bounds.xmax, end_bounds.xmax, t), mix(start_bounds.ymax, end_bounds.ymax, t)};

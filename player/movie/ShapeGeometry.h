@@ -6,6 +6,7 @@
 // none. A shape with new style sets inside its path becomes several layers,
 // drawn in order, each covering the ones before.
 
+#include "player/movie/Geometry.h"
 #include "swf/Geometry.h"
 #include "swf/Shape.h"
 #include "swf/Tags.h"
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace movie {
-
-struct Point {
-    double x = 0;
-    double y = 0;
-    bool operator==(const Point&) const = default;
-};
-
-struct Bounds {
-    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    bool empty() const { return xmax <= xmin || ymax <= ymin; }
-};
 
 struct Edge {
     Point from;

@@ -10,7 +10,7 @@ namespace render {
 
 bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bitmap& target,
                     double margin) {
-    movie::Bounds const box = transformed(bounds, matrix);
+    movie::Bounds const box = matrix.apply(bounds);
     // NaN from a damaged matrix fails every comparison: treat it as outside.
     bool const inside = box.xmax >= -margin && box.ymax >= -margin &&
                         box.xmin <= target.width() + margin && box.ymin <= target.height() + margin;

@@ -2,7 +2,6 @@
 
 #include "player/movie/TextLine.h"
 #include "player/render/DrawShape.h"
-#include "swf/Units.h"
 
 #include <array>
 
@@ -14,12 +13,8 @@ void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, co
     if (color.hides_everything() || target.empty())
         return;
     Matrix const placed = matrix * from_swf(text.matrix);
-    if (outside_target(
-            movie::Bounds{swf::twips_to_px(text.bounds.xmin), swf::twips_to_px(text.bounds.ymin),
-                          swf::twips_to_px(text.bounds.xmax), swf::twips_to_px(text.bounds.ymax)},
-            placed, target, 1.0)) {
+    if (outside_target(from_swf(text.bounds), placed, target, 1.0))
         return;
-    }
     // All glyphs of a record share one colour: one rasterizer pass each.
     rasterizer.begin(target.width(), target.height());
     movie::walk_text_line(

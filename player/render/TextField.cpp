@@ -13,29 +13,19 @@ namespace render {
 
 namespace {
 
-struct Box {
-    double xmin, ymin, xmax, ymax;
-};
-
-Box box_of(const swf::DefineEditText& field) {
-    return {swf::twips_to_px(field.bounds.xmin), swf::twips_to_px(field.bounds.ymin),
-            swf::twips_to_px(field.bounds.xmax), swf::twips_to_px(field.bounds.ymax)};
-}
-
 double font_height(const swf::DefineEditText& field) {
     return swf::twips_to_px(field.font_height);
 }
 
-void add_rectangle(Rasterizer& rasterizer, const Matrix& m, Box box, uint32_t fill) {
+void add_rectangle(Rasterizer& rasterizer, const Matrix& m, movie::Bounds box, uint32_t fill) {
     Point const corners[4] = {m.apply({box.xmin, box.ymin}), m.apply({box.xmax, box.ymin}),
                               m.apply({box.xmax, box.ymax}), m.apply({box.xmin, box.ymax})};
     rasterizer.add_polygon(corners, fill);
 }
 
 // The device box of the field, for clipping its contents.
-void clip_to(Rasterizer& rasterizer, const Matrix& m, Box box) {
-    movie::Bounds const device =
-        transformed(movie::Bounds{box.xmin, box.ymin, box.xmax, box.ymax}, m);
+void clip_to(Rasterizer& rasterizer, const Matrix& m, movie::Bounds box) {
+    movie::Bounds const device = m.apply(box);
     rasterizer.set_clip(device.xmin, device.ymin, device.xmax, device.ymax);
 }
 
@@ -55,7 +45,7 @@ FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts) {
     if (!field.definition)
         return layout;
     swf::DefineEditText const& definition = *field.definition;
-    Box const box = box_of(definition);
+    movie::Bounds const box = from_swf(definition.bounds);
     double const height = font_height(definition);
     std::u32string const text = decode_utf8(field.text);
     FontFace* face = fonts.face(field.font_name, field.weight);
@@ -106,8 +96,8 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
     if (!field.definition || color.hides_everything() || target.empty())
         return;
     swf::DefineEditText const& definition = *field.definition;
-    Box const box = box_of(definition);
-    if (outside_target({box.xmin, box.ymin, box.xmax, box.ymax}, matrix, target, 1.0))
+    movie::Bounds const box = from_swf(definition.bounds);
+    if (outside_target(box, matrix, target, 1.0))
         return;
 
     Paint const black = paint_of(color.apply({0, 0, 0, 255}));

@@ -7,7 +7,7 @@ namespace stage {
 
 namespace {
 
-Rect lerp(const Rect& a, const Rect& b, double t) {
+Bounds lerp(const Bounds& a, const Bounds& b, double t) {
     return {a.xmin + (b.xmin - a.xmin) * t, a.ymin + (b.ymin - a.ymin) * t,
             a.xmax + (b.xmax - a.xmax) * t, a.ymax + (b.ymax - a.ymax) * t};
 }
@@ -28,7 +28,7 @@ ColorTransform Stage::full_color(const Instance& instance) const {
     return c;
 }
 
-std::optional<Rect> Stage::local_bounds(const Instance& i) const {
+std::optional<Bounds> Stage::local_bounds(const Instance& i) const {
     switch (i.kind) {
     case InstanceKind::Shape:
         return from_swf(i.character->shape->bounds);
@@ -41,12 +41,12 @@ std::optional<Rect> Stage::local_bounds(const Instance& i) const {
         return from_swf(i.character->edit_text->bounds);
     case InstanceKind::Button:
     case InstanceKind::Clip: {
-        std::optional<Rect> out;
+        std::optional<Bounds> out;
         for (const auto& [key, child] : i.children) {
             auto inner = local_bounds(*child);
             if (!inner)
                 continue;
-            Rect r = child->matrix.apply(*inner);
+            Bounds r = child->matrix.apply(*inner);
             out = out ? out->united(r) : r;
         }
         return out;
@@ -55,7 +55,7 @@ std::optional<Rect> Stage::local_bounds(const Instance& i) const {
     return std::nullopt;
 }
 
-std::optional<Rect> Stage::stage_bounds(const Instance& instance) const {
+std::optional<Bounds> Stage::stage_bounds(const Instance& instance) const {
     auto local = local_bounds(instance);
     if (!local)
         return std::nullopt;

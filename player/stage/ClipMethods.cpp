@@ -126,8 +126,8 @@ base::Status Stage::start_drag(Instance& clip, std::span<const avm::Value> args)
         double right = avm::to_number(args[3]), bottom = avm::to_number(args[4]);
         if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom))
             return base::Error{"startDrag: the constraint rectangle is not four numbers", 0};
-        drag.limits = Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                           std::max(top, bottom)};
+        drag.limits = Bounds{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                             std::max(top, bottom)};
     }
     Point pointer = m_pointer;
     if (auto inverse = full_matrix(*clip.parent).inverse())

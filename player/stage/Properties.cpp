@@ -170,7 +170,7 @@ avm::Value Stage::get_property(avm::ClipRef clip, int index) {
         auto local = local_bounds(*i);
         if (!local)
             return avm::Value(0);
-        Rect r = i->matrix.apply(*local);
+        Bounds r = i->matrix.apply(*local);
         return avm::Value(index == kWidth ? r.xmax - r.xmin : r.ymax - r.ymin);
     }
     case kRotation:

@@ -96,8 +96,8 @@ class Stage final : public avm::ScriptHost {
     ColorTransform full_color(const Instance& instance) const;
     // In the instance's own coordinates / in stage pixels; nullopt when it
     // shows nothing.
-    std::optional<Rect> local_bounds(const Instance& instance) const;
-    std::optional<Rect> stage_bounds(const Instance& instance) const;
+    std::optional<Bounds> local_bounds(const Instance& instance) const;
+    std::optional<Bounds> stage_bounds(const Instance& instance) const;
     // "_root", "_root.cell2".
     std::string dotted_path(const Instance& instance) const;
 
@@ -133,8 +133,8 @@ class Stage final : public avm::ScriptHost {
     struct Drag {
         uint32_t clip = 0;
         bool lock_center = false;
-        std::optional<Rect> limits; // in the parent's coordinates
-        Point offset;               // origin minus pointer, without lock
+        std::optional<Bounds> limits; // in the parent's coordinates
+        Point offset;                 // origin minus pointer, without lock
     };
 
     Instance* lookup(uint32_t id) const;
