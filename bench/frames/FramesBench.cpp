@@ -8,7 +8,7 @@
 #include "CairoFrame.h"
 #include "Scenes.h"
 
-#include "player/control/MovieGlyphs.h"
+#include "player/picture/MovieGlyphs.h"
 #include "player/render/DrawList.h"
 #include "player/render/ShowAll.h"
 
@@ -28,7 +28,7 @@ struct Prepared {
 
 // Morph shapes are decoded at their ratio once, into `morphs`, so that
 // both sides draw the same geometry.
-Prepared prepare(const bench::Scene& scene, const control::MovieGlyphs& glyphs,
+Prepared prepare(const bench::Scene& scene, const picture::MovieGlyphs& glyphs,
                  std::deque<movie::ShapeGeometry>& morphs) {
     Prepared out{scene.name, {}};
     for (stage::DrawItem const& from : scene.items) {
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frames_bench: the movie did not reach every screen\n");
         return 1;
     }
-    control::MovieGlyphs const glyphs(*movie);
+    picture::MovieGlyphs const glyphs(*movie);
     std::deque<movie::ShapeGeometry> morphs;
     std::vector<Prepared> prepared;
     for (auto const& scene : scenes)

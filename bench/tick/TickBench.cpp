@@ -11,7 +11,7 @@
 // --benchmark_repetitions=N for the median.
 
 #include "host/Resources.h"
-#include "player/control/FrameDrawer.h"
+#include "player/picture/FrameDrawer.h"
 #include "tools/davizo-headless/Runner.h"
 
 #include <benchmark/benchmark.h>
@@ -72,7 +72,7 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
         state.SkipWithError("the game did not start");
         return;
     }
-    control::FrameDrawer drawer(*movie);
+    picture::FrameDrawer drawer(*movie);
     Redraws redraws(size);
     int step = 0;
     for (auto _ : state) {
@@ -103,7 +103,7 @@ void screen(benchmark::State& state, std::shared_ptr<const movie::Movie> movie,
         return;
     }
     stage::Stage& stage = runner->stage();
-    control::FrameDrawer drawer(*movie);
+    picture::FrameDrawer drawer(*movie);
     drawer.draw(stage, size, size);
     Redraws redraws(size);
     for (auto _ : state) {

@@ -22,7 +22,7 @@
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyNotifySink.h"
 #include "platform/ui/WindowSystem.h"
-#include "player/control/FrameDrawer.h"
+#include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 #include "player/state/PlayerState.h"
 
@@ -36,6 +36,10 @@ inline constexpr ui::TimerId kFrameTimer = 1;
 
 // A stored state larger than this is refused rather than read to the end.
 inline constexpr std::size_t kMaxStoredState = 64u << 20;
+
+// The picture the player shows is kept and drawn by player/picture.
+using picture::FrameDrawer;
+using picture::Redraw;
 
 class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamInit,
                                            com::IOleInPlaceObject, com::IConnectionPointContainer> {

@@ -24,7 +24,7 @@ Replay::Replay() {
         return;
     }
     std::shared_ptr<const movie::Movie> shared = movie.release_value();
-    m_drawer = std::make_unique<control::FrameDrawer>(*shared);
+    m_drawer = std::make_unique<picture::FrameDrawer>(*shared);
     m_stage = std::make_unique<stage::Stage>(std::move(shared), 1);
 }
 
@@ -54,7 +54,7 @@ std::vector<render::Bitmap> Replay::upcoming(int count, int scale) {
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
-        m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale, control::Redraw::Always);
+        m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale, picture::Redraw::Always);
         pictures.push_back(m_drawer->picture());
     }
     return pictures;

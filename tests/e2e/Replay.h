@@ -6,7 +6,7 @@
 // draw from there on.
 
 #include "platform/ui/Image.h"
-#include "player/control/FrameDrawer.h"
+#include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 
 #include <memory>
@@ -33,7 +33,7 @@ class Replay {
 
   private:
     std::unique_ptr<stage::Stage> m_stage;
-    std::unique_ptr<control::FrameDrawer> m_drawer;
+    std::unique_ptr<picture::FrameDrawer> m_drawer;
 };
 
 // A stage point as the nearest window pixel the pointer can be sent to.

@@ -4,7 +4,7 @@
 // arrow must redraw only where the arrow is.
 
 #include "game/Characters.h"
-#include "player/control/FrameDrawer.h"
+#include "player/picture/FrameDrawer.h"
 #include "player/render/ShowAll.h"
 #include "tests/gameplay/GameSession.h"
 
@@ -26,15 +26,15 @@ class TwoDrawers {
 
     void check(stage::Stage& stage, const std::string& when) {
         m_kept.draw(stage, m_side, m_side);
-        m_whole.draw(stage, m_side, m_side, control::Redraw::Always);
+        m_whole.draw(stage, m_side, m_side, picture::Redraw::Always);
         ASSERT_EQ(pixels_differing(m_kept.picture(), m_whole.picture()), 0)
             << when << " at " << m_side << " x " << m_side;
     }
 
   private:
     int m_side;
-    control::FrameDrawer m_kept;
-    control::FrameDrawer m_whole;
+    picture::FrameDrawer m_kept;
+    picture::FrameDrawer m_whole;
 };
 
 TEST(GameplayRedraw, PicturesDrawnWhereTheyChangedEqualWholePicturesThroughAGame) {
@@ -75,7 +75,7 @@ TEST(GameplayRedraw, PicturesDrawnWhereTheyChangedEqualWholePicturesThroughAGame
 TEST(GameplayRedraw, AScreenAtRestIsNotDrawnAgain) {
     REQUIRE_MOVIE();
     GameSession game;
-    control::FrameDrawer drawer(*gameplay::embedded_movie());
+    picture::FrameDrawer drawer(*gameplay::embedded_movie());
     auto at_rest = [&](const char* screen) {
         EXPECT_FALSE(drawer.draw(game.stage(), 400, 400).empty()) << screen;
         EXPECT_TRUE(drawer.draw(game.stage(), 400, 400).empty()) << screen;
@@ -97,7 +97,7 @@ TEST(GameplayRedraw, TheStartScreenRedrawsOnlyWhereItsArrowMoves) {
     GameSession game;
     game.to_start_screen();
     game.run("tick 2");
-    control::FrameDrawer drawer(*gameplay::embedded_movie());
+    picture::FrameDrawer drawer(*gameplay::embedded_movie());
     constexpr int kSide = 400;
     drawer.draw(game.stage(), kSide, kSide);
 

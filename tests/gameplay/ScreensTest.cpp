@@ -5,7 +5,7 @@
 
 #include "GameSession.h"
 
-#include "player/control/FrameDrawer.h"
+#include "player/picture/FrameDrawer.h"
 
 #include <optional>
 
@@ -21,9 +21,9 @@ constexpr uint16_t kPlayAgainButton = 54;
 
 // The picture at the stage's own size, so that a stage pixel is a picture
 // pixel.
-render::Bitmap picture(GameSession& game) {
-    control::FrameDrawer drawer(*gameplay::embedded_movie());
-    drawer.draw(game.stage(), 550, 400, control::Redraw::Always);
+render::Bitmap stage_picture(GameSession& game) {
+    picture::FrameDrawer drawer(*gameplay::embedded_movie());
+    drawer.draw(game.stage(), 550, 400, picture::Redraw::Always);
     return drawer.picture();
 }
 
@@ -113,7 +113,7 @@ TEST(GameplayScreens, HoveringOrPressingTheArrowButtonsChangesNothingInTheirLook
             }
             EXPECT_EQ(arrow_frame(touched, c.button), arrow_frame(idle, c.button))
                 << c.name << " step " << step;
-            EXPECT_EQ(pixels_differing(picture(idle), picture(touched)), 0)
+            EXPECT_EQ(pixels_differing(stage_picture(idle), stage_picture(touched)), 0)
                 << c.name << " button at step " << step;
             idle.run("tick");
             touched.run("tick");
@@ -183,7 +183,7 @@ TEST(GameplayScreens, TheStretchedTipOfAnArrowIsNotPartOfItsButton) {
             game.run("tick");
         ASSERT_EQ(arrow_frame(game, c.button), 10) << c.name;
         const stage::Point tip = stage_point(game, c.button, c.tip_dx, c.tip_dy);
-        const render::Bitmap shown = picture(game);
+        const render::Bitmap shown = stage_picture(game);
         const int px = static_cast<int>(tip.x), py = static_cast<int>(tip.y);
         ASSERT_TRUE(px >= 0 && py >= 0 && px < shown.width() && py < shown.height());
         EXPECT_EQ(shown.at(px, py), c.colour) << c.name << ": the tip is drawn there";

@@ -7,8 +7,8 @@
 #include "host/Resources.h"
 #include "platform/com/GlobalMemory.h"
 #include "platform/ui/MessageBox.h"
-#include "player/control/FrameDrawer.h"
 #include "player/movie/LoadedMovie.h"
+#include "player/picture/FrameDrawer.h"
 
 #include <algorithm>
 
@@ -25,8 +25,8 @@ render::Bitmap reference_picture(int ticks, int side) {
     stage::Stage stage(movie.release_value(), 1);
     for (int i = 0; i < ticks; ++i)
         stage.frame_tick();
-    control::FrameDrawer drawer(stage.movie());
-    drawer.draw(stage, side, side, control::Redraw::Always);
+    picture::FrameDrawer drawer(stage.movie());
+    drawer.draw(stage, side, side, picture::Redraw::Always);
     return drawer.picture();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The `shot` command's drawing: the player component's picture (the
-// "ShowAll" view of the stage, as the window shows it) into a PNG.
+// The `shot` command's drawing: the player's picture (the "ShowAll" view
+// of the stage, as the window shows it) into a PNG.
 
 #include "tools/davizo-headless/Runner.h"
 

@@ -4,9 +4,7 @@
 
 #include "host/Resources.h"
 #include "tools/davizo-headless/Runner.h"
-#ifdef DAVIZO_HEADLESS_SHOT
 #include "tools/davizo-headless/Shot.h"
-#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -77,9 +75,7 @@ int main(int argc, char** argv) {
     }
     headless::RunnerOptions options;
     options.seed = seed ? *seed : std::random_device{}();
-#ifdef DAVIZO_HEADLESS_SHOT
     options.render = headless::png_renderer();
-#endif
     headless::Runner runner(movie.release_value(), options);
     std::istream& script = script_path.empty() ? std::cin : script_file;
     return runner.run(script, std::cout, std::cerr);

@@ -8,9 +8,9 @@
 
 #include <string>
 
-namespace control {
+namespace picture {
 
 // The stage under "ShowAll" in a view of `width` x `height` pixels.
 base::Status write_picture(stage::Stage& stage, const std::string& png_path, int width, int height);
 
-} // namespace control
+} // namespace picture

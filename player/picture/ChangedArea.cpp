@@ -1,9 +1,9 @@
-#include "player/control/ChangedArea.h"
+#include "player/picture/ChangedArea.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace control {
+namespace picture {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::vector<render::PixelBox> changed_area(std::span<const ShownItem> before,
     return boxes;
 }
 
-} // namespace control
+} // namespace picture

@@ -8,16 +8,16 @@
 // redraws only the boxes of items that changed, appeared or went away
 // (all of it when the size changed). A screen at rest costs one walk.
 
-#include "player/control/ChangedArea.h"
-#include "player/control/ItemBounds.h"
-#include "player/control/MovieGlyphs.h"
+#include "player/picture/ChangedArea.h"
+#include "player/picture/ItemBounds.h"
+#include "player/picture/MovieGlyphs.h"
 #include "player/render/DrawList.h"
 #include "player/stage/Stage.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace control {
+namespace picture {
 
 enum class Redraw : uint8_t { IfChanged, Always };
 
@@ -45,4 +45,4 @@ class FrameDrawer {
     std::vector<ShownItem> m_shown; // what m_picture shows
 };
 
-} // namespace control
+} // namespace picture

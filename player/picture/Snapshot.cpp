@@ -1,9 +1,9 @@
-#include "player/control/Snapshot.h"
+#include "player/picture/Snapshot.h"
 
-#include "player/control/FrameDrawer.h"
+#include "player/picture/FrameDrawer.h"
 #include "player/render/PngWriter.h"
 
-namespace control {
+namespace picture {
 
 base::Status write_picture(stage::Stage& stage, const std::string& png_path, int width,
                            int height) {
@@ -17,4 +17,4 @@ base::Status write_picture(stage::Stage& stage, const std::string& png_path, int
     return render::write_png(drawer.picture(), png_path);
 }
 
-} // namespace control
+} // namespace picture

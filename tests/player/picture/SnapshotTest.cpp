@@ -2,15 +2,15 @@
 
 #include "FixtureMovie.h"
 
-#include "player/control/Snapshot.h"
 #include "player/movie/LoadedMovie.h"
+#include "player/picture/Snapshot.h"
 #include "player/render/PngWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-namespace controltest {
+namespace picturetest {
 namespace {
 
 TEST(Snapshot, WritesTheStageFittedIntoTheAskedSize) {
@@ -21,8 +21,8 @@ TEST(Snapshot, WritesTheStageFittedIntoTheAskedSize) {
     ASSERT_FALSE(movie.is_error());
     stage::Stage stage(movie.release_value(), 1);
     std::string const path =
-        (std::filesystem::path(DAVIZO_BUILD_DIR) / "tests" / "control-snapshot.png").string();
-    ASSERT_FALSE(control::write_picture(stage, path, 1100, 400).is_error());
+        (std::filesystem::path(DAVIZO_BUILD_DIR) / "tests" / "picture-snapshot.png").string();
+    ASSERT_FALSE(picture::write_picture(stage, path, 1100, 400).is_error());
     auto picture = render::read_png(path);
     std::filesystem::remove(path);
     ASSERT_FALSE(picture.is_error());
@@ -35,8 +35,8 @@ TEST(Snapshot, WritesTheStageFittedIntoTheAskedSize) {
     EXPECT_EQ(picture.value().at(830, 200), (render::Pixel{0xF2, 0xFF, 0xFF, 0xFF}));
 
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{10, 20000}})
-        EXPECT_TRUE(control::write_picture(stage, path, w, h).is_error()) << w << "x" << h;
+        EXPECT_TRUE(picture::write_picture(stage, path, w, h).is_error()) << w << "x" << h;
 }
 
 } // namespace
-} // namespace controltest
+} // namespace picturetest

@@ -1,6 +1,6 @@
-#include "player/control/MovieGlyphs.h"
+#include "player/picture/MovieGlyphs.h"
 
-namespace control {
+namespace picture {
 
 MovieGlyphs::MovieGlyphs(const movie::Movie& movie) {
     for (const auto& [id, character] : movie.characters()) {
@@ -23,4 +23,4 @@ const movie::ShapeGeometry* MovieGlyphs::glyph(uint16_t font_id, uint32_t index)
     return it == m_glyphs.end() ? nullptr : &it->second;
 }
 
-} // namespace control
+} // namespace picture

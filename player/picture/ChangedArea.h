@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-namespace control {
+namespace picture {
 
 struct ShownItem {
     uint64_t print = 0;
@@ -30,4 +30,4 @@ constexpr std::size_t kMaxChangedBoxes = 6;
 std::vector<render::PixelBox> changed_area(std::span<const ShownItem> before,
                                            std::span<const ShownItem> after);
 
-} // namespace control
+} // namespace picture

@@ -1,7 +1,7 @@
 // Which boxes of a kept picture are drawn again when the display list
 // moves on.
 
-#include "player/control/ChangedArea.h"
+#include "player/picture/ChangedArea.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using control::ShownItem;
+using picture::ShownItem;
 using render::PixelBox;
 
 constexpr PixelBox kA{0, 0, 10, 10};
@@ -41,7 +41,7 @@ TEST(ChangedArea, RedrawsTheBoxesOfWhatChangedAppearedOrWentAway) {
         {"the same look twice, one gone", {{7, kA}, {7, kA}}, {{7, kA}}, {kA}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(control::changed_area(c.before, c.after), c.changed) << c.what;
+        EXPECT_EQ(picture::changed_area(c.before, c.after), c.changed) << c.what;
 }
 
 TEST(ChangedArea, ManyScatteredChangesBecomeOneBox) {
@@ -53,14 +53,14 @@ TEST(ChangedArea, ManyScatteredChangesBecomeOneBox) {
         after.push_back({static_cast<uint64_t>(100 + i), box});
         all = all.united(box);
     }
-    EXPECT_EQ(control::changed_area(before, after), std::vector<PixelBox>{all});
+    EXPECT_EQ(picture::changed_area(before, after), std::vector<PixelBox>{all});
 }
 
 TEST(ChangedArea, BoxesThatComeBackNeverOverlap) {
     // Items whose boxes chain into each other only once joined.
     std::vector<ShownItem> before{{1, {0, 0, 10, 10}}, {2, {30, 0, 40, 10}}};
     std::vector<ShownItem> after{{3, {8, 0, 32, 10}}};
-    auto const boxes = control::changed_area(before, after);
+    auto const boxes = picture::changed_area(before, after);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], (PixelBox{0, 0, 40, 10}));
 }

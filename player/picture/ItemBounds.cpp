@@ -1,11 +1,11 @@
-#include "player/control/ItemBounds.h"
+#include "player/picture/ItemBounds.h"
 
 #include "player/movie/TextLine.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace control {
+namespace picture {
 
 namespace {
 
@@ -101,4 +101,4 @@ render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& ma
     return out.intersected(picture);
 }
 
-} // namespace control
+} // namespace picture

@@ -1,4 +1,4 @@
-#include "player/control/FrameDrawer.h"
+#include "player/picture/FrameDrawer.h"
 
 #include "player/render/ShowAll.h"
 #include "player/render/Utf8.h"
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace control {
+namespace picture {
 
 namespace {
 
@@ -197,4 +197,4 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     return {whole};
 }
 
-} // namespace control
+} // namespace picture

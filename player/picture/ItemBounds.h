@@ -14,7 +14,7 @@
 #include <optional>
 #include <unordered_map>
 
-namespace control {
+namespace picture {
 
 class ItemBounds {
   public:
@@ -42,4 +42,4 @@ class ItemBounds {
 render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
                             render::PixelBox picture);
 
-} // namespace control
+} // namespace picture

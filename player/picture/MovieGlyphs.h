@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-namespace control {
+namespace picture {
 
 class MovieGlyphs final : public render::GlyphSource {
   public:
@@ -21,4 +21,4 @@ class MovieGlyphs final : public render::GlyphSource {
     std::map<std::pair<uint16_t, uint32_t>, movie::ShapeGeometry> m_glyphs;
 };
 
-} // namespace control
+} // namespace picture
