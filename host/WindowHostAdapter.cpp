@@ -1,7 +1,7 @@
 #include "host/WindowHostAdapter.h"
 
+#include "platform/com/Himetric.h"
 #include "platform/ui/MainIcon.h"
-#include "player/state/Himetric.h"
 
 #include <charconv>
 
@@ -48,7 +48,7 @@ ui::Rgba form_colour(std::string_view colour) {
 }
 
 int WindowHostAdapter::text_height(const vcl::TFont&) const {
-    return state::mul_div(kStoredTextHeight, pixels_per_inch(), kLogicalPixelsPerInch);
+    return com::mul_div(kStoredTextHeight, pixels_per_inch(), kLogicalPixelsPerInch);
 }
 
 base::Result<com::HWND> WindowHostAdapter::create_form_window(const vcl::FormWindow& window) {

@@ -1,7 +1,7 @@
 #include "platform/vcl/Controls.h"
 
+#include "platform/com/Himetric.h"
 #include "platform/vcl/Exceptions.h"
-#include "player/state/Himetric.h"
 
 #include <limits>
 
@@ -81,7 +81,7 @@ void TControl::set_property(std::string_view property, const Value& value) {
 }
 
 void TControl::scale_by(int multiplier, int divisor) {
-    auto scale = [&](int v) { return state::mul_div(v, multiplier, divisor); };
+    auto scale = [&](int v) { return com::mul_div(v, multiplier, divisor); };
     Bounds b = m_bounds;
     set_bounds(Bounds{scale(b.left), scale(b.top), scale(b.left + b.width) - scale(b.left),
                       scale(b.top + b.height) - scale(b.top)});

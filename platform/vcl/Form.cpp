@@ -1,7 +1,7 @@
 #include "platform/vcl/Form.h"
 
+#include "platform/com/Himetric.h"
 #include "platform/vcl/Exceptions.h"
-#include "player/state/Himetric.h"
 
 namespace vcl {
 
@@ -23,7 +23,7 @@ BorderStyle border_style_from(std::string_view property, const std::string& iden
 }
 
 int scaled(int v, int multiplier, int divisor) {
-    return state::mul_div(v, multiplier, divisor);
+    return com::mul_div(v, multiplier, divisor);
 }
 
 } // namespace

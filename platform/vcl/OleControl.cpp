@@ -1,10 +1,10 @@
 #include "platform/vcl/OleControl.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/Himetric.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/OleControlSite.h"
 #include "platform/vcl/Screen.h"
-#include "player/state/Himetric.h"
 
 #include <cstring>
 
@@ -77,8 +77,8 @@ void TOleControl::set_bounds(Bounds wanted) {
     Bounds const old = bounds();
     if (m_ole_object && (wanted.width != old.width || wanted.height != old.height)) {
         int const ppi = screen_pixels_per_inch();
-        SIZEL extent{state::px_to_himetric(wanted.width, ppi),
-                     state::px_to_himetric(wanted.height, ppi)};
+        SIZEL extent{com::px_to_himetric(wanted.width, ppi),
+                     com::px_to_himetric(wanted.height, ppi)};
         if (FAILED(m_ole_object->SetExtent(DVASPECT_CONTENT, &extent))) {
             wanted.width = old.width;
             wanted.height = old.height;
@@ -102,8 +102,8 @@ void TOleControl::size_from_extent() {
         return;
     int const ppi = screen_pixels_per_inch();
     Bounds b = bounds();
-    b.width = state::himetric_to_px(extent.cx, ppi);
-    b.height = state::himetric_to_px(extent.cy, ppi);
+    b.width = com::himetric_to_px(extent.cx, ppi);
+    b.height = com::himetric_to_px(extent.cy, ppi);
     // Taken as the control gives it, not offered back.
     TWinControl::set_bounds(b);
     if (handle_allocated() && m_host != nullptr)

@@ -3,9 +3,9 @@
 
 #include "PlayerHarness.h"
 
+#include "platform/com/Himetric.h"
 #include "player/avm/Convert.h"
 #include "player/control/PlayerClass.h"
-#include "player/state/Himetric.h"
 
 namespace controltest {
 namespace {
@@ -85,25 +85,25 @@ TEST_F(PlayerLoad, ExtentsComeFromTheRecord) {
     SIZEL extent;
     ASSERT_EQ(m_player->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
     EXPECT_EQ(extent, (SIZEL{10583, 10583})) << "before loading, the player's stored size";
-    EXPECT_EQ(state::himetric_to_px(extent.cx, 96), 400);
+    EXPECT_EQ(com::himetric_to_px(extent.cx, 96), 400);
 
     state::PlayerSettings settings;
-    settings.width_himetric = state::px_to_himetric(200, 96);
-    settings.height_himetric = state::px_to_himetric(300, 96);
+    settings.width_himetric = com::px_to_himetric(200, 96);
+    settings.height_himetric = com::px_to_himetric(300, 96);
     ASSERT_EQ(load(record_of(one_frame_movie(), settings)), S_OK);
     ASSERT_EQ(m_player->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
     EXPECT_EQ(extent, (SIZEL{5292, 7938}));
-    EXPECT_EQ(state::himetric_to_px(extent.cx, 96), 200);
-    EXPECT_EQ(state::himetric_to_px(extent.cy, 96), 300);
+    EXPECT_EQ(com::himetric_to_px(extent.cx, 96), 200);
+    EXPECT_EQ(com::himetric_to_px(extent.cy, 96), 300);
 }
 
 TEST_F(PlayerLoad, SetExtentTakesSizesAndRefusesEmptyOnes) {
-    SIZEL const wanted{state::px_to_himetric(600, 144), state::px_to_himetric(600, 144)};
+    SIZEL const wanted{com::px_to_himetric(600, 144), com::px_to_himetric(600, 144)};
     ASSERT_EQ(m_player->SetExtent(DVASPECT_CONTENT, &wanted), S_OK);
     SIZEL extent;
     m_player->GetExtent(DVASPECT_CONTENT, &extent);
     EXPECT_EQ(extent, wanted);
-    EXPECT_EQ(state::himetric_to_px(extent.cx, 144), 600);
+    EXPECT_EQ(com::himetric_to_px(extent.cx, 144), 600);
 
     for (SIZEL refused : {SIZEL{0, 100}, SIZEL{100, -1}}) {
         EXPECT_EQ(m_player->SetExtent(DVASPECT_CONTENT, &refused), E_INVALIDARG);

@@ -1,4 +1,4 @@
-#include "player/state/Himetric.h"
+#include "platform/com/Himetric.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ struct MulDivCase {
     int32_t a, b, c, expected;
 };
 
-TEST(StateHimetric, MulDivRoundsToNearestLikeThePlatform) {
+TEST(ComHimetric, MulDivRoundsToNearestLikeThePlatform) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     const MulDivCase cases[] = {
         {400, 2540, 96, 10583}, // 10583.33
@@ -30,18 +30,18 @@ TEST(StateHimetric, MulDivRoundsToNearestLikeThePlatform) {
         {kMax, 2, 1, -1},         // result does not fit 32 bits
     };
     for (const auto& c : cases)
-        EXPECT_EQ(state::mul_div(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+        EXPECT_EQ(com::mul_div(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
 }
 
-TEST(StateHimetric, StoredExtentIsThePlayersFourHundredPixels) {
-    EXPECT_EQ(state::px_to_himetric(400, 96), 10583);
-    EXPECT_EQ(state::himetric_to_px(10583, 96), 400);
+TEST(ComHimetric, StoredExtentIsThePlayersFourHundredPixels) {
+    EXPECT_EQ(com::px_to_himetric(400, 96), 10583);
+    EXPECT_EQ(com::himetric_to_px(10583, 96), 400);
 }
 
-TEST(StateHimetric, PixelsSurviveTheRoundTripAtCommonResolutions) {
+TEST(ComHimetric, PixelsSurviveTheRoundTripAtCommonResolutions) {
     for (int32_t ppi : {72, 96, 120, 144, 192})
         for (int32_t px = -50; px <= 4000; ++px)
-            ASSERT_EQ(state::himetric_to_px(state::px_to_himetric(px, ppi), ppi), px)
+            ASSERT_EQ(com::himetric_to_px(com::px_to_himetric(px, ppi), ppi), px)
                 << px << " px at " << ppi << " ppi";
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace state {
+namespace com {
 
 constexpr int32_t kHimetricPerInch = 2540;
 
@@ -21,4 +21,4 @@ inline int32_t himetric_to_px(int32_t himetric, int32_t ppi) {
     return mul_div(himetric, ppi, kHimetricPerInch);
 }
 
-} // namespace state
+} // namespace com

@@ -1,8 +1,8 @@
-#include "player/state/Himetric.h"
+#include "platform/com/Himetric.h"
 
 #include <limits>
 
-namespace state {
+namespace com {
 
 int32_t mul_div(int32_t a, int32_t b, int32_t c) {
     if (c == 0)
@@ -24,4 +24,4 @@ int32_t mul_div(int32_t a, int32_t b, int32_t c) {
     return static_cast<int32_t>(quotient);
 }
 
-} // namespace state
+} // namespace com
