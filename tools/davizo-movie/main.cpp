@@ -6,7 +6,7 @@
 // values.
 
 #include "content/Movie.h"
-#include "platform/vcl/Form1Description.h"
+#include "host/Form1Description.h"
 #include "player/state/PlayerState.h"
 #include "swf/Write.h"
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     // The stored player state carries the movie; the window description
     // carries the stored state as the player control's ControlData.
     const std::vector<uint8_t> control_data = state::write_record(swf_bytes);
-    const std::vector<uint8_t> form = vcl::write_form1_description(control_data);
+    const std::vector<uint8_t> form = host::write_form1_description(control_data);
     if (!write_file(out_dir / "davizo.swf", swf_bytes) ||
         !write_file(out_dir / "controldata.bin", control_data) ||
         !write_file(out_dir / "TFORM1.bin", form))

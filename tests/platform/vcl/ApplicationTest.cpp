@@ -1,10 +1,10 @@
 #include "platform/vcl/Application.h"
 #include "FakeHost.h"
+#include "host/Form1Description.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/LiveObjects.h"
 #include "platform/vcl/ComponentStream.h"
-#include "platform/vcl/Form1Description.h"
 #include "platform/vcl/OleControl.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ class VclApplication : public ::testing::Test {
   public: // the failure table arranges the fixture from outside
     void SetUp() override {
         ASSERT_EQ(CoInitialize(), S_OK);
-        m_description = vcl::write_form1_description(control_data());
+        m_description = host::write_form1_description(control_data());
     }
     void TearDown() override {
         m_registration.reset();
@@ -173,7 +173,7 @@ struct StartupFailure {
 
 TEST_F(VclApplication, ErrorsBeforeTheLoopShowTheErrorBoxAndEndWithCodeOne) {
     auto description_with = [](auto change) {
-        vcl::Component form = vcl::form1_description(control_data());
+        vcl::Component form = host::form1_description(control_data());
         change(form);
         return vcl::write_component_stream(form).release_value();
     };
@@ -217,7 +217,7 @@ TEST_F(VclApplication, ErrorsBeforeTheLoopShowTheErrorBoxAndEndWithCodeOne) {
         m_host = FakeHost{};
         m_registration.reset();
         m_has_resource = true;
-        m_description = vcl::write_form1_description(control_data());
+        m_description = host::write_form1_description(control_data());
         c.arrange(*this);
         {
             vcl::TApplication app(m_host, resources());

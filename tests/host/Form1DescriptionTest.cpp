@@ -1,4 +1,4 @@
-#include "platform/vcl/Form1Description.h"
+#include "host/Form1Description.h"
 #include "platform/vcl/ComponentStream.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ std::vector<uint8_t> sample_control_data(std::size_t size) {
 
 TEST(VclForm1, StreamReadsBackBothObjectsWithEveryPropertyInOrder) {
     const auto control_data = sample_control_data(1000);
-    const auto stream = vcl::write_form1_description(control_data);
+    const auto stream = host::write_form1_description(control_data);
     auto read = vcl::read_component_stream(stream);
     ASSERT_FALSE(read.is_error()) << read.error().describe();
 
@@ -84,12 +84,12 @@ TEST(VclForm1, DescriptionAroundTheGamesRecordIsTheStoredSize) {
     // The stored description is 23,886 bytes around a 23,484-byte record: 402
     // bytes of names, values and list ends, whatever the record holds.
     for (std::size_t size : {std::size_t{0}, std::size_t{23484}})
-        EXPECT_EQ(vcl::write_form1_description(sample_control_data(size)).size(), size + 402);
+        EXPECT_EQ(host::write_form1_description(sample_control_data(size)).size(), size + 402);
 }
 
 TEST(VclForm1, ControlDataIsFramedAsABinaryBlockAtTheEnd) {
     const auto control_data = sample_control_data(300);
-    const auto stream = vcl::write_form1_description(control_data);
+    const auto stream = host::write_form1_description(control_data);
     // ... "ControlData" vaBinary UI32 length, the bytes, then the ends of the
     // player's properties, its children and Form1's children.
     const std::string tail = "\x0B"
@@ -103,7 +103,7 @@ TEST(VclForm1, ControlDataIsFramedAsABinaryBlockAtTheEnd) {
 }
 
 TEST(VclForm1, EveryTruncationIsRefused) {
-    const auto stream = vcl::write_form1_description(sample_control_data(40));
+    const auto stream = host::write_form1_description(sample_control_data(40));
     for (std::size_t size = 0; size < stream.size(); ++size) {
         auto read = vcl::read_component_stream(std::span(stream.data(), size));
         ASSERT_TRUE(read.is_error()) << "cut to " << size;
@@ -112,7 +112,7 @@ TEST(VclForm1, EveryTruncationIsRefused) {
 }
 
 TEST(VclForm1, EveryFlippedByteIsReadOrRefusedWithinTheInput) {
-    const auto good = vcl::write_form1_description(sample_control_data(40));
+    const auto good = host::write_form1_description(sample_control_data(40));
     for (std::size_t at = 0; at < good.size(); ++at) {
         for (uint8_t mask : {uint8_t{0xFF}, uint8_t{0x01}, uint8_t{0x80}}) {
             auto stream = good;

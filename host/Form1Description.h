@@ -11,12 +11,12 @@
 #include <span>
 #include <vector>
 
-namespace vcl {
+namespace host {
 
 // The two objects as plain data.
-Component form1_description(std::span<const uint8_t> control_data);
+vcl::Component form1_description(std::span<const uint8_t> control_data);
 
 // The component stream of form1_description(), as embedded under "TFORM1".
 std::vector<uint8_t> write_form1_description(std::span<const uint8_t> control_data);
 
-} // namespace vcl
+} // namespace host

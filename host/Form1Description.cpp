@@ -1,9 +1,12 @@
-#include "platform/vcl/Form1Description.h"
+#include "host/Form1Description.h"
 
 #include "base/Result.h"
 #include "platform/vcl/ComponentStream.h"
 
-namespace vcl {
+namespace host {
+
+using vcl::Component;
+using vcl::Value;
 
 Component form1_description(std::span<const uint8_t> control_data) {
     Component player;
@@ -43,11 +46,11 @@ Component form1_description(std::span<const uint8_t> control_data) {
 }
 
 std::vector<uint8_t> write_form1_description(std::span<const uint8_t> control_data) {
-    auto stream = write_component_stream(form1_description(control_data));
+    auto stream = vcl::write_component_stream(form1_description(control_data));
     // Every name and value above fits the stream; only a control data block
     // past 4 GiB could fail, and no record is that large.
     VERIFY(!stream.is_error());
     return stream.release_value();
 }
 
-} // namespace vcl
+} // namespace host
