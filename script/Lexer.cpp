@@ -1,6 +1,6 @@
 #include "script/Lexer.h"
 
-#include "script/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <charconv>
@@ -92,7 +92,7 @@ class Lexer {
         if (byte == '\n') {
             ++m_location.line;
             m_location.column = 1;
-        } else if ((byte & 0xC0) != 0x80) {
+        } else if (!base::is_continuation_byte(static_cast<char>(byte))) {
             ++m_location.column;
         }
     }
@@ -232,7 +232,7 @@ class Lexer {
             }
             advance();
         }
-        if (!is_valid_utf8(token.text))
+        if (!base::is_valid_utf8(token.text))
             return error(token.location, "string is not valid UTF-8 text");
         if (token.text.size() > kMaxStringBytes)
             return error(token.location, "string is too long");

@@ -5,8 +5,9 @@
 // 800 x 800. The ratio ours / cairo is printed per screen and for all
 // seven together from the run's own timings.
 
-#include "CairoFrame.h"
 #include "Scenes.h"
+
+#include "testing/CairoCanvas.h"
 
 #include "player/picture/MovieGlyphs.h"
 #include "player/render/DrawList.h"
@@ -73,7 +74,7 @@ void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
 
 void cairo(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
     auto const items = placed(*scene, *movie, size);
-    bench::CairoFrame canvas(size, size);
+    support::CairoCanvas canvas(size, size);
     for (auto _ : state) {
         canvas.clear(movie->background());
         for (auto const& item : items) {

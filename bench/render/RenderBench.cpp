@@ -3,8 +3,9 @@
 // each placed a few times. At the end the ratio ours / cairo is printed for
 // each size from the run's own timings.
 
-#include "CairoReference.h"
 #include "Fixtures.h"
+
+#include "testing/CairoCanvas.h"
 
 #include "player/render/DrawShape.h"
 
@@ -56,11 +57,11 @@ void BM_Cairo(benchmark::State& state) {
     int const size = static_cast<int>(state.range(0));
     double const s = size / 400.0;
     auto const items = frame();
-    fixtures::CairoCanvas canvas(size, size);
+    support::CairoCanvas canvas(size, size);
     for (auto _ : state) {
         canvas.clear({255, 255, 255, 255});
         for (auto const& item : items)
-            canvas.draw(item.geometry, scaled(item.matrix, s));
+            canvas.draw_shape(item.geometry, scaled(item.matrix, s));
     }
 }
 

@@ -140,38 +140,6 @@ void WindowSystem::set_caption(std::string caption) {
         m_backend.update(m_description);
 }
 
-void WindowSystem::set_position(int left, int top) {
-    m_description.left = left;
-    m_description.top = top;
-    if (m_open)
-        m_backend.update(m_description);
-}
-
-void WindowSystem::set_client_size(Size size) {
-    if (size.width <= 0 || size.height <= 0)
-        return;
-    m_description.client_size = size;
-    if (auto* top = find(m_top))
-        top->bounds = client_rect();
-    if (m_open)
-        m_backend.update(m_description);
-    invalidate(m_top);
-    m_frame_dirty = true;
-}
-
-void WindowSystem::set_background(Rgba colour) {
-    m_description.background = colour;
-    m_frame_dirty = true;
-}
-
-void WindowSystem::set_icon(Image icon) {
-    if (check_image(icon).is_error())
-        return;
-    m_description.icon = std::move(icon);
-    if (m_open)
-        m_backend.update(m_description);
-}
-
 void WindowSystem::set_bounds(WindowId child, Rect bounds) {
     Window* window = find(child);
     if (!window || child == m_top || bounds.width < 0 || bounds.height < 0)

@@ -50,10 +50,6 @@ class WindowSystem {
     WindowId top_level() const { return m_top; }
     const TopLevelDescription& description() const { return m_description; }
     void set_caption(std::string caption);
-    void set_position(int left, int top);
-    void set_client_size(Size size);
-    void set_background(Rgba colour);
-    void set_icon(Image icon);
 
     void set_bounds(WindowId child, Rect bounds);
     Rect bounds(WindowId window) const;

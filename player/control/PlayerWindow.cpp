@@ -4,6 +4,7 @@
 #include "player/control/Player.h"
 
 #include "player/render/ShowAll.h"
+#include "player/stage/EditKeys.h"
 
 #include <chrono>
 #include <cstring>
@@ -21,44 +22,6 @@ ui::Duration tick_period(double frame_rate) {
     if (!(frame_rate >= 1 && frame_rate <= 120))
         frame_rate = 20;
     return ui::Duration(static_cast<int64_t>(1'000'000 / frame_rate));
-}
-
-std::optional<stage::EditKey> edit_key(const ui::KeyPress& key) {
-    using K = stage::EditKey;
-    switch (key.key) {
-    case ui::Key::Backspace:
-        return K::Backspace;
-    case ui::Key::Delete:
-        return K::Delete;
-    case ui::Key::Left:
-        return K::Left;
-    case ui::Key::Right:
-        return K::Right;
-    case ui::Key::Home:
-        return K::Home;
-    case ui::Key::End:
-        return K::End;
-    case ui::Key::Enter:
-        return K::Enter;
-    case ui::Key::Tab:
-        return K::Tab;
-    case ui::Key::Escape:
-        return K::Escape;
-    case ui::Key::CtrlLetter:
-        switch (key.letter) {
-        case 'A':
-            return K::SelectAll;
-        case 'C':
-            return K::Copy;
-        case 'V':
-            return K::Paste;
-        case 'X':
-            return K::Cut;
-        default:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
 }
 
 // Brings `image` up to date with the boxes of `picture` drawn anew (all
@@ -163,7 +126,7 @@ void Player::handle_pointer(ui::Point point) {
 }
 
 void Player::handle_key(const ui::KeyPress& key) {
-    if (auto edit = edit_key(key))
+    if (auto edit = stage::edit_key(key))
         m_stage->press_key(*edit);
 }
 

@@ -1,7 +1,7 @@
 #include "player/picture/FrameDrawer.h"
 
+#include "base/Utf8.h"
 #include "player/render/ShowAll.h"
-#include "player/render/Utf8.h"
 #include "player/stage/DisplayWalk.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
 
 // Characters (code points) before byte `offset` of `text`.
 std::size_t characters_before(const std::string& text, std::size_t offset) {
-    return render::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size())))
+    return base::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size())))
         .size();
 }
 

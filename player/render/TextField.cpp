@@ -1,8 +1,8 @@
 #include "player/render/TextField.h"
 
+#include "base/Utf8.h"
 #include "player/render/DrawShape.h"
 #include "player/render/Stroker.h"
-#include "player/render/Utf8.h"
 #include "swf/Units.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts) {
     swf::DefineEditText const& definition = *field.definition;
     movie::Bounds const box = from_swf(definition.bounds);
     double const height = font_height(definition);
-    std::u32string const text = decode_utf8(field.text);
+    std::u32string const text = base::decode_utf8(field.text);
     FontFace* face = fonts.face(field.font_name, field.weight);
     layout.face = face;
 
@@ -118,7 +118,7 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
     }
 
     FieldLayout const layout = layout_text_field(field, fonts);
-    std::u32string const text = decode_utf8(field.text);
+    std::u32string const text = base::decode_utf8(field.text);
     std::size_t const count = text.size();
     std::size_t const caret = std::min(field.caret, count);
     std::size_t const anchor = std::min(field.selection_anchor, count);

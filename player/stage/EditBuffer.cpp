@@ -1,64 +1,25 @@
 #include "player/stage/EditBuffer.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
-#include <cstdint>
 
 namespace stage {
-
-namespace {
-
-bool continuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-std::size_t sequence_length(std::string_view s, std::size_t i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    uint32_t code = 0;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        n = 2, code = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF)
-        n = 3, code = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4)
-        n = 4, code = c & 0x07;
-    else
-        return 0;
-    if (i + n > s.size())
-        return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if (!continuation(d))
-            return 0;
-        code = (code << 6) | (d & 0x3F);
-    }
-    const uint32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < minimum[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return n;
-}
-
-} // namespace
 
 std::string clean_single_line(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t n = sequence_length(bytes, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
+        const auto sequence = base::decode_utf8_at(bytes, i);
+        if (!sequence) {
+            base::append_utf8(out, base::kReplacementCharacter);
             ++i;
             continue;
         }
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (n == 1 && (c < 0x20 || c == 0x7F)) {
-            ++i;
-            continue;
-        }
-        out.append(bytes.substr(i, n));
-        i += n;
+        const char32_t c = sequence->code;
+        if (!(c < 0x20 || c == 0x7F))
+            out.append(bytes.substr(i, sequence->length));
+        i += sequence->length;
     }
     return out;
 }
@@ -66,10 +27,7 @@ std::string clean_single_line(std::string_view bytes) {
 std::size_t fitting_prefix(std::string_view text, std::size_t room) {
     if (text.size() <= room)
         return text.size();
-    std::size_t n = room;
-    while (n > 0 && continuation(static_cast<unsigned char>(text[n])))
-        --n;
-    return n;
+    return base::character_start(text, room);
 }
 
 std::string EditBuffer::selected_text() const {
@@ -101,28 +59,10 @@ std::size_t EditBuffer::insert(std::string_view clean) {
     return clean.size() - kept.size();
 }
 
-std::size_t EditBuffer::previous_boundary(std::size_t at) const {
-    if (at == 0)
-        return 0;
-    --at;
-    while (at > 0 && continuation(static_cast<unsigned char>(m_text[at])))
-        --at;
-    return at;
-}
-
-std::size_t EditBuffer::next_boundary(std::size_t at) const {
-    if (at >= m_text.size())
-        return m_text.size();
-    ++at;
-    while (at < m_text.size() && continuation(static_cast<unsigned char>(m_text[at])))
-        ++at;
-    return at;
-}
-
 void EditBuffer::erase_backward() {
     if (has_selection())
         return erase_selection();
-    std::size_t from = previous_boundary(m_caret);
+    std::size_t from = base::previous_character(m_text, m_caret);
     m_text.erase(from, m_caret - from);
     m_caret = m_anchor = from;
 }
@@ -130,18 +70,18 @@ void EditBuffer::erase_backward() {
 void EditBuffer::erase_forward() {
     if (has_selection())
         return erase_selection();
-    std::size_t to = next_boundary(m_caret);
+    std::size_t to = base::next_character(m_text, m_caret);
     m_text.erase(m_caret, to - m_caret);
     m_anchor = m_caret;
 }
 
 void EditBuffer::move_left() {
-    m_caret = has_selection() ? selection_begin() : previous_boundary(m_caret);
+    m_caret = has_selection() ? selection_begin() : base::previous_character(m_text, m_caret);
     m_anchor = m_caret;
 }
 
 void EditBuffer::move_right() {
-    m_caret = has_selection() ? selection_end() : next_boundary(m_caret);
+    m_caret = has_selection() ? selection_end() : base::next_character(m_text, m_caret);
     m_anchor = m_caret;
 }
 

@@ -50,8 +50,6 @@ class EditBuffer {
 
   private:
     void erase_selection();
-    std::size_t previous_boundary(std::size_t at) const;
-    std::size_t next_boundary(std::size_t at) const;
 
     std::string m_text;
     std::size_t m_caret = 0;

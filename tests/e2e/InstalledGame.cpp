@@ -16,8 +16,8 @@ Installation::Installation()
     std::error_code ignored;
     fs::remove_all(prefix, ignored);
     fs::create_directories(prefix, ignored);
-    RunResult const installed =
-        run({DAVIZO_CMAKE_COMMAND, "--install", DAVIZO_BUILD_DIR, "--prefix", prefix.string()});
+    support::RunResult const installed = support::run(
+        {DAVIZO_CMAKE_COMMAND, "--install", DAVIZO_BUILD_DIR, "--prefix", prefix.string()});
     log = installed.output;
     ok = installed.status == 0;
 }
@@ -44,10 +44,11 @@ void InstalledGame::SetUp() {
     m_game = installation().prefix / "bin" / "davizo";
 }
 
-std::optional<Process> InstalledGame::launch(const std::string& program,
-                                             const std::string& log_name) {
-    return Process::start({program}, {{"DISPLAY", m_server->display()}, {"WAYLAND_DISPLAY", ""}},
-                          (installation().prefix / log_name).string());
+std::optional<support::Process> InstalledGame::launch(const std::string& program,
+                                                      const std::string& log_name) {
+    return support::Process::start({program},
+                                   {{"DISPLAY", m_server->display()}, {"WAYLAND_DISPLAY", ""}},
+                                   (installation().prefix / log_name).string());
 }
 
 void InstalledGame::start_server() {
@@ -59,7 +60,7 @@ void InstalledGame::start_server() {
 
 int InstalledGame::wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
                                   std::chrono::milliseconds timeout) {
-    auto const deadline = Clock::now() + timeout;
+    auto const deadline = support::Clock::now() + timeout;
     int best = std::numeric_limits<int>::max();
     do {
         auto shot = m_server->capture(window);
@@ -71,7 +72,7 @@ int InstalledGame::wait_for_match(unsigned long window, const std::vector<render
                 return best;
         }
         std::this_thread::sleep_for(100ms);
-    } while (Clock::now() < deadline);
+    } while (support::Clock::now() < deadline);
     return best;
 }
 
@@ -83,7 +84,7 @@ void InstalledGame::click(unsigned long window, WindowPoint at) {
     std::this_thread::sleep_for(150ms);
 }
 
-std::optional<int> InstalledGame::close_and_wait(Process& game, unsigned long window) {
+std::optional<int> InstalledGame::close_and_wait(support::Process& game, unsigned long window) {
     if (!m_server->request_close(window))
         return std::nullopt;
     return game.wait_for_exit(5s);

@@ -5,6 +5,7 @@
 
 #include "Replay.h"
 #include "XServer.h"
+#include "testing/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class InstalledGame : public ::testing::Test {
     void SetUp() override;
 
     // A program on the test's own X server, its output kept under `log_name`.
-    std::optional<Process> launch(const std::string& program, const std::string& log_name);
+    std::optional<support::Process> launch(const std::string& program, const std::string& log_name);
     // Skips the test when no X server can be started.
     void start_server();
     // Polls the window until it shows one of `pictures`; the fewest pixels
@@ -54,7 +55,7 @@ class InstalledGame : public ::testing::Test {
     // Moves the pointer there and clicks the left button.
     void click(unsigned long window, WindowPoint at);
     // Closes as the close box does; the exit status.
-    std::optional<int> close_and_wait(Process& game, unsigned long window);
+    std::optional<int> close_and_wait(support::Process& game, unsigned long window);
 
     std::filesystem::path m_game;
     std::optional<XServer> m_server;

@@ -35,8 +35,9 @@ TEST_F(e2e_damaged, DamagedStoredStateEndsWithOneAfterApplicationError) {
 using e2e_nodisplay = InstalledGame;
 
 TEST_F(e2e_nodisplay, WithoutADisplayTheErrorGoesToStandardErrorAndTheStatusIsOne) {
-    auto game = Process::start({m_game.string()}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
-                               (installation().prefix / "nodisplay").string());
+    auto game =
+        support::Process::start({m_game.string()}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                                (installation().prefix / "nodisplay").string());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->wait_for_exit(15s), 1);
     EXPECT_NE(game->standard_error().find("Application Error: "), std::string::npos)

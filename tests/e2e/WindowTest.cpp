@@ -60,7 +60,7 @@ TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
 
 TEST_F(e2e_window, OnADisplayScaledByTwoTheWindowAndItsDrawingScale) {
     start_server();
-    m_server->set_resources("Xft.dpi:\t192\n");
+    ASSERT_TRUE(m_server->set_resources("Xft.dpi:\t192\n"));
     auto game = launch(m_game.string(), "scaled");
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, 15s);

@@ -1,13 +1,12 @@
 #include "XServer.h"
 
+#include "testing/Process.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace e2e {
@@ -76,59 +75,27 @@ int channel(unsigned long pixel, unsigned long mask) {
 } // namespace
 
 std::optional<XServer> XServer::start() {
-    int fds[2];
-    if (pipe(fds) != 0)
+    auto server = support::XvfbServer::start();
+    if (!server)
         return std::nullopt;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    pid_t const pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                             "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                            {}, -1, {}, {}, fds[0]);
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return std::nullopt;
-    }
-    // Xvfb writes its display number and a newline once it takes clients.
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0) {
-        char buffer[16];
-        ssize_t const got = read(fds[0], buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        number.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
-        stop(pid);
-        return std::nullopt;
-    }
-    std::string display = ":";
-    display += number.substr(0, number.find('\n'));
     XSetErrorHandler(ignore_x_errors);
-    Display* connection = XOpenDisplay(display.c_str());
-    if (connection == nullptr) {
-        stop(pid);
+    Display* connection = XOpenDisplay(server->display().c_str());
+    if (connection == nullptr)
         return std::nullopt;
-    }
-    return XServer(pid, display, connection);
+    return XServer(std::move(*server), connection);
 }
 
 XServer::XServer(XServer&& other) noexcept
-    : m_pid(std::exchange(other.m_pid, -1)), m_display(std::move(other.m_display)),
+    : m_server(std::move(other.m_server)),
       m_connection(std::exchange(other.m_connection, nullptr)) {}
 
 XServer::~XServer() {
     if (m_connection != nullptr)
         XCloseDisplay(m_connection);
-    stop(m_pid);
 }
 
-void XServer::set_resources(const std::string& resources) {
-    XChangeProperty(m_connection, DefaultRootWindow(m_connection), XA_RESOURCE_MANAGER, XA_STRING,
-                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
-                    static_cast<int>(resources.size()));
-    XSync(m_connection, False);
+bool XServer::set_resources(const std::string& resources) {
+    return m_server.set_resources(resources);
 }
 
 std::vector<unsigned long> XServer::windows_named(const std::string& name) {
@@ -140,13 +107,13 @@ std::vector<unsigned long> XServer::windows_named(const std::string& name) {
 
 std::optional<unsigned long> XServer::wait_for_window(const std::string& name,
                                                       std::chrono::milliseconds timeout) {
-    auto const deadline = Clock::now() + timeout;
+    auto const deadline = support::Clock::now() + timeout;
     do {
         auto found = windows_named(name);
         if (!found.empty())
             return found.front();
         std::this_thread::sleep_for(50ms);
-    } while (Clock::now() < deadline);
+    } while (support::Clock::now() < deadline);
     return std::nullopt;
 }
 
@@ -214,7 +181,7 @@ bool XServer::request_close(unsigned long window) {
 bool XServer::xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return run(command, {{"DISPLAY", m_display}}).status == 0;
+    return support::run(command, {{"DISPLAY", display()}}).status == 0;
 }
 
 } // namespace e2e

@@ -1,21 +1,19 @@
 #pragma once
 
-// A private X server (Xvfb) on a display of its own for the end-to-end
-// tests, and what they ask of it: the windows programs open (names, sizes,
+// A private X server (support::XvfbServer) for the end-to-end tests, and
+// what they ask of it: the windows programs open (names, sizes,
 // size hints), their pixels, and the user's close request
 // (WM_DELETE_WINDOW, as a window manager sends it). Pointer and keyboard go
 // through xdotool, as a user's input would.
 
-#include "Process.h"
-
 #include "platform/ui/Image.h"
+#include "testing/XvfbServer.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct _XDisplay;
@@ -36,20 +34,21 @@ struct SizeHints {
 
 class XServer {
   public:
-    // A new Xvfb on a free display, 1280 x 1024 x 24; nothing when Xvfb is
-    // missing or does not come up.
+    // A new Xvfb on a free display, 1280 x 1024 x 24, and a connection to
+    // it; nothing when Xvfb is missing or does not come up.
     static std::optional<XServer> start();
     XServer(XServer&& other) noexcept;
     XServer& operator=(XServer&&) = delete;
     ~XServer();
 
     // ":N"
-    const std::string& display() const { return m_display; }
+    const std::string& display() const { return m_server.display(); }
 
     // Sets the root window's resource database, as xrdb does: what a
     // desktop publishes to its programs ("Xft.dpi:\t192\n" for a display
-    // scaled by 2). Programs started afterwards read it.
-    void set_resources(const std::string& resources);
+    // scaled by 2). Programs started afterwards read it. False when it
+    // cannot be set.
+    bool set_resources(const std::string& resources);
 
     // Mapped windows whose name is exactly `name`.
     std::vector<unsigned long> windows_named(const std::string& name);
@@ -67,11 +66,10 @@ class XServer {
     bool xdotool(const std::vector<std::string>& arguments);
 
   private:
-    XServer(pid_t pid, std::string display, _XDisplay* connection)
-        : m_pid(pid), m_display(std::move(display)), m_connection(connection) {}
+    XServer(support::XvfbServer server, _XDisplay* connection)
+        : m_server(std::move(server)), m_connection(connection) {}
 
-    pid_t m_pid = -1;
-    std::string m_display;
+    support::XvfbServer m_server;
     _XDisplay* m_connection = nullptr;
 };
 

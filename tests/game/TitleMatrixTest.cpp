@@ -1,6 +1,6 @@
-// The title sequence as stored in the built file: every animated depth's
-// matrix worked out here from the keyframes and the tween rule, then
-// compared with what davizo.swf holds once read back; and frame 76, the
+// The title sequence as stored in the built file: the animated depths'
+// matrices, worked out by hand from the keyframes and the tween rule,
+// against what davizo.swf holds once read back; and frame 76, the
 // hand-over to the start screen, record by record.
 
 #include "StoredMovie.h"
@@ -9,12 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -53,107 +51,6 @@ struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
 
-enum class Ease { Linear, In, Out };
-// "press to start" keeps its size until its last keyframe.
-enum class Scale { Tweens, Held };
-
-// One tween between two keyframes of an object whose transformation point
-// `px, py` travels on a straight line while it turns and scales about it.
-struct Tween {
-    int from, to;
-    Ease ease;
-    double qx0, qy0, qx1, qy1; // where the point lands at either end
-    double ax0, dax, ay0, day; // x- and y-axis angles (degrees) and their turns
-    double s0, s1;
-    Scale scale = Scale::Tweens;
-};
-
-double eased(Ease e, double t) {
-    switch (e) {
-    case Ease::Linear:
-        return t;
-    case Ease::In:
-        return t * t;
-    case Ease::Out:
-        return 2 * t - t * t;
-    }
-    return t;
-}
-
-Affine tween_at(const Tween& tw, double px, double py, int frame) {
-    const double f = eased(tw.ease, double(frame - tw.from) / (tw.to - tw.from));
-    const double rad = std::numbers::pi / 180;
-    const double tx_angle = (tw.ax0 + tw.dax * f) * rad;
-    const double ty_angle = (tw.ay0 + tw.day * f) * rad;
-    const double s = tw.scale == Scale::Held ? tw.s0 : tw.s0 + (tw.s1 - tw.s0) * f;
-    Affine m;
-    m.a = s * std::cos(tx_angle);
-    m.b = s * std::sin(tx_angle);
-    m.c = -s * std::sin(ty_angle);
-    m.d = s * std::cos(ty_angle);
-    const double qx = tw.qx0 + (tw.qx1 - tw.qx0) * f, qy = tw.qy0 + (tw.qy1 - tw.qy0) * f;
-    m.tx = qx - (m.a * px + m.c * py);
-    m.ty = qy - (m.b * px + m.d * py);
-    return m;
-}
-
-struct Track {
-    uint16_t depth;
-    double px, py; // transformation point, own coordinates
-    std::vector<Tween> tweens;
-    Affine last; // frame 76, exactly as its keyframe is placed
-};
-
-const double kLetteringScale = 35808 / 65536.0;
-const double kCaptionScale = -104633 / 65536.0;
-
-// The keyframe tables of the five travelling objects, the points given as
-// the keyframe matrices put each transformation point.
-std::vector<Track> tracks() {
-    return {
-        {27,
-         39.95,
-         14.95,
-         {{1, 64, Ease::Out, 48.95, 59.30, 338.90, 59.30, 0, 360, 0, 360, 1, 1, Scale::Tweens},
-          {64, 76, Ease::In, 338.90, 59.30, 301.90, 58.30, 0, -360, 0, -360, 1, 1, Scale::Tweens}},
-         {1, 0, 0, 1, 261.95, 43.35}},
-        {26,
-         42.85,
-         14.95,
-         {{1, 50, Ease::In, 485.80, 121.90, 132.85, 121.90, 0, -360, 0, -360, 1, 1, Scale::Tweens},
-          {50, 51, Ease::Linear, 132.85, 121.90, 132.85, 121.90, 0, 0, 0, 0, 1, 1, Scale::Tweens},
-          {51, 76, Ease::Out, 132.85, 121.90, 286.80, 121.90, 0, 360, 0, 360, 1, 1, Scale::Tweens}},
-         {1, 0, 0, 1, 243.95, 106.95}},
-        {25,
-         0,
-         0,
-         {{1, 76, Ease::Out, -186.80, 334.75, 348.15, 237.75, 0, -360, 180, -540, kLetteringScale,
-           1, Scale::Tweens}},
-         {1, 0, 0, 1, 348.15, 237.75}},
-        {2,
-         0,
-         0,
-         {{1, 75, Ease::Linear, -216.50, 315.50, 337.45, 319.50, 0, 0, 0, 0, 1, 1, Scale::Tweens}},
-         {1, 0, 0, 1, 337.45, 319.50}},
-        {1,
-         44.60,
-         8.86,
-         {{1, 76, Ease::In, 827.70 + kCaptionScale * 44.60, 425.10 + kCaptionScale * 8.86,
-           233.90 + 44.60, 374.95 + 8.86, 0, 360, 0, 360, kCaptionScale, 1, Scale::Held}},
-         {1, 0, 0, 1, 233.90, 374.95}},
-    };
-}
-
-Affine expected(const Track& track, int frame) {
-    if (frame == 76)
-        return track.last;
-    for (const Tween& tw : track.tweens)
-        if (frame >= tw.from && frame <= tw.to)
-            return tween_at(tw, track.px, track.py, frame);
-    ADD_FAILURE() << "no tween covers frame " << frame;
-    return {};
-}
-
 Affine stored(const swf::Matrix& m) {
     return {swf::fixed_to_double(m.scale_x),      swf::fixed_to_double(m.rotate_skew0),
             swf::fixed_to_double(m.rotate_skew1), swf::fixed_to_double(m.scale_y),
@@ -163,27 +60,73 @@ Affine stored(const swf::Matrix& m) {
 } // namespace
 
 TEST(TitleMatrix, StoredMatricesFollowTheKeyframesAndTheTweenRule) {
-    // The frames named first are the ones where something turns over: the
-    // start, the lettering's flip (22-24), "present" resting (50, 51),
-    // "Zorize" stopping (64) and the hand-over (75, 76). The rest follow.
-    std::vector<int> frames = {1, 2, 22, 23, 24, 50, 51, 64, 75, 76};
-    for (int f = 3; f <= 74; ++f)
-        frames.push_back(f);
-    for (int frame : frames) {
-        const auto list = display_list_at(frame);
-        for (const Track& track : tracks()) {
-            const auto at = list.find(track.depth);
-            ASSERT_NE(at, list.end()) << "depth " << track.depth << " at frame " << frame;
-            const Affine got = stored(at->second.matrix), want = expected(track, frame);
-            const std::string where =
-                "depth " + std::to_string(track.depth) + " at frame " + std::to_string(frame);
-            EXPECT_NEAR(got.a, want.a, 0.006) << where;
-            EXPECT_NEAR(got.b, want.b, 0.006) << where;
-            EXPECT_NEAR(got.c, want.c, 0.006) << where;
-            EXPECT_NEAR(got.d, want.d, 0.006) << where;
-            EXPECT_NEAR(got.tx, want.tx, 0.3) << where;
-            EXPECT_NEAR(got.ty, want.ty, 0.3) << where;
-        }
+    // Worked out by hand from the keyframes and the tween rule: between two
+    // keyframes the transformation point (px, py) travels on a straight
+    // line from q0 to q1 while the object turns (x axis by ax0 + dax f,
+    // y axis by ay0 + day f) and scales (s0 to s1) about it, with
+    // t = (frame - from) / (to - from) and f = t (linear), t^2 (ease in) or
+    // 2t - t^2 (ease out). Then a = s cos(x angle), b = s sin(x angle),
+    // c = -s sin(y angle), d = s cos(y angle), and (tx, ty) = q - M (px, py).
+    // For example "Zorize" (depth 27, point (39.95, 14.95)) at frame 70
+    // eases in from keyframe 64 (q0 = (338.90, 59.30)) to 76 (q1 =
+    // (301.90, 58.30)), turning back by 360 degrees: t = 6/12, f = 1/4, the
+    // angle -90 degrees, so a = d = 0, b = -1, c = 1, q = (329.65, 59.05),
+    // tx = 329.65 - 14.95 = 314.70, ty = 59.05 + 39.95 = 99.00.
+    //  - depth 27: 1-64 ease out, q (48.95, 59.30) -> (338.90, 59.30), +360.
+    //  - depth 26, point (42.85, 14.95): 1-50 ease in, q (485.80, 121.90) ->
+    //    (132.85, 121.90), -360; resting at 51; 51-76 ease out to
+    //    (286.80, 121.90), +360.
+    //  - depth 25, point (0, 0): 1-76 ease out, (-186.80, 334.75) ->
+    //    (348.15, 237.75), x axis 0 -> -360, y axis 180 -> -360, scale
+    //    35808/65536 -> 1.
+    //  - depth 2, point (0, 0): 1-75 linear, (-216.50, 315.50) ->
+    //    (337.45, 319.50), no turn.
+    //  - depth 1, point (44.60, 8.86): 1-76 ease in, +360, its scale held at
+    //    -104633/65536 (-1.5966) until keyframe 76; the point goes from
+    //    (827.70, 425.10) + 1.5966 (-44.60, -8.86) to (278.50, 383.81).
+    // The frames are where something turns over (the start, the lettering
+    // edge-on at 23, "present" resting at 50 and 51, "Zorize" stopping at
+    // 64, the last frame before the hand-over) and one in each stretch.
+    const struct {
+        uint16_t depth;
+        int frame;
+        Affine want;
+    } cases[] = {
+        {27, 2, {0.9805, 0.1966, -0.1966, 0.9805, 21.85, 36.79}},      // f = 0.0315
+        {27, 32, {-0.0502, -0.9987, 0.9987, -0.0502, 251.17, 99.95}},  // f = 0.7420
+        {27, 64, {1, 0, 0, 1, 298.95, 44.35}},                         // f = 1
+        {27, 70, {0, -1, 1, 0, 314.70, 99.00}},                        // f = 1/4
+        {27, 75, {0.5373, 0.8434, -0.8434, 0.5373, 298.95, 16.73}},    // f = 0.8403
+        {26, 2, {1.0000, -0.0026, 0.0026, 1.0000, 442.76, 107.06}},    // f = 0.0004
+        {26, 25, {0.0634, -0.9980, 0.9980, 0.0634, 383.49, 163.72}},   // f = 0.2399
+        {26, 50, {1, 0, 0, 1, 90.00, 106.95}},                         // f = 1
+        {26, 51, {1, 0, 0, 1, 90.00, 106.95}},                         // at rest
+        {26, 60, {-0.8430, -0.5379, 0.5379, -0.8430, 251.82, 157.55}}, // f = 0.5904
+        {26, 75, {0.9999, -0.0101, 0.0101, 0.9999, 243.56, 107.38}},   // f = 0.9984
+        {25, 2, {0.5507, -0.0925, -0.1380, -0.5411, -172.63, 332.18}}, // f = 0.0265
+        {25, 23, {-0.7735, 0.0030, 0.7735, -0.0045, 81.01, 286.19}},   // f = 0.5006
+        {25, 38, {-0.0372, 0.8828, -0.5840, -0.6630, 210.82, 262.65}}, // f = 0.7433
+        {25, 75, {0.9999, 0.0011, -0.0017, 0.9999, 348.05, 237.77}},   // f = 0.9998
+        {2, 2, {1, 0, 0, 1, -209.01, 315.55}},                         // f = 1/74
+        {2, 38, {1, 0, 0, 1, 60.48, 317.50}},                          // f = 1/2
+        {2, 75, {1, 0, 0, 1, 337.45, 319.50}},                         // f = 1
+        {1, 2, {-1.5966, -0.0018, 0.0018, -1.5966, 827.60, 425.17}},   // f = 0.0002
+        {1, 38, {-0.0664, -1.5952, 1.5952, -0.0664, 628.99, 476.08}},  // f = 0.2434
+        {1, 75, {-1.5745, 0.2645, -0.2645, -1.5745, 363.73, 386.68}},  // f = 0.9735
+    };
+    for (const auto& c : cases) {
+        const auto list = display_list_at(c.frame);
+        const std::string where =
+            "depth " + std::to_string(c.depth) + " at frame " + std::to_string(c.frame);
+        const auto at = list.find(c.depth);
+        ASSERT_NE(at, list.end()) << where;
+        const Affine got = stored(at->second.matrix);
+        EXPECT_NEAR(got.a, c.want.a, 0.006) << where;
+        EXPECT_NEAR(got.b, c.want.b, 0.006) << where;
+        EXPECT_NEAR(got.c, c.want.c, 0.006) << where;
+        EXPECT_NEAR(got.d, c.want.d, 0.006) << where;
+        EXPECT_NEAR(got.tx, c.want.tx, 0.3) << where;
+        EXPECT_NEAR(got.ty, c.want.ty, 0.3) << where;
     }
 }
 

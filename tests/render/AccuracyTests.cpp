@@ -2,8 +2,9 @@
 // golden images of the same fixtures (set DAVIZO_UPDATE_GOLDEN=1 to rewrite
 // them after an intended change, then look at them).
 
-#include "CairoReference.h"
 #include "Fixtures.h"
+
+#include "testing/CairoCanvas.h"
 
 #include "player/render/DrawShape.h"
 #include "player/render/PngWriter.h"
@@ -70,9 +71,9 @@ Bitmap ours(const Fixture& f) {
 }
 
 Bitmap theirs(const Fixture& f) {
-    fixtures::CairoCanvas canvas(f.width, f.height);
+    support::CairoCanvas canvas(f.width, f.height);
     canvas.clear(kWhite);
-    canvas.draw(f.make(), f.matrix);
+    canvas.draw_shape(f.make(), f.matrix);
     return canvas.bitmap();
 }
 

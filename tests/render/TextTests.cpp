@@ -1,12 +1,12 @@
 // Text: static texts from embedded glyphs, text fields from system fonts
 // (faces, substitutes, alignment, stretching, Cyrillic, border, caret and
-// selection), and the UTF-8 they are given.
+// selection). Their UTF-8 is decoded by base/Utf8.h, tested in tests/base.
 
 #include "Fixtures.h"
 
+#include "base/Utf8.h"
 #include "player/render/DrawList.h"
 #include "player/render/EmbeddedFonts.h"
-#include "player/render/Utf8.h"
 #include "swf/Units.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +141,7 @@ TEST_F(RenderTextField, CyrillicTextDrawsWithRealGlyphs) {
     std::string const text = "Отлично, снайпер";
     FontFace* face = m_renderer.fonts().face("Times New Roman Cyr", FontWeight::Bold);
     ASSERT_NE(face, nullptr);
-    for (char32_t code : decode_utf8(text))
+    for (char32_t code : base::decode_utf8(text))
         EXPECT_TRUE(face->has_glyph(code)) << static_cast<uint32_t>(code);
 
     auto const definition = field_of(395, 49.6, 20, 2);
@@ -209,26 +209,6 @@ TEST_F(RenderTextField, FocusedFieldShowsCaretOrSelection) {
     // Outside the selection the text is black on white.
     int const unselected = static_cast<int>(20 + (layout.x[3] + layout.x[5]) / 2);
     EXPECT_GT(selected.at(unselected, 24).r, 200);
-}
-
-TEST(RenderText, Utf8DecodesValidTextAndReplacesDamage) {
-    struct Case {
-        std::string bytes;
-        std::u32string expected;
-    };
-    for (auto const& c : {
-             Case{"ab", U"ab"},
-             Case{"\xD0\x9E\xD0\xBA", U"\u041E\u043A"},   // two-byte Cyrillic
-             Case{"\xE2\x82\xAC", U"\u20AC"},             // three bytes
-             Case{"\xF0\x9F\x8E\xAF", U"\U0001F3AF"},     // four bytes
-             Case{"\xD0", U"\uFFFD"},                     // cut off
-             Case{"\x80x", U"\uFFFDx"},                   // stray continuation
-             Case{"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong
-             Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // surrogate
-             Case{"\xFF", U"\uFFFD"},
-         }) {
-        EXPECT_EQ(decode_utf8(c.bytes), c.expected);
-    }
 }
 
 namespace {

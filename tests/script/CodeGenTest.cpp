@@ -3,7 +3,7 @@
 // following their offsets through the written bytes.
 
 #include "ActionListing.h"
-#include "TinyInterpreter.h"
+#include "RunScript.h"
 
 #include "script/Compile.h"
 

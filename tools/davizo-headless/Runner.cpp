@@ -1,6 +1,8 @@
 #include "tools/davizo-headless/Runner.h"
 
+#include "platform/ui/Key.h"
 #include "player/avm/Convert.h"
+#include "player/stage/EditKeys.h"
 #include "tools/davizo-headless/Report.h"
 
 #include <cmath>
@@ -91,22 +93,12 @@ base::Result<std::string> parse_quoted(std::string_view& rest) {
     return fail("the string has no closing quote");
 }
 
+// A key by its name in the keyboard's table; only keys that edit.
 std::optional<stage::EditKey> key_named(std::string_view name) {
-    using K = stage::EditKey;
-    struct Entry {
-        std::string_view name;
-        K key;
-    };
-    static constexpr Entry kKeys[] = {
-        {"Backspace", K::Backspace}, {"Delete", K::Delete}, {"Left", K::Left},
-        {"Right", K::Right},         {"Home", K::Home},     {"End", K::End},
-        {"Enter", K::Enter},         {"Tab", K::Tab},       {"Escape", K::Escape},
-        {"Ctrl+A", K::SelectAll},    {"Ctrl+C", K::Copy},   {"Ctrl+V", K::Paste},
-        {"Ctrl+X", K::Cut}};
-    for (const Entry& e : kKeys)
-        if (e.name == name)
-            return e.key;
-    return std::nullopt;
+    auto key = ui::parse_key_name(name);
+    if (key.is_error())
+        return std::nullopt;
+    return stage::edit_key(*key);
 }
 
 // `until`'s comparison, of numbers or of texts alike.

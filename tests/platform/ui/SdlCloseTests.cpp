@@ -2,7 +2,7 @@
 // its wait, as a window manager's close box does: the window goes at once
 // and nothing of it is left for the X server to stumble over.
 
-#include "XvfbServer.h"
+#include "testing/XvfbServer.h"
 
 #include "platform/ui/SdlBackend.h"
 
@@ -22,7 +22,7 @@ namespace ui {
 namespace {
 
 using namespace std::chrono_literals;
-using test::XvfbServer;
+using support::XvfbServer;
 
 // Another client asks `window` to close (WM_DELETE_WINDOW, as the close box
 // does) after `delay`, while the backend waits, and then keeps the X server

@@ -1,7 +1,8 @@
 // The real window on an X display: the one the tests were given (DISPLAY),
 // or a private Xvfb. Skipped where neither can be had.
 
-#include "XvfbServer.h"
+#include "X11Window.h"
+#include "testing/XvfbServer.h"
 
 #include "platform/ui/MainIcon.h"
 #include "platform/ui/SdlBackend.h"
@@ -18,7 +19,7 @@ namespace ui {
 namespace {
 
 using namespace std::chrono_literals;
-using test::XvfbServer;
+using support::XvfbServer;
 
 // What the control saw of its window while the loop ran.
 struct Observed {

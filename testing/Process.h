@@ -1,6 +1,6 @@
 #pragma once
 
-// Programs the end-to-end tests start: run to their end with their output
+// Programs tests and benchmarks start: run to their end with their output
 // captured, or kept running as children with their output in files.
 
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace e2e {
+namespace support {
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,5 +58,8 @@ pid_t spawn(const std::vector<std::string>& arguments,
             const std::string& out_path, const std::string& err_path, int close_fd = -1);
 // Kills the child `pid` and reaps it.
 void stop(pid_t pid);
+// Asks the child `pid` to end (SIGTERM), so that it can tidy up after
+// itself; kills it if it has not ended within `grace`. Reaps it.
+void terminate(pid_t pid, std::chrono::milliseconds grace);
 
-} // namespace e2e
+} // namespace support

@@ -1,4 +1,4 @@
-#include "CairoFrame.h"
+#include "testing/CairoCanvas.h"
 
 #include "player/movie/TextLine.h"
 #include "swf/Units.h"
@@ -9,11 +9,12 @@
 #include <cmath>
 #include <utility>
 
-namespace bench {
+namespace support {
 
-struct CairoFrame::State {
+struct CairoCanvas::State {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    int width = 0, height = 0;
     ~State() {
         if (cr)
             cairo_destroy(cr);
@@ -22,7 +23,9 @@ struct CairoFrame::State {
     }
 };
 
-CairoFrame::CairoFrame(int width, int height) : m_state(std::make_unique<State>()) {
+CairoCanvas::CairoCanvas(int width, int height) : m_state(std::make_unique<State>()) {
+    m_state->width = width;
+    m_state->height = height;
     m_state->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     m_state->cr = cairo_create(m_state->surface);
     // The same flattening tolerance as ours (a twentieth of a pixel).
@@ -32,9 +35,9 @@ CairoFrame::CairoFrame(int width, int height) : m_state(std::make_unique<State>(
     cairo_set_line_join(m_state->cr, CAIRO_LINE_JOIN_ROUND);
 }
 
-CairoFrame::~CairoFrame() = default;
+CairoCanvas::~CairoCanvas() = default;
 
-void CairoFrame::clear(swf::Rgba c) {
+void CairoCanvas::clear(swf::Rgba c) {
     cairo_set_source_rgba(m_state->cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
     cairo_set_operator(m_state->cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(m_state->cr);
@@ -73,7 +76,7 @@ std::vector<std::vector<movie::Edge>> chain(std::vector<movie::Edge> edges) {
     return contours;
 }
 
-void add_contours(cairo_t* cr, const CairoFrame::Path& path, const render::Matrix& m) {
+void add_contours(cairo_t* cr, const CairoCanvas::Path& path, const render::Matrix& m) {
     cairo_new_path(cr);
     for (auto const& contour : path.contours) {
         movie::Point const start = m.apply(contour.front().from);
@@ -96,7 +99,7 @@ void add_contours(cairo_t* cr, const CairoFrame::Path& path, const render::Matri
 
 } // namespace
 
-const std::vector<CairoFrame::Path>& CairoFrame::paths_of(const movie::ShapeGeometry& geometry) {
+const std::vector<CairoCanvas::Path>& CairoCanvas::paths_of(const movie::ShapeGeometry& geometry) {
     auto found = m_paths.find(&geometry);
     if (found != m_paths.end())
         return found->second;
@@ -128,8 +131,8 @@ const std::vector<CairoFrame::Path>& CairoFrame::paths_of(const movie::ShapeGeom
     return m_paths.emplace(&geometry, std::move(paths)).first->second;
 }
 
-void CairoFrame::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                            const render::ColorTransform& color) {
+void CairoCanvas::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
+                             const render::ColorTransform& color) {
     cairo_t* cr = m_state->cr;
     double const scale = std::sqrt(std::abs(matrix.determinant()));
     for (Path const& path : paths_of(geometry)) {
@@ -147,8 +150,8 @@ void CairoFrame::draw_shape(const movie::ShapeGeometry& geometry, const render::
     }
 }
 
-void CairoFrame::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                           const render::Matrix& matrix, const render::ColorTransform& color) {
+void CairoCanvas::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
+                            const render::Matrix& matrix, const render::ColorTransform& color) {
     // The pen as our static texts move it; each glyph in its record's colour.
     render::Matrix const placed = matrix * render::from_swf(text.matrix);
     movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {
@@ -165,4 +168,21 @@ void CairoFrame::draw_text(const swf::DefineText& text, const render::GlyphSourc
     });
 }
 
-} // namespace bench
+render::Bitmap CairoCanvas::bitmap() const {
+    cairo_surface_flush(m_state->surface);
+    render::Bitmap out(m_state->width, m_state->height);
+    unsigned char const* data = cairo_image_surface_get_data(m_state->surface);
+    int const stride = cairo_image_surface_get_stride(m_state->surface);
+    for (int y = 0; y < m_state->height; ++y) {
+        auto const* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < m_state->width; ++x) {
+            uint32_t const v = row[x];
+            out.at(x, y) = {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)};
+        }
+    }
+    return out;
+}
+
+} // namespace support

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "testing/Process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace support {
 
 namespace {
 
@@ -85,6 +85,22 @@ void stop(pid_t pid) {
     }
 }
 
+void terminate(pid_t pid, std::chrono::milliseconds grace) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    auto const deadline = Clock::now() + grace;
+    int status = 0;
+    for (;;) {
+        pid_t const done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR))
+            return;
+        if (Clock::now() >= deadline)
+            return stop(pid);
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
 std::optional<Process> Process::start(const std::vector<std::string>& arguments,
                                       const std::map<std::string, std::string>& environment,
                                       const std::string& log_prefix) {
@@ -151,4 +167,4 @@ RunResult run(const std::vector<std::string>& arguments,
     return result;
 }
 
-} // namespace e2e
+} // namespace support

@@ -1,0 +1,53 @@
+#pragma once
+
+// Shapes and static texts drawn by cairo as a program using the library
+// would draw them: the reference our rasterizer is held against in tests
+// (for accuracy) and benchmarks (for speed). Each fill region of a layer is
+// its own path (the region's edges chained into closed contours, non-zero
+// rule), each line style is stroked with round caps and joins like ours,
+// static texts glyph by glyph. Contours are chained once per shape and
+// kept, so each frame only places them; a shape must therefore outlive the
+// canvas that drew it.
+
+#include "player/movie/ShapeGeometry.h"
+#include "player/render/Bitmap.h"
+#include "player/render/StaticText.h"
+#include "player/render/Transform.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace support {
+
+class CairoCanvas {
+  public:
+    CairoCanvas(int width, int height);
+    ~CairoCanvas();
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    void clear(swf::Rgba color);
+    void draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
+                    const render::ColorTransform& color = {});
+    void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
+                   const render::Matrix& matrix, const render::ColorTransform& color);
+    // The pixels as our premultiplied RGBA.
+    render::Bitmap bitmap() const;
+
+    // One region or line style: contours of edges, in shape pixels.
+    struct Path {
+        swf::Rgba color;
+        double width = 0; // lines only
+        bool line = false;
+        std::vector<std::vector<movie::Edge>> contours;
+    };
+
+  private:
+    const std::vector<Path>& paths_of(const movie::ShapeGeometry& geometry);
+    struct State;
+    std::unique_ptr<State> m_state;
+    std::map<const movie::ShapeGeometry*, std::vector<Path>> m_paths;
+};
+
+} // namespace support
