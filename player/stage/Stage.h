@@ -113,7 +113,7 @@ class Stage final : public avm::ScriptHost {
                             const avm::Value& value) override;
     avm::Value get_property(avm::ClipRef clip, int index) override;
     base::Status set_property(avm::ClipRef clip, int index, const avm::Value& value) override;
-    base::Result<avm::Value> call_clip_method(avm::ClipRef clip, std::string_view name,
+    base::Result<avm::Value> call_clip_method(avm::ClipRef clip, avm::ClipMethod method,
                                               std::span<const avm::Value> args) override;
     std::vector<const swf::ActionList*> frame_scripts(avm::ClipRef clip,
                                                       const avm::Value& frame) override;
@@ -169,6 +169,7 @@ class Stage final : public avm::ScriptHost {
 
     // Clip methods (ClipMethods.cpp).
     base::Result<avm::Value> attach_movie(Instance& parent, std::span<const avm::Value> args);
+    base::Result<avm::Value> duplicate_clip(Instance& clip, std::span<const avm::Value> args);
     base::Status start_drag(Instance& clip, std::span<const avm::Value> args);
     void update_drag();
 
