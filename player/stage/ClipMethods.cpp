@@ -72,13 +72,13 @@ base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, avm::ClipMet
     case M::DuplicateMovieClip:
         return duplicate_clip(*i, args);
     case M::RemoveMovieClip:
-        remove_instance(*i);
+        m_display.remove(*i);
         break;
     case M::StartDrag:
         TRY(start_drag(*i, args));
         break;
     case M::StopDrag:
-        m_drag.reset();
+        m_pointer.stop_drag();
         break;
     case M::GetBytesLoaded:
     case M::GetBytesTotal:
@@ -133,45 +133,18 @@ base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const a
 base::Status Stage::start_drag(Instance& clip, std::span<const avm::Value> args) {
     if (!clip.parent)
         return {}; // the main timeline cannot be dragged
-    Drag drag;
-    drag.clip = clip.id;
-    drag.lock_center = avm::to_boolean(arg(args, 0));
+    const bool lock_center = avm::to_boolean(arg(args, 0));
+    std::optional<Rect> limits;
     if (args.size() >= 5) {
         double left = avm::to_number(args[1]), top = avm::to_number(args[2]);
         double right = avm::to_number(args[3]), bottom = avm::to_number(args[4]);
         if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom))
             return base::Error{"startDrag: the constraint rectangle is not four numbers", 0};
-        drag.limits = Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                           std::max(top, bottom)};
+        limits = Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                      std::max(top, bottom)};
     }
-    Point pointer = m_pointer;
-    if (auto inverse = full_matrix(*clip.parent).inverse())
-        pointer = inverse->apply(pointer);
-    drag.offset =
-        drag.lock_center ? Point{} : Point{clip.matrix.tx - pointer.x, clip.matrix.ty - pointer.y};
-    m_drag = drag;
-    update_drag();
+    m_pointer.start_drag(clip, lock_center, limits);
     return {};
-}
-
-void Stage::update_drag() {
-    if (!m_drag)
-        return;
-    Instance* clip = lookup(m_drag->clip);
-    if (!clip || !clip->parent)
-        return;
-    Point p = m_pointer;
-    if (auto inverse = full_matrix(*clip->parent).inverse())
-        p = inverse->apply(p);
-    p.x += m_drag->offset.x;
-    p.y += m_drag->offset.y;
-    if (m_drag->limits) {
-        p.x = std::clamp(p.x, m_drag->limits->xmin, m_drag->limits->xmax);
-        p.y = std::clamp(p.y, m_drag->limits->ymin, m_drag->limits->ymax);
-    }
-    clip->matrix.tx = std::round(p.x * 20.0) / 20.0;
-    clip->matrix.ty = std::round(p.y * 20.0) / 20.0;
-    clip->script_transformed = true;
 }
 
 } // namespace stage
