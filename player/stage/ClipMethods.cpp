@@ -48,7 +48,7 @@ base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, avm::ClipMet
         if (timeline) {
             int frame = frame_number(*i->timeline, arg(args, 0));
             if (frame >= 1)
-                goto_frame(*i, frame, method == M::GotoAndPlay);
+                m_timelines.goto_frame(*i, frame, method == M::GotoAndPlay);
             else
                 i->playing = method == M::GotoAndPlay;
         }
@@ -57,14 +57,14 @@ base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, avm::ClipMet
         if (timeline) {
             i->playing = false;
             if (i->frame < i->timeline->frame_count())
-                step_to(*i, i->frame + 1);
+                m_timelines.step_to(*i, i->frame + 1);
         }
         break;
     case M::PrevFrame:
         if (timeline) {
             i->playing = false;
             if (i->frame > 1)
-                jump_to(*i, i->frame - 1);
+                m_timelines.jump_to(*i, i->frame - 1);
         }
         break;
     case M::AttachMovie:
@@ -99,7 +99,8 @@ base::Result<avm::Value> Stage::duplicate_clip(Instance& clip, std::span<const a
     slot.matrix = clip.matrix;
     slot.color = clip.color;
     slot.name = avm::to_string(arg(args, 0));
-    Instance* copy = create_child(*clip.parent, static_cast<int32_t>(depth), slot, false);
+    Instance* copy =
+        m_timelines.create_child(*clip.parent, static_cast<int32_t>(depth), slot, false);
     if (!copy)
         return avm::Value();
     return avm::Value(avm::ClipRef{copy->id});
@@ -124,7 +125,7 @@ base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const a
     Slot slot;
     slot.character_id = *id;
     slot.name = avm::to_string(arg(args, 1));
-    Instance* clip = create_child(parent, static_cast<int32_t>(depth), slot, false);
+    Instance* clip = m_timelines.create_child(parent, static_cast<int32_t>(depth), slot, false);
     if (!clip)
         return avm::Value();
     return avm::Value(avm::ClipRef{clip->id});

@@ -29,7 +29,6 @@ void FieldFocus::init_field(Instance& field) {
         store_field(field);
 }
 
-
 avm::Value FieldFocus::field_value(const Instance& field) {
     const std::string& variable = field.edit_text()->variable;
     if (variable.empty() || !field.parent)
@@ -74,7 +73,7 @@ void FieldFocus::report_left_out(const Instance& field, std::size_t bytes) {
     if (field.parent)
         where += " on " + dotted_path(*field.parent);
     m_reports.add({where, "a field holds at most " + std::to_string(kMaxFieldBytes) +
-                       " bytes of text: " + std::to_string(bytes) + " bytes were left out"});
+                              " bytes of text: " + std::to_string(bytes) + " bytes were left out"});
 }
 
 // The focused field's buffer, brought up to date with its variable first:

@@ -69,9 +69,9 @@ void PointerInput::start_drag(const Instance& clip, bool lock_center, std::optio
     Point pointer = m_position;
     if (auto inverse = full_matrix(*clip.parent).inverse())
         pointer = inverse->apply(pointer);
-    m_drag = Drag{clip.id, lock_center, limits,
-                  lock_center ? Point{}
-                              : Point{clip.matrix.tx - pointer.x, clip.matrix.ty - pointer.y}};
+    m_drag =
+        Drag{clip.id, lock_center, limits,
+             lock_center ? Point{} : Point{clip.matrix.tx - pointer.x, clip.matrix.ty - pointer.y}};
     drag();
 }
 

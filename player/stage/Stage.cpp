@@ -33,9 +33,10 @@ namespace stage {
 Stage::Stage(std::shared_ptr<const movie::Movie> movie, uint64_t seed)
     : m_movie(std::move(movie)), m_display(m_movie->main_timeline()),
       m_scripts(m_display, m_reports), m_pointer(*m_movie, m_display),
-      m_fields(m_display, *this, m_reports), m_random_state(seed) {
+      m_fields(m_display, *this, m_reports), m_timelines(*m_movie, m_display, m_scripts, m_fields),
+      m_random_state(seed) {
     m_scripts.renew_budget();
-    jump_to(m_display.root(), 1);
+    m_timelines.jump_to(m_display.root(), 1);
     run_scripts();
 }
 
@@ -56,7 +57,7 @@ void Stage::frame_tick() {
     }
     for (uint32_t id : clips)
         if (Instance* clip = lookup(id))
-            advance(*clip);
+            m_timelines.advance(*clip);
     run_scripts();
     m_pointer.drag();
     refresh_hover();
@@ -101,7 +102,7 @@ void Stage::refresh_hover() {
 void Stage::take_steps(const std::vector<ButtonStep>& steps) {
     for (const ButtonStep& step : steps) {
         if (step.kind == ButtonStep::Kind::ShowState)
-            set_button_state(step.button, step.state);
+            m_timelines.set_button_state(step.button, step.state);
         else if (Instance* button = lookup(step.button))
             run_button_handlers(*button, step.condition);
     }

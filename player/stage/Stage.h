@@ -8,11 +8,11 @@
 //   Reports       what failed, what a limit refused, Trace output
 //   PointerInput  the pointer, hover and press, button transitions, drag
 //   FieldFocus    the focused input field, typing, fields' variables
+//   Timelines     entering frames, what timelines place, buttons' states
 //
-// The stage itself plays the timelines (entering frames, reconciling what
-// they place with what is there, showing buttons' states: TimelinePlay.cpp),
-// answers the scripts (members and properties: Properties.cpp; clip
-// methods: ClipMethods.cpp) and carries out what the pointer sets off.
+// The stage itself answers the scripts (members and properties:
+// Properties.cpp; clip methods: ClipMethods.cpp), orders the frame tick
+// and carries out what the pointer sets off (Stage.cpp).
 // Nothing advances except by frame_tick(); pointer and key events are
 // handled at once, between ticks.
 
@@ -25,9 +25,9 @@
 #include "player/stage/PointerInput.h"
 #include "player/stage/Reports.h"
 #include "player/stage/ScriptQueue.h"
+#include "player/stage/Timelines.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,18 +115,6 @@ class Stage final : public avm::ScriptHost {
     // frees what the scripts removed.
     void run_scripts();
 
-    // Timelines and buttons (TimelinePlay.cpp).
-    Instance* create_child(Instance& parent, int32_t key, const Slot& slot, bool from_timeline);
-    void advance(Instance& clip);
-    void step_to(Instance& clip, int frame);
-    void jump_to(Instance& clip, int frame);
-    void goto_frame(Instance& clip, int frame, bool play);
-    void reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired);
-    void queue_frame_scripts(Instance& clip);
-    void refresh_button(Instance& button);
-    void set_button_state(uint32_t id, ButtonState state);
-    void apply_slot(Instance& instance, const Slot& slot);
-
     // Clip methods (ClipMethods.cpp).
     base::Result<avm::Value> attach_movie(Instance& parent, std::span<const avm::Value> args);
     base::Result<avm::Value> duplicate_clip(Instance& clip, std::span<const avm::Value> args);
@@ -143,6 +131,7 @@ class Stage final : public avm::ScriptHost {
     ScriptQueue m_scripts;
     PointerInput m_pointer;
     FieldFocus m_fields;
+    Timelines m_timelines;
     uint64_t m_ticks = 0;
     uint64_t m_random_state = 0;
 };

@@ -11,7 +11,7 @@
 // fields, the same ratio: the format writes there the frame that created
 // the instance, so a different ratio at a depth is a different instance.
 
-#include "player/stage/Stage.h"
+#include "player/stage/Timelines.h"
 
 #include "player/avm/Convert.h"
 
@@ -75,7 +75,7 @@ std::map<uint16_t, Slot> slots_at(const movie::Timeline& timeline, int frame) {
 
 } // namespace
 
-void Stage::apply_slot(Instance& i, const Slot& slot) {
+void Timelines::apply_slot(Instance& i, const Slot& slot) {
     i.placement = slot;
     i.placement.fresh = false;
     if (!i.script_transformed)
@@ -87,8 +87,9 @@ void Stage::apply_slot(Instance& i, const Slot& slot) {
     i.name = slot.name;
 }
 
-Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, bool from_timeline) {
-    const movie::Character* character = m_movie->find(slot.character_id);
+Instance* Timelines::create_child(Instance& parent, int32_t key, const Slot& slot,
+                                  bool from_timeline) {
+    const movie::Character* character = m_movie.find(slot.character_id);
     VERIFY(character);
     Instance* i = m_display.insert(parent, key, *character, from_timeline);
     if (!i)
@@ -96,7 +97,7 @@ Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, b
     apply_slot(*i, slot);
     switch (i->kind) {
     case InstanceKind::Clip:
-        i->timeline = &m_movie->timeline(character->timeline);
+        i->timeline = &m_movie.timeline(character->timeline);
         jump_to(*i, 1);
         break;
     case InstanceKind::Button:
@@ -111,13 +112,13 @@ Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, b
     return i;
 }
 
-void Stage::queue_frame_scripts(Instance& clip) {
+void Timelines::queue_frame_scripts(Instance& clip) {
     const movie::Frame& frame = clip.timeline->frames[static_cast<std::size_t>(clip.frame - 1)];
     for (const swf::ActionList* script : frame.scripts)
         m_scripts.queue(ScriptJob{clip.id, script, clip.frame, 0});
 }
 
-void Stage::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
+void Timelines::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
     std::vector<Instance*> gone;
     for (auto& [key, child] : clip.children)
         if (child->from_timeline &&
@@ -140,7 +141,7 @@ void Stage::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
     }
 }
 
-void Stage::step_to(Instance& clip, int frame) {
+void Timelines::step_to(Instance& clip, int frame) {
     std::map<uint16_t, Slot> slots;
     for (const auto& [key, child] : clip.children)
         if (child->from_timeline)
@@ -154,7 +155,7 @@ void Stage::step_to(Instance& clip, int frame) {
     reconcile(clip, slots);
 }
 
-void Stage::jump_to(Instance& clip, int frame) {
+void Timelines::jump_to(Instance& clip, int frame) {
     // Rebuilding from frame 1 is work a script can ask for again and again:
     // it counts against the action budget like the actions themselves.
     std::size_t work = 0;
@@ -166,7 +167,7 @@ void Stage::jump_to(Instance& clip, int frame) {
     reconcile(clip, slots_at(*clip.timeline, frame));
 }
 
-void Stage::advance(Instance& clip) {
+void Timelines::advance(Instance& clip) {
     if (!clip.playing || !clip.timeline)
         return;
     const int total = clip.timeline->frame_count();
@@ -178,7 +179,7 @@ void Stage::advance(Instance& clip) {
         step_to(clip, clip.frame + 1);
 }
 
-void Stage::goto_frame(Instance& clip, int frame, bool play) {
+void Timelines::goto_frame(Instance& clip, int frame, bool play) {
     if (!clip.timeline)
         return;
     frame = std::clamp(frame, 1, clip.timeline->frame_count());
@@ -191,7 +192,7 @@ void Stage::goto_frame(Instance& clip, int frame, bool play) {
         jump_to(clip, frame);
 }
 
-void Stage::refresh_button(Instance& button) {
+void Timelines::refresh_button(Instance& button) {
     const uint8_t bit = button.button_state == ButtonState::Up     ? swf::ButtonRecord::kUp
                         : button.button_state == ButtonState::Over ? swf::ButtonRecord::kOver
                                                                    : swf::ButtonRecord::kDown;
@@ -220,8 +221,8 @@ void Stage::refresh_button(Instance& button) {
     }
 }
 
-void Stage::set_button_state(uint32_t id, ButtonState state) {
-    Instance* button = lookup(id);
+void Timelines::set_button_state(uint32_t id, ButtonState state) {
+    Instance* button = m_display.lookup(id);
     if (!button || button->kind != InstanceKind::Button || button->button_state == state)
         return;
     button->button_state = state;
