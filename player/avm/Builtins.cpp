@@ -14,13 +14,6 @@ Value arg(std::span<const Value> args, std::size_t i) {
     return i < args.size() ? args[i] : Value();
 }
 
-bool is_clip_method(std::string_view name) {
-    static constexpr std::string_view kNames[] = {
-        "gotoAndPlay", "gotoAndStop",     "play",      "stop",     "nextFrame",         "prevFrame",
-        "attachMovie", "removeMovieClip", "startDrag", "stopDrag", "duplicateMovieClip"};
-    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
-}
-
 base::Result<Value> math_method(ScriptHost& host, std::string_view name,
                                 std::span<const Value> args) {
     const double x = to_number(arg(args, 0));
@@ -64,8 +57,8 @@ Value global_object(std::string_view name) {
 
 base::Result<Value> call_global_function(ScriptHost& host, ClipRef target, std::string_view name,
                                          std::span<const Value> args) {
-    if (is_clip_method(name))
-        return host.call_clip_method(target, name, args);
+    if (auto method = clip_method_named(name, CalledAs::Function))
+        return host.call_clip_method(target, *method, args);
     if (name == "random")
         return Value(host.random(to_int_clamped(to_number(arg(args, 0)), 0)));
     if (name == "Number")
@@ -93,8 +86,14 @@ base::Result<Value> call_global_function(ScriptHost& host, ClipRef target, std::
 
 base::Result<Value> call_object_method(ScriptHost& host, const Value& object, std::string_view name,
                                        std::span<const Value> args) {
-    if (object.is_clip())
-        return host.call_clip_method(object.as_clip(), name, args);
+    if (object.is_clip()) {
+        if (auto method = clip_method_named(name, CalledAs::Method))
+            return host.call_clip_method(object.as_clip(), *method, args);
+        if (!host.exists(object.as_clip()))
+            return Value(); // the clip is gone: whatever it is asked does nothing
+        return base::Error{"there is no such method on a movie clip: \"" + std::string(name) + "\"",
+                           0};
+    }
     if (object.type() == ValueType::Object) {
         const Object& o = *object.as_object();
         if (o.kind == Object::Kind::Mouse) {

@@ -82,17 +82,19 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         case ActionCode::PreviousFrame:
         case ActionCode::Play:
         case ActionCode::Stop: {
-            const char* method = action.code == ActionCode::NextFrame       ? "nextFrame"
-                                 : action.code == ActionCode::PreviousFrame ? "prevFrame"
-                                 : action.code == ActionCode::Play          ? "play"
-                                                                            : "stop";
+            const ClipMethod method = action.code == ActionCode::NextFrame ? ClipMethod::NextFrame
+                                      : action.code == ActionCode::PreviousFrame
+                                          ? ClipMethod::PrevFrame
+                                      : action.code == ActionCode::Play ? ClipMethod::Play
+                                                                        : ClipMethod::Stop;
             if (auto s = host.call_clip_method(r.target, method, {}); s.is_error())
                 return fail(s.release_error());
             break;
         }
         case ActionCode::GotoFrame: {
             Value frame(static_cast<double>(std::get<payload::Frame>(action.payload).frame) + 1);
-            if (auto s = host.call_clip_method(r.target, "gotoAndStop", std::span(&frame, 1));
+            if (auto s =
+                    host.call_clip_method(r.target, ClipMethod::GotoAndStop, std::span(&frame, 1));
                 s.is_error())
                 return fail(s.release_error());
             break;
@@ -102,15 +104,17 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             Value frame = r.pop();
             if (p.scene_bias && !frame.is_string())
                 frame = Value(to_number(frame) + *p.scene_bias);
-            if (auto s = host.call_clip_method(r.target, p.play ? "gotoAndPlay" : "gotoAndStop",
-                                               std::span(&frame, 1));
+            if (auto s = host.call_clip_method(
+                    r.target, p.play ? ClipMethod::GotoAndPlay : ClipMethod::GotoAndStop,
+                    std::span(&frame, 1));
                 s.is_error())
                 return fail(s.release_error());
             break;
         }
         case ActionCode::GoToLabel: {
             Value label(std::get<payload::Text>(action.payload).text);
-            if (auto s = host.call_clip_method(r.target, "gotoAndStop", std::span(&label, 1));
+            if (auto s =
+                    host.call_clip_method(r.target, ClipMethod::GotoAndStop, std::span(&label, 1));
                 s.is_error())
                 return fail(s.release_error());
             break;
@@ -423,7 +427,8 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             Value t = r.pop();
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
-                if (auto s = host.call_clip_method(*clip, "removeMovieClip", {}); s.is_error())
+                if (auto s = host.call_clip_method(*clip, ClipMethod::RemoveMovieClip, {});
+                    s.is_error())
                     return fail(s.release_error());
             break;
         }
@@ -434,7 +439,8 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             std::optional<ClipRef> clip = target_of(host, r.target, source);
             Value args[] = {name, Value(clone_depth)};
             if (clip)
-                if (auto s = host.call_clip_method(*clip, "duplicateMovieClip", args); s.is_error())
+                if (auto s = host.call_clip_method(*clip, ClipMethod::DuplicateMovieClip, args);
+                    s.is_error())
                     return fail(s.release_error());
             break;
         }
@@ -443,12 +449,13 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             std::vector<Value> args = r.pop_drag_arguments();
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
-                if (auto s = host.call_clip_method(*clip, "startDrag", args); s.is_error())
+                if (auto s = host.call_clip_method(*clip, ClipMethod::StartDrag, args);
+                    s.is_error())
                     return fail(s.release_error());
             break;
         }
         case ActionCode::EndDrag:
-            if (auto s = host.call_clip_method(r.target, "stopDrag", {}); s.is_error())
+            if (auto s = host.call_clip_method(r.target, ClipMethod::StopDrag, {}); s.is_error())
                 return fail(s.release_error());
             break;
         case ActionCode::RandomNumber: {

@@ -6,6 +6,7 @@
 // stage implements it; tests implement small fakes.
 
 #include "base/Result.h"
+#include "player/avm/ClipMethod.h"
 #include "player/avm/Value.h"
 #include "swf/Action.h"
 
@@ -38,10 +39,9 @@ class ScriptHost {
     virtual Value get_property(ClipRef clip, int index) = 0;
     virtual base::Status set_property(ClipRef clip, int index, const Value& value) = 0;
 
-    // A movie clip method: gotoAndPlay, gotoAndStop, play, stop, nextFrame,
-    // prevFrame, attachMovie, removeMovieClip, startDrag, stopDrag, ...
-    // An unknown name is an error.
-    virtual base::Result<Value> call_clip_method(ClipRef clip, std::string_view name,
+    // A movie clip method (the interpreter has matched its name). On a
+    // clip that is gone it does nothing.
+    virtual base::Result<Value> call_clip_method(ClipRef clip, ClipMethod method,
                                                  std::span<const Value> args) = 0;
 
     // The scripts of a frame (a 1-based number or a label) of a clip, for

@@ -9,7 +9,7 @@ namespace control {
 
 using namespace com;
 
-Player::Player(ui::WindowSystem& windows) : m_windows(windows) {
+Player::Player(ui::WindowSystem& windows) : m_window(windows) {
     auto* container = static_cast<IConnectionPointContainer*>(this);
     m_events = make<ConnectionPoint<IDispatch>>(kPlayerEventsIid, container);
     m_property_sinks =
@@ -56,7 +56,7 @@ HRESULT Player::DoVerb(LONG verb, const MSG*, IOleClientSite* site, LONG, HWND p
     default:
         return OLEOBJ_E_INVALIDVERB;
     }
-    if (m_window != ui::kNoWindow)
+    if (m_window.is_open())
         return S_OK;
     if (m_content == Content::Uninitialised)
         return E_UNEXPECTED;
@@ -70,7 +70,7 @@ HRESULT Player::DoVerb(LONG verb, const MSG*, IOleClientSite* site, LONG, HWND p
         return E_NOINTERFACE;
     if (in_place->CanInPlaceActivate() != S_OK)
         return E_FAIL;
-    if (create_window(parent, *position).is_error())
+    if (m_window.open(parent, *position, m_stage.get(), m_drawer.get()).is_error())
         return OLE_E_NOWINDOW;
     m_in_place_site = in_place;
     m_in_place_site->OnInPlaceActivate();
@@ -151,7 +151,7 @@ base::Status Player::load_record(std::span<const uint8_t> record) {
     m_settings = loaded.settings;
     m_extent = SIZEL{m_settings.width_himetric, m_settings.height_himetric};
     std::shared_ptr<const movie::Movie> shared = movie.release_value();
-    m_drawer = std::make_unique<FrameDrawer>(*shared);
+    m_drawer = std::make_unique<picture::FrameDrawer>(*shared);
     m_stage = std::make_unique<stage::Stage>(std::move(shared), std::random_device{}());
     m_stage->take_errors();
     m_content = Content::Movie;
@@ -193,8 +193,8 @@ HRESULT Player::InitNew() {
 HRESULT Player::GetWindow(HWND* window) {
     if (window == nullptr)
         return E_POINTER;
-    *window = HWND{static_cast<uint32_t>(m_window)};
-    return m_window == ui::kNoWindow ? E_FAIL : S_OK;
+    *window = HWND{static_cast<uint32_t>(m_window.id())};
+    return m_window.is_open() ? S_OK : E_FAIL;
 }
 
 HRESULT Player::InPlaceDeactivate() {
@@ -207,11 +207,8 @@ HRESULT Player::SetObjectRects(const RECT* position, const RECT*) {
         return E_POINTER;
     if (position->width() < 0 || position->height() < 0)
         return E_INVALIDARG;
-    m_bounds = ui::Rect{position->left, position->top, position->width(), position->height()};
-    if (m_window != ui::kNoWindow) {
-        m_windows.set_bounds(m_window, m_bounds);
-        m_windows.invalidate(m_window);
-    }
+    m_window.set_bounds(
+        ui::Rect{position->left, position->top, position->width(), position->height()});
     return S_OK;
 }
 
@@ -227,12 +224,7 @@ HRESULT Player::FindConnectionPoint(const IID& iid, IConnectionPoint** point) {
 }
 
 void Player::deactivate() {
-    if (m_window != ui::kNoWindow) {
-        // The window may already be gone with its parent; destroying it again is harmless.
-        m_windows.kill_timer(m_window, kFrameTimer);
-        m_windows.destroy(m_window);
-        m_window = ui::kNoWindow;
-    }
+    m_window.close();
     if (ComPtr<IOleInPlaceSite> site = std::move(m_in_place_site))
         site->OnInPlaceDeactivate();
 }

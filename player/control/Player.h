@@ -22,6 +22,7 @@
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyNotifySink.h"
 #include "platform/ui/WindowSystem.h"
+#include "player/control/PlayerWindow.h"
 #include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 #include "player/state/PlayerState.h"
@@ -31,15 +32,8 @@
 
 namespace control {
 
-// The timer that drives frame ticks, on the player's own window.
-inline constexpr ui::TimerId kFrameTimer = 1;
-
 // A stored state larger than this is refused rather than read to the end.
 inline constexpr std::size_t kMaxStoredState = 64u << 20;
-
-// The picture the player shows is kept and drawn by player/picture.
-using picture::FrameDrawer;
-using picture::Redraw;
 
 class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamInit,
                                            com::IOleInPlaceObject, com::IConnectionPointContainer> {
@@ -79,9 +73,9 @@ class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamI
     const state::PlayerSettings& settings() const { return m_settings; }
     // Why the last Load failed; empty after a good one.
     const std::string& load_error() const { return m_load_error; }
-    ui::WindowId window() const { return m_window; }
+    ui::WindowId window() const { return m_window.id(); }
     // Pictures drawn since activation.
-    int pictures() const { return m_pictures; }
+    int pictures() const { return m_window.pictures(); }
 
   private:
     enum class Content : uint8_t { Uninitialised, Empty, Movie };
@@ -89,15 +83,6 @@ class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamI
     base::Status load_record(std::span<const uint8_t> record);
     void deactivate();
 
-    // The window side (PlayerWindow.cpp).
-    base::Status create_window(com::HWND parent, const com::RECT& position);
-    void handle_message(const ui::Message& message);
-    void handle_pointer(ui::Point point);
-    void handle_key(const ui::KeyPress& key);
-    void update_picture(Redraw redraw);
-    void sync_cursor();
-
-    ui::WindowSystem& m_windows;
     com::ComPtr<com::IOleClientSite> m_site;
     com::ComPtr<com::IOleInPlaceSite> m_in_place_site;
     com::ComPtr<com::ConnectionPoint<com::IDispatch>> m_events;
@@ -109,14 +94,9 @@ class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamI
     state::PlayerSettings m_settings;
     std::string m_load_error;
     std::unique_ptr<stage::Stage> m_stage;
-    std::unique_ptr<FrameDrawer> m_drawer;
-    ui::Image m_surface; // the drawer's picture as the window is handed it
-
-    ui::WindowId m_window = ui::kNoWindow;
-    ui::Rect m_bounds;
-    bool m_cursor_hidden = false;
-    bool m_blank_shown = false;
-    int m_pictures = 0;
+    std::unique_ptr<picture::FrameDrawer> m_drawer;
+    // Last, so it closes before the stage and the drawer it draws go.
+    PlayerWindow m_window;
 };
 
 // Installs the player: CoCreateInstance of kPlayerClassId makes a Player

@@ -1,7 +1,7 @@
 // The player's window: frame ticks from its timer, pictures on paint and
 // after each tick, the pointer and the keyboard routed to the stage.
 
-#include "player/control/Player.h"
+#include "player/control/PlayerWindow.h"
 
 #include "player/render/ShowAll.h"
 #include "player/stage/EditKeys.h"
@@ -59,7 +59,12 @@ ui::Rect copy_changes(const render::Bitmap& picture, std::span<const render::Pix
 
 } // namespace
 
-base::Status Player::create_window(com::HWND parent, const com::RECT& position) {
+base::Status PlayerWindow::open(com::HWND parent, const com::RECT& position, stage::Stage* stage,
+                                picture::FrameDrawer* drawer) {
+    if (is_open())
+        return {};
+    m_stage = stage;
+    m_drawer = drawer;
     m_bounds = ui::Rect{position.left, position.top, position.width(), position.height()};
     ui::WindowId const id = TRY(m_windows.create_child(
         ui::WindowId{static_cast<uint32_t>(parent)}, m_bounds,
@@ -73,7 +78,24 @@ base::Status Player::create_window(com::HWND parent, const com::RECT& position) 
     return {};
 }
 
-void Player::handle_message(const ui::Message& message) {
+void PlayerWindow::close() {
+    if (m_window == ui::kNoWindow)
+        return;
+    // The window may already be gone with its parent; destroying it again is harmless.
+    m_windows.kill_timer(m_window, kFrameTimer);
+    m_windows.destroy(m_window);
+    m_window = ui::kNoWindow;
+}
+
+void PlayerWindow::set_bounds(const ui::Rect& bounds) {
+    m_bounds = bounds;
+    if (m_window != ui::kNoWindow) {
+        m_windows.set_bounds(m_window, m_bounds);
+        m_windows.invalidate(m_window);
+    }
+}
+
+void PlayerWindow::handle_message(const ui::Message& message) {
     if (const auto* timer = std::get_if<ui::Timer>(&message)) {
         if (timer->id != kFrameTimer || !m_stage)
             return;
@@ -81,11 +103,11 @@ void Player::handle_message(const ui::Message& message) {
         // A failed script stops and the movie goes on; the player keeps no log.
         m_stage->take_errors();
         sync_cursor();
-        update_picture(Redraw::IfChanged);
+        update_picture(picture::Redraw::IfChanged);
         return;
     }
     if (std::holds_alternative<ui::Paint>(message)) {
-        update_picture(Redraw::IfChanged);
+        update_picture(picture::Redraw::IfChanged);
         return;
     }
     if (!m_stage)
@@ -118,19 +140,19 @@ void Player::handle_message(const ui::Message& message) {
     m_windows.invalidate(m_window);
 }
 
-void Player::handle_pointer(ui::Point point) {
+void PlayerWindow::handle_pointer(ui::Point point) {
     const movie::Movie& movie = m_stage->movie();
     render::Point const at = render::view_to_stage({point.x, point.y}, m_bounds.width,
                                                    m_bounds.height, movie.width(), movie.height());
     m_stage->pointer_move(stage::Point{at.x, at.y});
 }
 
-void Player::handle_key(const ui::KeyPress& key) {
+void PlayerWindow::handle_key(const ui::KeyPress& key) {
     if (auto edit = stage::edit_key(key))
         m_stage->press_key(*edit);
 }
 
-void Player::sync_cursor() {
+void PlayerWindow::sync_cursor() {
     // Once the movie hides the pointer it stays hidden over the player.
     if (m_stage && m_stage->pointer_hidden() && !m_cursor_hidden) {
         m_windows.set_cursor_visibility(m_window, ui::CursorVisibility::Hidden);
@@ -138,13 +160,13 @@ void Player::sync_cursor() {
     }
 }
 
-void Player::update_picture(Redraw redraw) {
+void PlayerWindow::update_picture(picture::Redraw redraw) {
     if (m_window == ui::kNoWindow)
         return;
     ui::Size const size = m_windows.device_size(m_window);
     if (!m_stage || !m_drawer) {
         // No movie: a blank player, drawn once.
-        if (m_blank_shown && redraw == Redraw::IfChanged)
+        if (m_blank_shown && redraw == picture::Redraw::IfChanged)
             return;
         if (m_windows.present(m_window, ui::Image::filled(size, ui::Rgba{0xFF, 0xFF, 0xFF, 0xFF}))
                 .is_error())

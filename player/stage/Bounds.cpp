@@ -1,7 +1,7 @@
 // Where instances are: their full matrices and colour transforms, and
 // their bounds from the characters' stored bounds rectangles.
 
-#include "player/stage/Stage.h"
+#include "player/stage/Bounds.h"
 
 namespace stage {
 
@@ -14,21 +14,21 @@ Bounds lerp(const Bounds& a, const Bounds& b, double t) {
 
 } // namespace
 
-Matrix Stage::full_matrix(const Instance& instance) const {
+Matrix full_matrix(const Instance& instance) {
     Matrix m = instance.matrix;
     for (const Instance* p = instance.parent; p; p = p->parent)
         m = p->matrix * m;
     return m;
 }
 
-ColorTransform Stage::full_color(const Instance& instance) const {
+ColorTransform full_color(const Instance& instance) {
     ColorTransform c = instance.color;
     for (const Instance* p = instance.parent; p; p = p->parent)
         c = p->color * c;
     return c;
 }
 
-std::optional<Bounds> Stage::local_bounds(const Instance& i) const {
+std::optional<Bounds> local_bounds(const Instance& i) {
     switch (i.kind) {
     case InstanceKind::Shape:
         return from_swf(i.character->shape->bounds);
@@ -55,7 +55,7 @@ std::optional<Bounds> Stage::local_bounds(const Instance& i) const {
     return std::nullopt;
 }
 
-std::optional<Bounds> Stage::stage_bounds(const Instance& instance) const {
+std::optional<Bounds> stage_bounds(const Instance& instance) {
     auto local = local_bounds(instance);
     if (!local)
         return std::nullopt;

@@ -1,5 +1,6 @@
-// Movie clip methods, as scripts call them by name (and as the timeline
-// actions Play, Stop, GotoFrame... reach them).
+// Movie clip methods, as scripts call them (and as the timeline actions
+// Play, Stop, GotoFrame... reach them), the interpreter having matched
+// their names.
 
 #include "player/avm/Convert.h"
 #include "player/stage/Stage.h"
@@ -29,65 +30,80 @@ int frame_number(const movie::Timeline& timeline, const avm::Value& frame) {
 
 } // namespace
 
-base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, std::string_view name,
+base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, avm::ClipMethod method,
                                                  std::span<const avm::Value> args) {
+    using M = avm::ClipMethod;
     Instance* i = lookup(clip.id);
     if (!i)
         return avm::Value(); // the clip is gone: its methods do nothing
     const bool timeline = i->timeline != nullptr;
-    if (name == "play" || name == "stop") {
+    switch (method) {
+    case M::Play:
+    case M::Stop:
         if (timeline)
-            i->playing = name == "play";
-    } else if (name == "gotoAndPlay" || name == "gotoAndStop") {
+            i->playing = method == M::Play;
+        break;
+    case M::GotoAndPlay:
+    case M::GotoAndStop:
         if (timeline) {
             int frame = frame_number(*i->timeline, arg(args, 0));
             if (frame >= 1)
-                goto_frame(*i, frame, name == "gotoAndPlay");
+                m_timelines.goto_frame(*i, frame, method == M::GotoAndPlay);
             else
-                i->playing = name == "gotoAndPlay";
+                i->playing = method == M::GotoAndPlay;
         }
-    } else if (name == "nextFrame") {
+        break;
+    case M::NextFrame:
         if (timeline) {
             i->playing = false;
             if (i->frame < i->timeline->frame_count())
-                step_to(*i, i->frame + 1);
+                m_timelines.step_to(*i, i->frame + 1);
         }
-    } else if (name == "prevFrame") {
+        break;
+    case M::PrevFrame:
         if (timeline) {
             i->playing = false;
             if (i->frame > 1)
-                jump_to(*i, i->frame - 1);
+                m_timelines.jump_to(*i, i->frame - 1);
         }
-    } else if (name == "attachMovie") {
+        break;
+    case M::AttachMovie:
         return attach_movie(*i, args);
-    } else if (name == "duplicateMovieClip") {
-        if (!i->parent || i->kind != InstanceKind::Clip)
-            return avm::Value();
-        double depth = avm::to_number(arg(args, 1));
-        if (!(depth >= kTimelineDepthOffset && depth <= kMaxScriptDepth))
-            return base::Error{
-                "duplicateMovieClip: depth " + avm::number_to_text(depth) + " is out of range", 0};
-        Slot slot = i->placement;
-        slot.character_id = i->character->id;
-        slot.matrix = i->matrix;
-        slot.color = i->color;
-        slot.name = avm::to_string(arg(args, 0));
-        Instance* copy = create_child(*i->parent, static_cast<int32_t>(depth), slot, false);
-        if (!copy)
-            return avm::Value();
-        return avm::Value(avm::ClipRef{copy->id});
-    } else if (name == "removeMovieClip") {
-        remove_instance(*i);
-    } else if (name == "startDrag") {
+    case M::DuplicateMovieClip:
+        return duplicate_clip(*i, args);
+    case M::RemoveMovieClip:
+        m_display.remove(*i);
+        break;
+    case M::StartDrag:
         TRY(start_drag(*i, args));
-    } else if (name == "stopDrag") {
-        m_drag.reset();
-    } else if (name == "getBytesLoaded" || name == "getBytesTotal") {
-        return avm::Value(1);
-    } else {
-        return base::Error{"a movie clip has no method \"" + std::string(name) + "\"", 0};
+        break;
+    case M::StopDrag:
+        m_pointer.stop_drag();
+        break;
+    case M::GetBytesLoaded:
+    case M::GetBytesTotal:
+        return avm::Value(1); // the whole movie is there from the start
     }
     return avm::Value();
+}
+
+base::Result<avm::Value> Stage::duplicate_clip(Instance& clip, std::span<const avm::Value> args) {
+    if (!clip.parent || clip.kind != InstanceKind::Clip)
+        return avm::Value();
+    double depth = avm::to_number(arg(args, 1));
+    if (!(depth >= kTimelineDepthOffset && depth <= kMaxScriptDepth))
+        return base::Error{
+            "duplicateMovieClip: depth " + avm::number_to_text(depth) + " is out of range", 0};
+    Slot slot = clip.placement;
+    slot.character_id = clip.character->id;
+    slot.matrix = clip.matrix;
+    slot.color = clip.color;
+    slot.name = avm::to_string(arg(args, 0));
+    Instance* copy =
+        m_timelines.create_child(*clip.parent, static_cast<int32_t>(depth), slot, false);
+    if (!copy)
+        return avm::Value();
+    return avm::Value(avm::ClipRef{copy->id});
 }
 
 base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const avm::Value> args) {
@@ -109,7 +125,7 @@ base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const a
     Slot slot;
     slot.character_id = *id;
     slot.name = avm::to_string(arg(args, 1));
-    Instance* clip = create_child(parent, static_cast<int32_t>(depth), slot, false);
+    Instance* clip = m_timelines.create_child(parent, static_cast<int32_t>(depth), slot, false);
     if (!clip)
         return avm::Value();
     return avm::Value(avm::ClipRef{clip->id});
@@ -118,45 +134,18 @@ base::Result<avm::Value> Stage::attach_movie(Instance& parent, std::span<const a
 base::Status Stage::start_drag(Instance& clip, std::span<const avm::Value> args) {
     if (!clip.parent)
         return {}; // the main timeline cannot be dragged
-    Drag drag;
-    drag.clip = clip.id;
-    drag.lock_center = avm::to_boolean(arg(args, 0));
+    const bool lock_center = avm::to_boolean(arg(args, 0));
+    std::optional<Bounds> limits;
     if (args.size() >= 5) {
         double left = avm::to_number(args[1]), top = avm::to_number(args[2]);
         double right = avm::to_number(args[3]), bottom = avm::to_number(args[4]);
         if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom))
             return base::Error{"startDrag: the constraint rectangle is not four numbers", 0};
-        drag.limits = Bounds{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                             std::max(top, bottom)};
+        limits = Bounds{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                        std::max(top, bottom)};
     }
-    Point pointer = m_pointer;
-    if (auto inverse = full_matrix(*clip.parent).inverse())
-        pointer = inverse->apply(pointer);
-    drag.offset =
-        drag.lock_center ? Point{} : Point{clip.matrix.tx - pointer.x, clip.matrix.ty - pointer.y};
-    m_drag = drag;
-    update_drag();
+    m_pointer.start_drag(clip, lock_center, limits);
     return {};
-}
-
-void Stage::update_drag() {
-    if (!m_drag)
-        return;
-    Instance* clip = lookup(m_drag->clip);
-    if (!clip || !clip->parent)
-        return;
-    Point p = m_pointer;
-    if (auto inverse = full_matrix(*clip->parent).inverse())
-        p = inverse->apply(p);
-    p.x += m_drag->offset.x;
-    p.y += m_drag->offset.y;
-    if (m_drag->limits) {
-        p.x = std::clamp(p.x, m_drag->limits->xmin, m_drag->limits->xmax);
-        p.y = std::clamp(p.y, m_drag->limits->ymin, m_drag->limits->ymax);
-    }
-    clip->matrix.tx = std::round(p.x * 20.0) / 20.0;
-    clip->matrix.ty = std::round(p.y * 20.0) / 20.0;
-    clip->script_transformed = true;
 }
 
 } // namespace stage

@@ -100,4 +100,8 @@ struct Instance {
     }
 };
 
+// Sets the matrix a timeline gives `instance`, with the _xscale, _yscale
+// and _rotation that scripts read back derived from it.
+void set_timeline_matrix(Instance& instance, const Matrix& matrix);
+
 } // namespace stage

@@ -71,6 +71,15 @@ double to_twips_precision(double px) {
     return std::round(px * 20.0) / 20.0;
 }
 
+void rebuild_matrix(Instance& i) {
+    const double r = i.rotation * std::numbers::pi / 180.0;
+    const double cos_r = std::cos(r), sin_r = std::sin(r);
+    i.matrix.a = cos_r * i.xscale / 100.0;
+    i.matrix.b = sin_r * i.xscale / 100.0;
+    i.matrix.c = -sin_r * i.yscale / 100.0;
+    i.matrix.d = cos_r * i.yscale / 100.0;
+}
+
 } // namespace
 
 bool NameLess::operator()(std::string_view a, std::string_view b) const {
@@ -88,29 +97,13 @@ bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && !NameLess{}(a, b) && !NameLess{}(b, a);
 }
 
-void Stage::set_timeline_matrix(Instance& i, const Matrix& m) {
+void set_timeline_matrix(Instance& i, const Matrix& m) {
     i.matrix = m;
     i.xscale = std::hypot(m.a, m.b) * 100.0;
     i.yscale = std::hypot(m.c, m.d) * 100.0;
     if (m.a * m.d - m.b * m.c < 0)
         i.yscale = -i.yscale;
     i.rotation = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
-}
-
-void Stage::rebuild_matrix(Instance& i) {
-    const double r = i.rotation * std::numbers::pi / 180.0;
-    const double cos_r = std::cos(r), sin_r = std::sin(r);
-    i.matrix.a = cos_r * i.xscale / 100.0;
-    i.matrix.b = sin_r * i.xscale / 100.0;
-    i.matrix.c = -sin_r * i.yscale / 100.0;
-    i.matrix.d = cos_r * i.yscale / 100.0;
-}
-
-Instance* Stage::child_named(const Instance& parent, std::string_view name) const {
-    for (const auto& [key, child] : parent.children)
-        if (!child->name.empty() && same_name(child->name, name))
-            return child.get();
-    return nullptr;
 }
 
 avm::Value Stage::get_member(avm::ClipRef clip, std::string_view name) {
@@ -192,7 +185,7 @@ avm::Value Stage::get_property(avm::ClipRef clip, int index) {
         return avm::Value("HIGH");
     case kXMouse:
     case kYMouse: {
-        Point p = m_pointer;
+        Point p = m_pointer.position();
         if (auto inverse = full_matrix(*i).inverse())
             p = inverse->apply(p);
         return avm::Value(index == kXMouse ? p.x : p.y);

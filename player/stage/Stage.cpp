@@ -31,33 +31,22 @@
 namespace stage {
 
 Stage::Stage(std::shared_ptr<const movie::Movie> movie, uint64_t seed)
-    : m_movie(std::move(movie)), m_random_state(seed) {
-    m_root = std::make_unique<Instance>();
-    m_root->id = m_next_id++;
-    m_root->kind = InstanceKind::Clip;
-    m_root->timeline = &m_movie->main_timeline();
-    m_instances[m_root->id] = m_root.get();
-    m_budget.remaining = avm::kActionsPerTick;
-    jump_to(*m_root, 1);
-    run_jobs();
+    : m_movie(std::move(movie)), m_display(m_movie->main_timeline()),
+      m_scripts(m_display, m_reports), m_pointer(*m_movie, m_display),
+      m_fields(m_display, *this, m_reports), m_timelines(*m_movie, m_display, m_scripts, m_fields),
+      m_random_state(seed) {
+    m_scripts.renew_budget();
+    m_timelines.jump_to(m_display.root(), 1);
+    run_scripts();
 }
 
 Stage::~Stage() = default;
 
-Instance* Stage::lookup(uint32_t id) const {
-    auto it = m_instances.find(id);
-    return it == m_instances.end() ? nullptr : it->second;
-}
-
-const Instance* Stage::instance(uint32_t id) const {
-    return lookup(id);
-}
-
 void Stage::frame_tick() {
     ++m_ticks;
-    m_budget.remaining = avm::kActionsPerTick;
+    m_scripts.renew_budget();
     std::vector<uint32_t> clips;
-    std::vector<const Instance*> pending{m_root.get()};
+    std::vector<const Instance*> pending{&m_display.root()};
     while (!pending.empty()) {
         const Instance* i = pending.back();
         pending.pop_back();
@@ -68,97 +57,68 @@ void Stage::frame_tick() {
     }
     for (uint32_t id : clips)
         if (Instance* clip = lookup(id))
-            advance(*clip);
-    run_jobs();
-    update_drag();
+            m_timelines.advance(*clip);
+    run_scripts();
+    m_pointer.drag();
     refresh_hover();
 }
 
 void Stage::run_script(const swf::ActionList& actions, avm::ClipRef clip) {
-    m_budget.remaining = avm::kActionsPerTick;
-    queue(Job{clip.id, &actions, 0, 0});
-    run_jobs();
+    m_scripts.renew_budget();
+    m_scripts.queue(ScriptJob{clip.id, &actions, 0, 0});
+    run_scripts();
 }
 
-void Stage::queue(Job job) {
-    if (m_in_script)
-        m_spawned.push_back(job);
-    else
-        m_queue.push_back(job);
+void Stage::run_scripts() {
+    m_scripts.run(*this, m_ticks);
+    m_display.report_refusals(m_reports);
+    m_display.release_removed();
 }
 
-void Stage::run_jobs() {
-    while (!m_queue.empty()) {
-        Job job = m_queue.front();
-        m_queue.pop_front();
-        if (!lookup(job.clip))
-            continue;
-        m_in_script = true;
-        base::Status status =
-            m_interpreter.run(*job.actions, avm::ClipRef{job.clip}, *this, m_budget);
-        m_in_script = false;
-        if (status.is_error())
-            record_error(job, status.error());
-        m_queue.insert(m_queue.begin(), m_spawned.begin(), m_spawned.end());
-        m_spawned.clear();
-        if (m_budget.remaining == 0) {
-            if (!m_queue.empty())
-                report({"frame tick " + std::to_string(m_ticks),
-                        "the action budget (" + std::to_string(avm::kActionsPerTick) +
-                            " actions a frame tick) ran out: " + std::to_string(m_queue.size()) +
-                            (m_queue.size() == 1 ? " queued script was" : " queued scripts were") +
-                            " dropped"});
-            m_queue.clear();
-        }
+void Stage::pointer_move(Point stage_point) {
+    m_pointer.move_to(stage_point);
+    m_pointer.drag();
+    refresh_hover();
+}
+
+void Stage::pointer_press() {
+    const Instance* target = m_pointer.press();
+    m_fields.press_on(target);
+    refresh_hover();
+    if (Instance* button = lookup(m_pointer.pressed()))
+        run_button_handlers(*button, swf::ButtonCondAction::kOverUpToOverDown);
+}
+
+void Stage::pointer_release() {
+    take_steps(m_pointer.release());
+    refresh_hover();
+}
+
+void Stage::refresh_hover() {
+    take_steps(m_pointer.hover());
+    m_display.release_removed();
+}
+
+void Stage::take_steps(const std::vector<ButtonStep>& steps) {
+    for (const ButtonStep& step : steps) {
+        if (step.kind == ButtonStep::Kind::ShowState)
+            m_timelines.set_button_state(step.button, step.state);
+        else if (Instance* button = lookup(step.button))
+            run_button_handlers(*button, step.condition);
     }
-    report_refusals();
-    m_graveyard.clear();
 }
 
-void Stage::refuse(Refusals& refusals, const Instance& parent) {
-    if (refusals.count++ == 0)
-        refusals.first_parent = dotted_path(parent);
-}
-
-void Stage::report_refusals() {
-    auto say = [this](Refusals& r, const std::string& limit) {
-        if (r.count == 0)
-            return;
-        report({std::exchange(r.first_parent, {}),
-                limit + ": " + std::to_string(r.count) +
-                    (r.count == 1 ? " placement was" : " placements were") + " refused"});
-        r.count = 0;
-    };
-    say(m_too_deep, "clips nest deeper than " + std::to_string(kMaxNesting) + " levels");
-    say(m_list_full, "the display list is full (" + std::to_string(kMaxInstances) + " objects)");
-}
-
-void Stage::record_error(const Job& job, const base::Error& error) {
-    std::string where;
-    if (job.frame > 0)
-        where = "frame " + std::to_string(job.frame);
-    else if (job.button_id > 0)
-        where = "button " + std::to_string(job.button_id);
-    else
-        where = "script";
-    if (const Instance* clip = lookup(job.clip))
-        where += (job.frame > 0 ? " of " : " on ") + dotted_path(*clip);
-    report({where, error.reason + " (action " + std::to_string(error.offset) + ")"});
-}
-
-void Stage::report(ScriptError report) {
-    if (m_errors.size() < kMaxPendingReports)
-        m_errors.push_back(std::move(report));
-    else
-        ++m_dropped_reports;
-}
-
-std::vector<ScriptError> Stage::take_errors() {
-    std::vector<ScriptError> out = std::exchange(m_errors, {});
-    if (m_dropped_reports > 0)
-        out.push_back({"player", std::to_string(std::exchange(m_dropped_reports, 0)) +
-                                     " more reports were dropped"});
-    return out;
+void Stage::run_button_handlers(Instance& button, uint16_t condition) {
+    Instance* holder = button.parent;
+    while (holder && holder->kind != InstanceKind::Clip)
+        holder = holder->parent;
+    if (!holder)
+        return;
+    m_scripts.renew_budget();
+    for (const swf::ButtonCondAction& action : button.character->button->actions)
+        if (action.conditions & condition)
+            m_scripts.queue(ScriptJob{holder->id, &action.actions, 0, button.character->id});
+    run_scripts();
 }
 
 int Stage::random(int bound) {
@@ -173,7 +133,7 @@ int Stage::random(int bound) {
 }
 
 void Stage::trace(std::string_view text) {
-    report({"trace", std::string(text), ScriptError::Kind::Trace});
+    m_reports.add({"trace", std::string(text), ScriptError::Kind::Trace});
 }
 
 double Stage::time_ms() {
@@ -185,12 +145,6 @@ std::optional<avm::ClipRef> Stage::parent(avm::ClipRef clip) {
     if (!i || !i->parent)
         return std::nullopt;
     return avm::ClipRef{i->parent->id};
-}
-
-std::string Stage::dotted_path(const Instance& instance) const {
-    if (!instance.parent)
-        return "_root";
-    return dotted_path(*instance.parent) + "." + instance.name;
 }
 
 std::string Stage::target_path(avm::ClipRef clip) {

@@ -69,19 +69,17 @@ base::Status FakeHost::set_property(avm::ClipRef clip, int index, const avm::Val
     return {};
 }
 
-base::Result<avm::Value> FakeHost::call_clip_method(avm::ClipRef clip, std::string_view name,
+base::Result<avm::Value> FakeHost::call_clip_method(avm::ClipRef clip, avm::ClipMethod method,
                                                     std::span<const avm::Value> args) {
     if (!exists(clip))
         return avm::Value(); // as the stage does: a clip that is not there does nothing
-    std::string call = target_path(clip) + " " + std::string(name) + "(";
+    std::string call = target_path(clip) + " " + std::string(avm::clip_method_name(method)) + "(";
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i)
             call += ",";
         call += avm::to_string(args[i]);
     }
     calls.push_back(call + ")");
-    if (name == "unknownMethod")
-        return base::Error{"no such method", 0};
     return avm::Value();
 }
 

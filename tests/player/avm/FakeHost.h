@@ -37,7 +37,7 @@ class FakeHost : public avm::ScriptHost {
                             const avm::Value& value) override;
     avm::Value get_property(avm::ClipRef clip, int index) override;
     base::Status set_property(avm::ClipRef clip, int index, const avm::Value& value) override;
-    base::Result<avm::Value> call_clip_method(avm::ClipRef clip, std::string_view name,
+    base::Result<avm::Value> call_clip_method(avm::ClipRef clip, avm::ClipMethod method,
                                               std::span<const avm::Value> args) override;
     std::vector<const swf::ActionList*> frame_scripts(avm::ClipRef, const avm::Value&) override {
         return {};

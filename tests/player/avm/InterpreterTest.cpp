@@ -165,6 +165,39 @@ TEST_F(PlayerInterpreterTest, MalformedScriptsStopWithAReason) {
     }
 }
 
+TEST_F(PlayerInterpreterTest, ClipMethodsAreMatchedByTheirExactNamesAndHowTheyAreCalled) {
+    swf::ActionList actions = {
+        // stop() acts on the script's own clip; _root.gotoAndPlay(3) on _root.
+        push({num(0), str("stop")}),  op(ActionCode::CallFunction),
+        op(ActionCode::Pop),          push({num(3), num(1), str("_root")}),
+        op(ActionCode::GetVariable),  push({str("gotoAndPlay")}),
+        op(ActionCode::CallMethod),   op(ActionCode::Pop),
+        push({num(0), str("_root")}), op(ActionCode::GetVariable),
+        push({str("getBytesTotal")}), op(ActionCode::CallMethod),
+        op(ActionCode::Pop),
+    };
+    ASSERT_FALSE(run(actions).is_error());
+    const std::vector<std::string> expected = {"/ stop()", "/ gotoAndPlay(3)", "/ getBytesTotal()"};
+    EXPECT_EQ(host.calls, expected);
+
+    // getBytesTotal is a method only, and method names keep their case.
+    const struct {
+        const char* what;
+        swf::ActionList actions;
+    } refused[] = {
+        {"getBytesTotal as a function",
+         {push({num(0), str("getBytesTotal")}), op(ActionCode::CallFunction)}},
+        {"Stop in another case",
+         {push({num(0), str("_root")}), op(ActionCode::GetVariable), push({str("Stop")}),
+          op(ActionCode::CallMethod)}},
+    };
+    for (const auto& c : refused) {
+        host.calls.clear();
+        EXPECT_TRUE(run(c.actions).is_error()) << c.what;
+        EXPECT_TRUE(host.calls.empty()) << c.what;
+    }
+}
+
 TEST_F(PlayerInterpreterTest, StackOverflowIsAnErrorNotACrash) {
     swf::ActionList actions = {push({num(1)}), op(ActionCode::PushDuplicate),
                                branch(ActionCode::Jump, 0)};

@@ -68,7 +68,8 @@ TEST_F(PlayerInput, MouseHideHidesTheSystemPointerOverThePlayer) {
     EXPECT_EQ(m_backend.cursor(), ui::CursorVisibility::Shown) << "the movie has not hidden it";
 
     // Frame 2's script hides the pointer; the window hears of it at the next tick.
-    ASSERT_FALSE(stage().call_clip_method(stage().root(), "nextFrame", {}).is_error());
+    ASSERT_FALSE(
+        stage().call_clip_method(stage().root(), avm::ClipMethod::NextFrame, {}).is_error());
     m_backend.inject_at(m_backend.now() + 60ms, ui::MouseMove{{210, 200}});
     run_for(100ms);
     EXPECT_TRUE(stage().pointer_hidden());

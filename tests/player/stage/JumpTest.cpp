@@ -99,16 +99,19 @@ TEST(PlayerJump, NextFrameStepsOnceAndStopsAndLabelsNameFrames) {
     b.frames = {{script("stop();")}, {swf::FrameLabel{"two"}}, {}};
     auto s = start(b);
     auto root = s->root();
-    ASSERT_FALSE(s->call_clip_method(root, "nextFrame", {}).is_error());
+    ASSERT_FALSE(s->call_clip_method(root, avm::ClipMethod::NextFrame, {}).is_error());
     EXPECT_EQ(number(*s, "_root._currentframe"), 2);
     EXPECT_FALSE(s->root_instance().playing);
     s->frame_tick();
     EXPECT_EQ(number(*s, "_root._currentframe"), 2);
     avm::Value one(1), label("TWO"), beyond(99);
-    ASSERT_FALSE(s->call_clip_method(root, "gotoAndStop", std::span(&one, 1)).is_error());
-    ASSERT_FALSE(s->call_clip_method(root, "gotoAndStop", std::span(&label, 1)).is_error());
+    ASSERT_FALSE(
+        s->call_clip_method(root, avm::ClipMethod::GotoAndStop, std::span(&one, 1)).is_error());
+    ASSERT_FALSE(
+        s->call_clip_method(root, avm::ClipMethod::GotoAndStop, std::span(&label, 1)).is_error());
     EXPECT_EQ(number(*s, "_root._currentframe"), 2);
-    ASSERT_FALSE(s->call_clip_method(root, "gotoAndStop", std::span(&beyond, 1)).is_error());
+    ASSERT_FALSE(
+        s->call_clip_method(root, avm::ClipMethod::GotoAndStop, std::span(&beyond, 1)).is_error());
     EXPECT_EQ(number(*s, "_root._currentframe"), 3); // past the end: the last frame
 }
 

@@ -70,7 +70,7 @@ TEST(PlayerTickOrder, RunawayScriptIsStoppedWithAnErrorAndTheMovieGoesOn) {
     s->frame_tick(); // nothing: stopped
     ASSERT_TRUE(errors(*s).empty());
     auto root = s->root();
-    ASSERT_FALSE(s->call_clip_method(root, "play", {}).is_error());
+    ASSERT_FALSE(s->call_clip_method(root, avm::ClipMethod::Play, {}).is_error());
     s->frame_tick();
     auto errs = errors(*s);
     ASSERT_FALSE(errs.empty());

@@ -11,7 +11,7 @@
 // fields, the same ratio: the format writes there the frame that created
 // the instance, so a different ratio at a depth is a different instance.
 
-#include "player/stage/Stage.h"
+#include "player/stage/Timelines.h"
 
 #include "player/avm/Convert.h"
 
@@ -21,26 +21,6 @@
 namespace stage {
 
 namespace {
-
-InstanceKind kind_of(const movie::Character& c) {
-    switch (c.kind) {
-    case movie::CharacterKind::Shape:
-        return InstanceKind::Shape;
-    case movie::CharacterKind::MorphShape:
-        return InstanceKind::MorphShape;
-    case movie::CharacterKind::StaticText:
-        return InstanceKind::StaticText;
-    case movie::CharacterKind::EditText:
-        return InstanceKind::EditText;
-    case movie::CharacterKind::Button:
-        return InstanceKind::Button;
-    case movie::CharacterKind::Sprite:
-        return InstanceKind::Clip;
-    case movie::CharacterKind::Font:
-        break;
-    }
-    return InstanceKind::Shape; // fonts are never placed: the loader refuses it
-}
 
 bool ratio_is_identity(InstanceKind kind) {
     return kind == InstanceKind::Clip || kind == InstanceKind::Button ||
@@ -95,7 +75,7 @@ std::map<uint16_t, Slot> slots_at(const movie::Timeline& timeline, int frame) {
 
 } // namespace
 
-void Stage::apply_slot(Instance& i, const Slot& slot) {
+void Timelines::apply_slot(Instance& i, const Slot& slot) {
     i.placement = slot;
     i.placement.fresh = false;
     if (!i.script_transformed)
@@ -107,80 +87,45 @@ void Stage::apply_slot(Instance& i, const Slot& slot) {
     i.name = slot.name;
 }
 
-Instance* Stage::create_child(Instance& parent, int32_t key, const Slot& slot, bool from_timeline) {
-    const movie::Character* character = m_movie->find(slot.character_id);
-    VERIFY(character && character->kind != movie::CharacterKind::Font);
-    if (auto old = parent.children.find(key); old != parent.children.end())
-        remove_instance(*old->second);
-    int nesting = 0;
-    for (const Instance* p = &parent; p; p = p->parent)
-        ++nesting;
-    if (nesting > kMaxNesting || m_instances.size() >= kMaxInstances) {
-        refuse(nesting > kMaxNesting ? m_too_deep : m_list_full, parent);
+Instance* Timelines::create_child(Instance& parent, int32_t key, const Slot& slot,
+                                  bool from_timeline) {
+    const movie::Character* character = m_movie.find(slot.character_id);
+    VERIFY(character);
+    Instance* i = m_display.insert(parent, key, *character, from_timeline);
+    if (!i)
         return nullptr;
-    }
-
-    auto owned = std::make_unique<Instance>();
-    Instance& i = *owned;
-    i.id = m_next_id++;
-    i.kind = kind_of(*character);
-    i.character = character;
-    i.parent = &parent;
-    i.depth_key = key;
-    i.from_timeline = from_timeline;
-    apply_slot(i, slot);
-    parent.children[key] = std::move(owned);
-    m_instances[i.id] = &i;
-
-    switch (i.kind) {
+    apply_slot(*i, slot);
+    switch (i->kind) {
     case InstanceKind::Clip:
-        i.timeline = &m_movie->timeline(character->timeline);
-        jump_to(i, 1);
+        i->timeline = &m_movie.timeline(character->timeline);
+        jump_to(*i, 1);
         break;
     case InstanceKind::Button:
-        refresh_button(i);
+        refresh_button(*i);
         break;
     case InstanceKind::EditText:
-        init_field(i);
+        m_fields.init_field(*i);
         break;
     default:
         break;
     }
-    return &i;
+    return i;
 }
 
-void Stage::remove_instance(Instance& instance) {
-    if (!instance.parent)
-        return; // the main timeline stays
-    std::vector<Instance*> pending{&instance};
-    while (!pending.empty()) {
-        Instance* i = pending.back();
-        pending.pop_back();
-        m_instances.erase(i->id);
-        for (auto& [key, child] : i->children)
-            pending.push_back(child.get());
-    }
-    auto& siblings = instance.parent->children;
-    auto it = siblings.find(instance.depth_key);
-    VERIFY(it != siblings.end() && it->second.get() == &instance);
-    m_graveyard.push_back(std::move(it->second));
-    siblings.erase(it);
-}
-
-void Stage::queue_frame_scripts(Instance& clip) {
+void Timelines::queue_frame_scripts(Instance& clip) {
     const movie::Frame& frame = clip.timeline->frames[static_cast<std::size_t>(clip.frame - 1)];
     for (const swf::ActionList* script : frame.scripts)
-        queue(Job{clip.id, script, clip.frame, 0});
+        m_scripts.queue(ScriptJob{clip.id, script, clip.frame, 0});
 }
 
-void Stage::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
+void Timelines::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
     std::vector<Instance*> gone;
     for (auto& [key, child] : clip.children)
         if (child->from_timeline &&
             !desired.contains(static_cast<uint16_t>(key - kTimelineDepthOffset)))
             gone.push_back(child.get());
     for (Instance* i : gone)
-        remove_instance(*i);
+        m_display.remove(*i);
 
     for (const auto& [depth, slot] : desired) {
         const int32_t key = static_cast<int32_t>(depth) + kTimelineDepthOffset;
@@ -196,7 +141,7 @@ void Stage::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desired) {
     }
 }
 
-void Stage::step_to(Instance& clip, int frame) {
+void Timelines::step_to(Instance& clip, int frame) {
     std::map<uint16_t, Slot> slots;
     for (const auto& [key, child] : clip.children)
         if (child->from_timeline)
@@ -210,19 +155,19 @@ void Stage::step_to(Instance& clip, int frame) {
     reconcile(clip, slots);
 }
 
-void Stage::jump_to(Instance& clip, int frame) {
+void Timelines::jump_to(Instance& clip, int frame) {
     // Rebuilding from frame 1 is work a script can ask for again and again:
     // it counts against the action budget like the actions themselves.
     std::size_t work = 0;
     for (int f = 0; f < frame; ++f)
         work += clip.timeline->frames[static_cast<std::size_t>(f)].ops.size();
-    m_budget.remaining -= std::min<uint64_t>(m_budget.remaining, work);
+    m_scripts.charge(work);
     clip.frame = frame;
     queue_frame_scripts(clip);
     reconcile(clip, slots_at(*clip.timeline, frame));
 }
 
-void Stage::advance(Instance& clip) {
+void Timelines::advance(Instance& clip) {
     if (!clip.playing || !clip.timeline)
         return;
     const int total = clip.timeline->frame_count();
@@ -234,7 +179,7 @@ void Stage::advance(Instance& clip) {
         step_to(clip, clip.frame + 1);
 }
 
-void Stage::goto_frame(Instance& clip, int frame, bool play) {
+void Timelines::goto_frame(Instance& clip, int frame, bool play) {
     if (!clip.timeline)
         return;
     frame = std::clamp(frame, 1, clip.timeline->frame_count());
@@ -247,7 +192,7 @@ void Stage::goto_frame(Instance& clip, int frame, bool play) {
         jump_to(clip, frame);
 }
 
-void Stage::refresh_button(Instance& button) {
+void Timelines::refresh_button(Instance& button) {
     const uint8_t bit = button.button_state == ButtonState::Up     ? swf::ButtonRecord::kUp
                         : button.button_state == ButtonState::Over ? swf::ButtonRecord::kOver
                                                                    : swf::ButtonRecord::kDown;
@@ -257,7 +202,7 @@ void Stage::refresh_button(Instance& button) {
         if (!(records[static_cast<std::size_t>(child->record_index)].states & bit))
             gone.push_back(child.get());
     for (Instance* i : gone)
-        remove_instance(*i);
+        m_display.remove(*i);
     for (std::size_t r = 0; r < records.size(); ++r) {
         const swf::ButtonRecord& record = records[r];
         if (!(record.states & bit))
@@ -276,19 +221,12 @@ void Stage::refresh_button(Instance& button) {
     }
 }
 
-void Stage::set_button_state(uint32_t id, ButtonState state) {
-    Instance* button = lookup(id);
+void Timelines::set_button_state(uint32_t id, ButtonState state) {
+    Instance* button = m_display.lookup(id);
     if (!button || button->kind != InstanceKind::Button || button->button_state == state)
         return;
     button->button_state = state;
     refresh_button(*button);
-}
-
-void Stage::init_field(Instance& field) {
-    const swf::DefineEditText& def = *field.edit_text();
-    report_left_out(field, field.field.set_text(clean_single_line(def.initial_text.value_or(""))));
-    if (!def.variable.empty() && def.initial_text && field_value(field).is_undefined())
-        store_field(field);
 }
 
 } // namespace stage

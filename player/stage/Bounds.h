@@ -1,0 +1,19 @@
+#pragma once
+
+// Where an instance is: its matrix and colour transform up to the main
+// timeline, and its bounds from its characters' stored bounds rectangles.
+
+#include "player/stage/Instance.h"
+
+#include <optional>
+
+namespace stage {
+
+Matrix full_matrix(const Instance& instance);
+ColorTransform full_color(const Instance& instance);
+// In the instance's own coordinates / in stage pixels; nullopt when it
+// shows nothing.
+std::optional<Bounds> local_bounds(const Instance& instance);
+std::optional<Bounds> stage_bounds(const Instance& instance);
+
+} // namespace stage

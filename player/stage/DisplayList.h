@@ -1,0 +1,69 @@
+#pragma once
+
+// The instances of a playing movie: the main timeline's clip and the tree
+// under it, each instance found by its id. It makes and removes instances
+// and holds the limits a runaway movie meets; what an instance does once it
+// is there (entering frames, showing a button's state, a field's text) is
+// the stage's.
+//
+// A removed instance stays alive until release_removed(): a script that is
+// running may still be acting on it, or on its parent.
+
+#include "player/stage/Instance.h"
+#include "player/stage/Reports.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace stage {
+
+class DisplayList {
+  public:
+    explicit DisplayList(const movie::Timeline& main_timeline);
+    DisplayList(const DisplayList&) = delete;
+    DisplayList& operator=(const DisplayList&) = delete;
+
+    Instance& root() { return *m_root; }
+    const Instance& root() const { return *m_root; }
+    // The instance by id while it is on the list, else nullptr.
+    Instance* lookup(uint32_t id) const;
+
+    // A new instance of `character` (not a font) at `key` of `parent`,
+    // replacing the one there; nullptr when it would nest too deep or the
+    // list is full (the refusal is counted for report_refusals).
+    Instance* insert(Instance& parent, int32_t key, const movie::Character& character,
+                     bool from_timeline);
+    // Takes `instance` and everything under it off the list; the main
+    // timeline stays.
+    void remove(Instance& instance);
+    // Frees what was removed, once no script can name it any more.
+    void release_removed() { m_removed.clear(); }
+
+    // Placements a limit refused: a runaway movie meets a limit over and
+    // over, so each limit is reported once per run of scripts, with a count.
+    void report_refusals(Reports& reports);
+
+  private:
+    struct Refusals {
+        std::string first_parent;
+        std::size_t count = 0;
+    };
+
+    std::unique_ptr<Instance> m_root;
+    std::unordered_map<uint32_t, Instance*> m_instances;
+    std::vector<std::unique_ptr<Instance>> m_removed;
+    uint32_t m_next_id = 1;
+    Refusals m_too_deep;
+    Refusals m_list_full;
+};
+
+// "_root", "_root.cell2".
+std::string dotted_path(const Instance& instance);
+// The child of `parent` named `name` (in any case), or nullptr.
+Instance* child_named(const Instance& parent, std::string_view name);
+
+} // namespace stage
