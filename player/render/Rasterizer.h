@@ -1,37 +1,22 @@
 #pragma once
 
-// The scanline rasterizer for one layer of a shape, in device pixels.
+// The scanline rasterizer for one layer of a shape, in device pixels. It
+// takes edges in (EdgeList.cpp: cut to the rows and columns that matter,
+// then ordered by the row they start in) and draws them by one of two
+// methods:
 //
-// Fills (draw): one pass over the layer's edges, row by row.
-// Each edge piece inside a pixel row adds the exact area it bounds to an
-// accumulation row of the fill on each of its sides, with opposite signs
-// (the format's edge model: fill0 on one side, fill1 on the other). A
-// prefix sum along the row turns the accumulated areas into each fill's
-// coverage, which is added to the row's colour, and the row is drawn over
-// the target once:
+// - Fills (draw, AreaFill.cpp and AreaSlots.cpp): each edge piece adds the
+//   exact area it bounds to the fills on its two sides, and a running sum
+//   along the row turns areas into coverage, so that neighbouring fills
+//   add up to exactly one on their shared border.
+// - Strokes (draw_union, StrokeUnion.cpp and StrokeClusters.cpp): the
+//   outlines a stroke becomes overlap themselves and must unite, not add:
+//   each row is sampled on kSubScanlines lines and the spans of non-zero
+//   winding are covered once.
 //
-//        pixel:  |  3  |  4  |
-//   border   ->      \           fill A left of it, fill B right of it
-//   A gets the area left of the border in pixel 3, B the area right of it:
-//   the two add up to exactly the pixel, so nothing below shows through a
-//   border shared by neighbouring regions, at any scale.
-//
-// Strokes (draw_union): a stroke's outline overlaps itself at inner joins
-// and crossings, and areas would add where the parts should unite. So each
-// pixel row is sampled on kSubScanlines lines; on each, the crossings are
-// sorted and walked with a winding count, and the spans where it is not
-// zero are added with their exact horizontal extent. Vertically 16 samples
-// a pixel, horizontally exact: finer than 4 x 4 supersampling. One colour
-// a pass, so a span adds one number, not four.
-// Most of a row needs no sorting: its pieces fall into clusters of edges
-// that share pixel columns. Where a cluster's edges do not cross within
-// the row and the winding beside them is only ever 0 and one other value,
-// each edge adds its own step on every sample line (the same sum the walk
-// would make); where it never reaches 0 the cluster is simply covered.
-// Only the other clusters are walked line by line.
-//
-// Both passes touch only rows and columns that edges reach, clip to the
-// target (or a clip box), and keep the choice of method out of the loops.
+// Both touch only rows and columns that edges reach, clip to the target
+// (or a clip box), end a row of one paint in CoverageRow.h and blend in
+// Blend.h, and keep the choice of method out of the loops.
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/render/Bitmap.h"
@@ -57,6 +42,11 @@ struct Paint {
 };
 
 Paint paint_of(swf::Rgba color);
+
+// How draw_union() unites stroke outlines: Fast takes the short cuts that
+// StrokeUnion.cpp explains, Plain walks every sample line of every row.
+// Both draw the same spans; Plain is there to check Fast against.
+enum class StrokeMethod { Fast, Plain };
 
 class Rasterizer {
   public:
@@ -95,6 +85,9 @@ class Rasterizer {
     void add_path(std::span<const Point> points, uint32_t fill, Point offset = {0, 0});
 
     bool has_edges() const { return !m_edges.empty(); }
+
+    StrokeMethod stroke_method() const { return m_stroke_method; }
+    void set_stroke_method(StrokeMethod method) { m_stroke_method = method; }
 
     // Fills by the edge model: draws the edges over `target` with
     // paints[fill] (index 0 unused), then forgets them.
@@ -175,6 +168,8 @@ class Rasterizer {
         int32_t delta;
     };
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
+    void sample_row(int row);
+    void draw_clusters(int row);
     struct BandPiece {
         double top, bottom; // x at a band's top and bottom
         int32_t delta;
@@ -190,6 +185,7 @@ class Rasterizer {
     void add_cover(int column, float value);
     void composite_cover_row(Bitmap& target, int y, Paint paint);
 
+    StrokeMethod m_stroke_method = StrokeMethod::Fast;
     int m_width = 0;
     int m_height = 0;
     int m_clip_xmin = 0, m_clip_ymin = 0, m_clip_xmax = 0, m_clip_ymax = 0;
