@@ -20,6 +20,8 @@
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/render/Bitmap.h"
+#include "player/render/RowEdge.h"
+#include "player/render/StrokePieces.h"
 
 #include <cstdint>
 #include <span>
@@ -98,25 +100,16 @@ class Rasterizer {
     void draw_union(Bitmap& target, Paint paint);
 
   private:
-    // A straight edge with its ends ordered top to bottom; `direction`
-    // remembers whether it went down (+1) or up (-1) as given.
-    struct RowEdge {
-        double x0, y0, y1;
-        double dxdy;
-        int32_t row; // the row y0 lies in
-        // draw(): the piece's area goes to slot `plus` times `sign` and,
-        // when `minus` is not 0, negated to `minus`.
-        uint16_t plus, minus;
-        float sign;
-        int8_t direction; // +1 down, -1 up as given
-        int8_t winding;   // draw_union(): the change crossing it left to right
-        bool inside;      // within the clip's columns: nothing to cut
-    };
-    static_assert(sizeof(RowEdge) <= 48);
-    struct Range {
-        int min, max; // touched columns, max < min when none
-    };
+    using RowEdge = raster::RowEdge;
+    using Range = raster::Range;
+    using UnionPiece = raster::UnionPiece;
+    using ClusterKind = raster::ClusterKind;
+    using Cluster = raster::Cluster;
+    using SpanEnds = raster::SpanEnds;
+    using Crossing = raster::Crossing;
+    using BandPiece = raster::BandPiece;
 
+    // Taking edges in (EdgeList.cpp).
     // Kept edges lie within a row of the target, so their rows fit an int.
     static int floor_row(double y) {
         int const i = static_cast<int>(y);
@@ -133,7 +126,7 @@ class Rasterizer {
     void find_inside();
     // Sorts the edges and finds the rows they reach; false when none.
     bool prepare(const Bitmap& target, int& first_row, int& last_row);
-    // draw()
+    // Fills (AreaFill.cpp, AreaSlots.cpp).
     void draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
     enum class Fills { One, Many };
     template <Fills kFills>
@@ -145,35 +138,10 @@ class Rasterizer {
     void accumulate(const RowEdge& edge, float x_top, float x_bottom, float height, Range& used);
     void composite_slots(Bitmap& target, int y);
     void mark_touched(int first, int last);
-    // draw_union(): one edge's part in the current row.
-    struct UnionPiece {
-        double x0, y0, dxdy; // its line, evaluated as the sample lines do
-        double ya, yb;       // its extent in the row
-        double top, bottom;  // x at ya and yb
-        int lo, hi;          // the columns it touches
-        int32_t delta;       // winding change crossing it left to right
-        uint32_t edge;       // in m_edges
-    };
-    enum class ClusterKind { Covered, Steps, Sampled };
-    struct Cluster {
-        std::size_t begin, end; // in m_pieces
-        int lo, hi;             // columns
-        int32_t w_left, w_right;
-        ClusterKind kind;
-        float sign; // Steps: one over the winding besides 0, turning changes into coverage
-    };
-    enum class SpanEnds { Closed, Open };
-    struct Crossing {
-        float x;
-        int32_t delta;
-    };
+    // Strokes (StrokeUnion.cpp, StrokeClusters.cpp).
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
     void sample_row(int row);
     void draw_clusters(int row);
-    struct BandPiece {
-        double top, bottom; // x at a band's top and bottom
-        int32_t delta;
-    };
     void gather_pieces(int row);
     bool find_clusters(int row);
     bool judge_cluster(int row, Cluster& cluster);
