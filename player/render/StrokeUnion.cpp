@@ -32,10 +32,18 @@
 // cluster after which it is not takes in the next one), so each cluster
 // can be drawn by itself (StrokeClusters.cpp), one of three ways:
 //
-//   columns:    0  1  2  3  4  5  6  7  8  9 10 11 12 13
-//   pieces:        \  \        |  |           /  /\  \          .
-//   clusters:     [ Steps ]  [Covered]       [ Sampled  ]
-//   winding:    0    1    2   2   1    1     1   ...      0
+//   columns:   0   1   2   3   4   5   6   7   8   9  10
+//   pieces:      /           /               \   /
+//                                              X
+//                                            /   \   (two edges cross)
+//   clusters:   [a]         [b]            [   c   ]
+//   winding:  0  |  1        |  2            ...      0
+//
+//   a: Steps (0 on one side, 1 on the other); b: Covered (a second
+//   outline starts inside the first: 1 and 2, never 0); c: Sampled (its
+//   edges close the two outlines, 2 to 1 to 0, so only the second on each
+//   line ends the span, and as they cross, which is second changes from
+//   line to line).
 //
 // - Covered: the winding beside and inside the cluster is never 0 (the
 //   edges of one outline inside another). The walk would cover every line
