@@ -10,10 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace render {
 
 struct Pixel {
@@ -78,17 +74,10 @@ class Bitmap {
 inline void fill_pixels(Pixel* first, Pixel* last, Pixel pixel) {
     uint32_t bits;
     std::memcpy(&bits, static_cast<const void*>(&pixel), sizeof bits);
+    uint32_t const four[4] = {bits, bits, bits, bits};
     Pixel* p = first;
-#if defined(__SSE2__)
-    __m128i const four = _mm_set1_epi32(static_cast<int>(bits));
-    for (; last - p >= 4; p += 4)
-        _mm_storeu_si128(static_cast<__m128i*>(static_cast<void*>(p)), four);
-#else
-    uint64_t const two = bits * uint64_t{0x100000001};
-    uint64_t const four[2] = {two, two};
     for (; last - p >= 4; p += 4)
         std::memcpy(static_cast<void*>(p), four, sizeof four);
-#endif
     for (; p < last; ++p)
         std::memcpy(static_cast<void*>(p), &bits, sizeof bits);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // Drawing a premultiplied source over one pixel: the rasterizer's last step.
-// With SSE2 the four channels go through the same arithmetic side by side.
+// With SSE2 the four channels go through the same arithmetic side by side:
+// the frames benchmark draws a third slower with the plain loop over the
+// channels, which the compiler does not vectorise. The plain loop is kept
+// for targets without SSE2 (and both are compared in tests/render).
 
 #include "player/render/Bitmap.h"
 
@@ -22,31 +25,45 @@ constexpr float kInvisible = 0.5f / 255.0f;
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
-namespace detail {
-
+// How the four channels are computed; both give the same bytes.
+enum class BlendPath { Scalar, Sse2 };
 #if defined(__SSE2__)
-// Each channel min(source, sa) * 255 + below * keep + 0.5, truncated; the
-// alpha lane of `source` holds sa itself.
-[[gnu::always_inline]] inline void over(Pixel& out, __m128 source, float sa, float keep) {
-    // Pixel is trivially copyable: its four bytes are read and written whole.
-    uint32_t bits;
-    std::memcpy(&bits, static_cast<const void*>(&out), sizeof bits);
-    __m128i const zero = _mm_setzero_si128();
-    __m128i const bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
-    __m128 const below = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-    __m128 const kept = _mm_min_ps(source, _mm_set1_ps(sa));
-    __m128 const sum = _mm_add_ps(
-        _mm_add_ps(_mm_mul_ps(kept, _mm_set1_ps(255.0f)), _mm_mul_ps(below, _mm_set1_ps(keep))),
-        _mm_set1_ps(0.5f));
-    __m128i const words = _mm_cvttps_epi32(sum);
-    __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(words, zero), zero);
-    bits = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
-    std::memcpy(static_cast<void*>(&out), &bits, sizeof bits);
-}
+constexpr BlendPath kBlendPath = BlendPath::Sse2;
+#else
+constexpr BlendPath kBlendPath = BlendPath::Scalar;
 #endif
 
+namespace detail {
+
+// Each channel min(source, sa) * 255 + below * keep + 0.5, truncated; the
+// alpha channel of the source is sa itself. With source <= sa and
+// keep = 1 - sa the sum stays below 256, so it fits its byte either way.
+template <BlendPath kPath>
 [[gnu::always_inline]] inline void over(Pixel& out, float r, float g, float b, float sa,
                                         float keep) {
+#if defined(__SSE2__)
+    if constexpr (kPath == BlendPath::Sse2) {
+        // Pixel is trivially copyable: its four bytes are read and written
+        // whole.
+        uint32_t bits;
+        std::memcpy(&bits, static_cast<const void*>(&out), sizeof bits);
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
+        __m128 const below =
+            _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+        __m128 const kept = _mm_min_ps(_mm_setr_ps(r, g, b, sa), _mm_set1_ps(sa));
+        __m128 const sum = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(kept, _mm_set1_ps(255.0f)), _mm_mul_ps(below, _mm_set1_ps(keep))),
+            _mm_set1_ps(0.5f));
+        __m128i const words = _mm_cvttps_epi32(sum);
+        __m128i const packed = _mm_packus_epi16(_mm_packs_epi32(words, zero), zero);
+        bits = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+        std::memcpy(static_cast<void*>(&out), &bits, sizeof bits);
+        return;
+    }
+#endif
+    static_assert(kPath == BlendPath::Scalar || kBlendPath == BlendPath::Sse2,
+                  "SSE2 blending asked of a target without it");
     auto channel = [keep](float source, uint8_t below) {
         return static_cast<uint8_t>(source * 255.0f + static_cast<float>(below) * keep + 0.5f);
     };
@@ -58,6 +75,7 @@ namespace detail {
 
 // Sources are never negative (paints and coverage are not), but overlapping
 // fills of damaged shapes can sum past the alpha, hence the limits.
+template <BlendPath kPath = kBlendPath>
 [[gnu::always_inline]] inline void blend(Pixel& out, float r, float g, float b, float a) {
     float const sa = std::min(a, 1.0f);
     if (sa <= kInvisible)
@@ -69,30 +87,14 @@ namespace detail {
                255};
         return;
     }
-#if defined(__SSE2__)
-    detail::over(out, _mm_setr_ps(r, g, b, sa), sa, keep);
-#else
-    detail::over(out, r, g, b, sa, keep);
-#endif
+    detail::over<kPath>(out, r, g, b, sa, keep);
 }
 
 // blend() of the paint's channels r, g, b, a, each times `covered`.
+template <BlendPath kPath = kBlendPath>
 [[gnu::always_inline]] inline void blend_covered(Pixel& out, float r, float g, float b, float a,
                                                  float covered) {
-#if defined(__SSE2__)
-    float const sa = std::min(a * covered, 1.0f);
-    if (sa <= kInvisible)
-        return;
-    float const keep = 1.0f - sa;
-    if (keep <= 0.0f) {
-        blend(out, r * covered, g * covered, b * covered, a * covered);
-        return;
-    }
-    // The alpha lane comes out as a * covered; the min with sa keeps it there.
-    detail::over(out, _mm_mul_ps(_mm_setr_ps(r, g, b, a), _mm_set1_ps(covered)), sa, keep);
-#else
-    blend(out, r * covered, g * covered, b * covered, a * covered);
-#endif
+    blend<kPath>(out, r * covered, g * covered, b * covered, a * covered);
 }
 
 } // namespace render

@@ -63,6 +63,10 @@ class Renderer {
 
     FontLibrary& fonts() { return m_fonts; }
 
+    // How strokes are united (Rasterizer::set_stroke_method): the short
+    // cuts unless a test asks for the plain walk to compare against.
+    void set_stroke_method(StrokeMethod method) { m_rasterizer.set_stroke_method(method); }
+
   private:
     Rasterizer m_rasterizer;
     FontLibrary m_fonts;

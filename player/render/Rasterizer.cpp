@@ -1,9 +1,5 @@
 #include "player/render/Rasterizer.h"
 
-#include "player/render/CoverageRow.h"
-
-#include "player/render/Blend.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -52,16 +48,6 @@ void Rasterizer::set_clip(double xmin, double ymin, double xmax, double ymax) {
     update_paint_columns();
     if (!m_edges.empty())
         m_inside_known = false;
-}
-void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint) {
-    if (m_cover_used.max < m_cover_used.min)
-        return;
-    int const last = std::min(m_cover_used.max, m_width + 1);
-    int const begin = std::max(m_cover_used.min, m_paint_xmin);
-    int const end = m_paint_xmax - 1;
-    paint_coverage_row<CoverageSign::Positive>(target.row(y), m_cover.data(), m_cover_used.min,
-                                               last, begin, end, paint);
-    m_cover_used = {m_width + 1, -1};
 }
 
 bool Rasterizer::prepare(const Bitmap& target, int& first_row, int& last_row) {

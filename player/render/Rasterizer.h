@@ -1,40 +1,27 @@
 #pragma once
 
-// The scanline rasterizer for one layer of a shape, in device pixels.
+// The scanline rasterizer for one layer of a shape, in device pixels. It
+// takes edges in (EdgeList.cpp: cut to the rows and columns that matter,
+// then ordered by the row they start in) and draws them by one of two
+// methods:
 //
-// Fills (draw): one pass over the layer's edges, row by row.
-// Each edge piece inside a pixel row adds the exact area it bounds to an
-// accumulation row of the fill on each of its sides, with opposite signs
-// (the format's edge model: fill0 on one side, fill1 on the other). A
-// prefix sum along the row turns the accumulated areas into each fill's
-// coverage, which is added to the row's colour, and the row is drawn over
-// the target once:
+// - Fills (draw, AreaFill.cpp and AreaSlots.cpp): each edge piece adds the
+//   exact area it bounds to the fills on its two sides, and a running sum
+//   along the row turns areas into coverage, so that neighbouring fills
+//   add up to exactly one on their shared border.
+// - Strokes (draw_union, StrokeUnion.cpp and StrokeClusters.cpp): the
+//   outlines a stroke becomes overlap themselves and must unite, not add:
+//   each row is sampled on kSubScanlines lines and the spans of non-zero
+//   winding are covered once.
 //
-//        pixel:  |  3  |  4  |
-//   border   ->      \           fill A left of it, fill B right of it
-//   A gets the area left of the border in pixel 3, B the area right of it:
-//   the two add up to exactly the pixel, so nothing below shows through a
-//   border shared by neighbouring regions, at any scale.
-//
-// Strokes (draw_union): a stroke's outline overlaps itself at inner joins
-// and crossings, and areas would add where the parts should unite. So each
-// pixel row is sampled on kSubScanlines lines; on each, the crossings are
-// sorted and walked with a winding count, and the spans where it is not
-// zero are added with their exact horizontal extent. Vertically 16 samples
-// a pixel, horizontally exact: finer than 4 x 4 supersampling. One colour
-// a pass, so a span adds one number, not four.
-// Most of a row needs no sorting: its pieces fall into clusters of edges
-// that share pixel columns. Where a cluster's edges do not cross within
-// the row and the winding beside them is only ever 0 and one other value,
-// each edge adds its own step on every sample line (the same sum the walk
-// would make); where it never reaches 0 the cluster is simply covered.
-// Only the other clusters are walked line by line.
-//
-// Both passes touch only rows and columns that edges reach, clip to the
-// target (or a clip box), and keep the choice of method out of the loops.
+// Both touch only rows and columns that edges reach, clip to the target
+// (or a clip box), end a row of one paint in CoverageRow.h and blend in
+// Blend.h, and keep the choice of method out of the loops.
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/render/Bitmap.h"
+#include "player/render/RowEdge.h"
+#include "player/render/StrokePieces.h"
 
 #include <cstdint>
 #include <span>
@@ -57,6 +44,11 @@ struct Paint {
 };
 
 Paint paint_of(swf::Rgba color);
+
+// How draw_union() unites stroke outlines: Fast takes the short cuts that
+// StrokeUnion.cpp explains, Plain walks every sample line of every row.
+// Both draw the same spans; Plain is there to check Fast against.
+enum class StrokeMethod { Fast, Plain };
 
 class Rasterizer {
   public:
@@ -96,6 +88,9 @@ class Rasterizer {
 
     bool has_edges() const { return !m_edges.empty(); }
 
+    StrokeMethod stroke_method() const { return m_stroke_method; }
+    void set_stroke_method(StrokeMethod method) { m_stroke_method = method; }
+
     // Fills by the edge model: draws the edges over `target` with
     // paints[fill] (index 0 unused), then forgets them.
     void draw(Bitmap& target, std::span<const Paint> paints);
@@ -105,25 +100,16 @@ class Rasterizer {
     void draw_union(Bitmap& target, Paint paint);
 
   private:
-    // A straight edge with its ends ordered top to bottom; `direction`
-    // remembers whether it went down (+1) or up (-1) as given.
-    struct RowEdge {
-        double x0, y0, y1;
-        double dxdy;
-        int32_t row; // the row y0 lies in
-        // draw(): the piece's area goes to slot `plus` times `sign` and,
-        // when `minus` is not 0, negated to `minus`.
-        uint16_t plus, minus;
-        float sign;
-        int8_t direction; // +1 down, -1 up as given
-        int8_t winding;   // draw_union(): the change crossing it left to right
-        bool inside;      // within the clip's columns: nothing to cut
-    };
-    static_assert(sizeof(RowEdge) <= 48);
-    struct Range {
-        int min, max; // touched columns, max < min when none
-    };
+    using RowEdge = raster::RowEdge;
+    using Range = raster::Range;
+    using UnionPiece = raster::UnionPiece;
+    using ClusterKind = raster::ClusterKind;
+    using Cluster = raster::Cluster;
+    using SpanEnds = raster::SpanEnds;
+    using Crossing = raster::Crossing;
+    using BandPiece = raster::BandPiece;
 
+    // Taking edges in (EdgeList.cpp).
     // Kept edges lie within a row of the target, so their rows fit an int.
     static int floor_row(double y) {
         int const i = static_cast<int>(y);
@@ -140,7 +126,7 @@ class Rasterizer {
     void find_inside();
     // Sorts the edges and finds the rows they reach; false when none.
     bool prepare(const Bitmap& target, int& first_row, int& last_row);
-    // draw()
+    // Fills (AreaFill.cpp, AreaSlots.cpp).
     void draw_area(Bitmap& target, std::span<const Paint> paints, int first_row, int last_row);
     enum class Fills { One, Many };
     template <Fills kFills>
@@ -152,33 +138,10 @@ class Rasterizer {
     void accumulate(const RowEdge& edge, float x_top, float x_bottom, float height, Range& used);
     void composite_slots(Bitmap& target, int y);
     void mark_touched(int first, int last);
-    // draw_union(): one edge's part in the current row.
-    struct UnionPiece {
-        double x0, y0, dxdy; // its line, evaluated as the sample lines do
-        double ya, yb;       // its extent in the row
-        double top, bottom;  // x at ya and yb
-        int lo, hi;          // the columns it touches
-        int32_t delta;       // winding change crossing it left to right
-        uint32_t edge;       // in m_edges
-    };
-    enum class ClusterKind { Covered, Steps, Sampled };
-    struct Cluster {
-        std::size_t begin, end; // in m_pieces
-        int lo, hi;             // columns
-        int32_t w_left, w_right;
-        ClusterKind kind;
-        float sign; // Steps: one over the winding besides 0, turning changes into coverage
-    };
-    enum class SpanEnds { Closed, Open };
-    struct Crossing {
-        float x;
-        int32_t delta;
-    };
+    // Strokes (StrokeUnion.cpp, StrokeClusters.cpp).
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
-    struct BandPiece {
-        double top, bottom; // x at a band's top and bottom
-        int32_t delta;
-    };
+    void sample_row(int row);
+    void draw_clusters(int row);
     void gather_pieces(int row);
     bool find_clusters(int row);
     bool judge_cluster(int row, Cluster& cluster);
@@ -190,6 +153,7 @@ class Rasterizer {
     void add_cover(int column, float value);
     void composite_cover_row(Bitmap& target, int y, Paint paint);
 
+    StrokeMethod m_stroke_method = StrokeMethod::Fast;
     int m_width = 0;
     int m_height = 0;
     int m_clip_xmin = 0, m_clip_ymin = 0, m_clip_xmax = 0, m_clip_ymax = 0;

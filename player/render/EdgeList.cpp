@@ -1,5 +1,5 @@
 // Taking edges in: cut to the rows and columns that matter, with their
-// fills' slots worked out as they come. See Rasterizer.h.
+// fills' slots worked out as they come (the edge list both methods draw).
 
 #include "player/render/Rasterizer.h"
 

@@ -1,154 +1,18 @@
-// draw_union(): sampled lines with a winding count, for strokes whose
-// outlines overlap themselves, done line by line only where edges meet.
-// See Rasterizer.h.
+// The short cuts of the stroke union (StrokeMethod::Fast): a row's pieces
+// grouped into clusters of shared columns, each judged Covered, Steps or
+// Sampled, and the steps added without sorting. Why each gives the walk's
+// pixels: StrokeUnion.cpp.
 
 #include "player/render/Rasterizer.h"
 
+#include "player/render/SampleLines.h"
+
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace render {
 
-namespace {
-
-constexpr int kLines = Rasterizer::kSubScanlines;
-constexpr float kWeight = 1.0f / kLines;
-
-double line_y(int row, int k) {
-    return row + (k + 0.5) / kLines;
-}
-
-// Floor and ceiling of values that fit an int (edges lie within a pixel of
-// the clip), without the library's calls.
-int floor_int(double v) {
-    int const i = static_cast<int>(v);
-    return static_cast<double>(i) > v ? i - 1 : i;
-}
-int ceil_int(double v) {
-    int const i = static_cast<int>(v);
-    return static_cast<double>(i) < v ? i + 1 : i;
-}
-
-template <typename T, typename Less> void insertion_sort(T* first, T* last, Less less) {
-    // The lists are short and nearly sorted from the row or line before.
-    // An empty list may come as two null pointers: nothing to step over.
-    if (first == last)
-        return;
-    for (T* i = first + 1; i < last; ++i) {
-        T const moving = *i;
-        T* j = i;
-        while (j > first && less(moving, *(j - 1))) {
-            *j = *(j - 1);
-            --j;
-        }
-        *j = moving;
-    }
-}
-
-} // namespace
-
-void Rasterizer::add_cover(int column, float value) {
-    int const at = std::clamp(column, m_clip_xmin, m_clip_xmax + 1);
-    m_cover[at] += value;
-    m_cover_used.min = std::min(m_cover_used.min, at);
-    m_cover_used.max = std::max(m_cover_used.max, at);
-}
-
-// One sample line's span from x0 to x1, exact at both ends, as coverage
-// differences: the prefix sum along the row gives each pixel its share.
-void Rasterizer::add_span(float x0, float x1) {
-    x0 = std::clamp(x0, static_cast<float>(m_clip_xmin), static_cast<float>(m_clip_xmax));
-    x1 = std::clamp(x1, static_cast<float>(m_clip_xmin), static_cast<float>(m_clip_xmax));
-    if (!(x1 > x0))
-        return;
-    int const ia = static_cast<int>(x0);
-    int const ib = std::min(static_cast<int>(x1), m_width);
-    float* const cover = m_cover.data();
-    if (ia == ib) {
-        float const v = (x1 - x0) * kWeight;
-        cover[ia] += v;
-        cover[ia + 1] -= v;
-    } else {
-        float const head = (static_cast<float>(ia + 1) - x0) * kWeight;
-        float const tail = (x1 - static_cast<float>(ib)) * kWeight;
-        cover[ia] += head;
-        cover[ia + 1] += kWeight - head;
-        cover[ib] += tail - kWeight;
-        cover[ib + 1] -= tail;
-    }
-    m_cover_used.min = std::min(m_cover_used.min, ia);
-    m_cover_used.max = std::max(m_cover_used.max, ib + 1);
-}
-
-void Rasterizer::gather_pieces(int row) {
-    m_pieces.clear();
-    m_idle.clear();
-    double const top = row, bottom = row + 1.0;
-    for (std::size_t i : m_active) {
-        RowEdge const& e = m_edges[i];
-        int32_t const delta = e.winding;
-        double const ya = std::max(e.y0, top), yb = std::min(e.y1, bottom);
-        if (delta == 0 || !(yb > ya)) {
-            m_idle.push_back(i);
-            continue;
-        }
-        double const xa = e.x0 + (ya - e.y0) * e.dxdy, xb = e.x0 + (yb - e.y0) * e.dxdy;
-        int const lo = floor_int(std::min(xa, xb));
-        int const hi = floor_int(std::max(xa, xb));
-        m_pieces.push_back(
-            {e.x0, e.y0, e.dxdy, ya, yb, xa, xb, lo, hi, delta, static_cast<uint32_t>(i)});
-    }
-    // Ordered by column, and so that pieces of the same line lie together;
-    // the edge's index decides the rest, so that the order (and with it
-    // the order of the sums) does not depend on the rows drawn before.
-    insertion_sort(m_pieces.data(), m_pieces.data() + m_pieces.size(),
-                   [](UnionPiece const& a, UnionPiece const& b) {
-                       if (a.lo != b.lo)
-                           return a.lo < b.lo;
-                       if (a.top != b.top)
-                           return a.top < b.top;
-                       if (a.ya != b.ya)
-                           return a.ya < b.ya;
-                       if (a.dxdy != b.dxdy)
-                           return a.dxdy < b.dxdy;
-                       if (a.yb != b.yb)
-                           return a.yb < b.yb;
-                       if (a.x0 != b.x0)
-                           return a.x0 < b.x0;
-                       if (a.y0 != b.y0)
-                           return a.y0 < b.y0;
-                       return a.edge < b.edge;
-                   });
-    // The next row's pieces come in this order, so their sort has little
-    // to do.
-    m_active.clear();
-    for (UnionPiece const& p : m_pieces)
-        m_active.push_back(p.edge);
-    m_active.insert(m_active.end(), m_idle.begin(), m_idle.end());
-    // An outline drawn twice over (a shape's edges listed once with their
-    // fill and once more) gives pieces on the same line: they cross every
-    // sample line together, so they are one piece of their summed change,
-    // and none where they cancel (there and back along one line).
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
-        UnionPiece const& p = m_pieces[i];
-        if (kept > 0) {
-            UnionPiece& q = m_pieces[kept - 1];
-            if (q.lo == p.lo && q.top == p.top && q.ya == p.ya && q.yb == p.yb &&
-                q.dxdy == p.dxdy && q.x0 == p.x0 && q.y0 == p.y0) {
-                q.delta += p.delta;
-                if (q.delta == 0)
-                    --kept;
-                continue;
-            }
-        }
-        if (kept != i)
-            m_pieces[kept] = p;
-        ++kept;
-    }
-    m_pieces.resize(kept);
-}
+using namespace sample_lines;
 
 // Splits the row's pieces into clusters of shared columns and decides how
 // each is drawn. A cluster whose winding beside it is not the same on every
@@ -352,69 +216,15 @@ void Rasterizer::add_steps(const UnionPiece& p, int row, float weight) {
     }
 }
 
-// The walk of one cluster, line by line: spans where the winding is not
-// zero, from the cluster's first column to past its last. The coverage
-// that reaches the cluster from the left is taken off at its start and
-// what leaves it is put back at its end, so clusters drawn either way add.
-void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends) {
-    float const start = static_cast<float>(c.lo), finish = static_cast<float>(c.hi + 1);
-    for (int k = 0; k < kLines; ++k) {
-        double const y = line_y(row, k);
-        m_crossings.clear();
-        for (std::size_t i = c.begin; i < c.end; ++i) {
-            UnionPiece const& p = m_pieces[i];
-            if (p.ya <= y && y < p.yb)
-                m_crossings.push_back({static_cast<float>(p.x0 + (y - p.y0) * p.dxdy), p.delta});
+void Rasterizer::draw_clusters(int row) {
+    for (Cluster const& c : m_clusters) {
+        if (c.kind == ClusterKind::Steps) {
+            for (std::size_t i = c.begin; i < c.end; ++i)
+                add_steps(m_pieces[i], row, c.sign * static_cast<float>(m_pieces[i].delta));
+        } else if (c.kind == ClusterKind::Sampled) {
+            sample_pieces(row, c, SpanEnds::Closed);
         }
-        insertion_sort(m_crossings.data(), m_crossings.data() + m_crossings.size(),
-                       [](Crossing const& a, Crossing const& b) { return a.x < b.x; });
-        int32_t w = c.w_left;
-        float from = start;
-        for (Crossing const& crossing : m_crossings) {
-            if (w != 0)
-                add_span(from, crossing.x);
-            w += crossing.delta;
-            from = crossing.x;
-        }
-        // Walking a whole row, what is still open runs on to the clip's
-        // side (edges right of it were dropped).
-        if (w != 0)
-            add_span(from, ends == SpanEnds::Closed ? finish : static_cast<float>(m_clip_xmax));
-    }
-    if (ends == SpanEnds::Closed) {
-        add_cover(c.lo, c.w_left != 0 ? -1.0f : 0.0f);
-        add_cover(c.hi + 1, c.w_right != 0 ? 1.0f : 0.0f);
-    }
-}
-
-void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
-    std::size_t next = 0;
-    for (int py = first_row; py < last_row; ++py) {
-        while (next < m_order.size() && m_edges[m_order[next]].row <= py)
-            m_active.push_back(m_order[next++]);
-        std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
-        gather_pieces(py);
-        if (find_clusters(py)) {
-            for (Cluster const& c : m_clusters) {
-                if (c.kind == ClusterKind::Steps) {
-                    for (std::size_t i = c.begin; i < c.end; ++i)
-                        add_steps(m_pieces[i], py, c.sign * static_cast<float>(m_pieces[i].delta));
-                } else if (c.kind == ClusterKind::Sampled) {
-                    sample_pieces(py, c, SpanEnds::Closed);
-                }
-            }
-        } else if (!m_pieces.empty()) {
-            Cluster const whole{0,
-                                m_pieces.size(),
-                                m_pieces.front().lo,
-                                m_pieces.front().lo,
-                                0,
-                                0,
-                                ClusterKind::Sampled,
-                                1.0f};
-            sample_pieces(py, whole, SpanEnds::Open);
-        }
-        composite_cover_row(target, py, paint);
+        // Covered: the running sum carries the coverage through.
     }
 }
 

@@ -1,5 +1,20 @@
-// draw(): exact area accumulation per fill, for fills by the edge model.
-// See Rasterizer.h.
+// Fills (draw): exact area accumulation per fill, by the edge model.
+//
+// One pass over the layer's edges, row by row. Each edge piece inside a
+// pixel row adds the exact area it bounds to an accumulation row of the
+// fill on each of its sides, with opposite signs (the format's edge model:
+// fill0 on one side, fill1 on the other). A prefix sum along the row turns
+// the accumulated areas into each fill's coverage, which is added to the
+// row's colour, and the row is drawn over the target once:
+//
+//        pixel:  |  3  |  4  |
+//   border   ->      \           fill A left of it, fill B right of it
+//   A gets the area left of the border in pixel 3, B the area right of it:
+//   the two add up to exactly the pixel, so nothing below shows through a
+//   border shared by neighbouring regions, at any scale.
+//
+// A layer of one fill ends its rows in CoverageRow.h; several fills are
+// summed into one colour per column in AreaSlots.cpp.
 
 #include "player/render/Rasterizer.h"
 

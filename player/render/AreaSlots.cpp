@@ -1,5 +1,5 @@
 // draw() with several fills: the slots' rows of one pixel row turned into
-// colours and drawn. See Rasterizer.h.
+// colours and drawn. The method: AreaFill.cpp.
 //
 // Between the columns that edges touched every fill's coverage stays what
 // it was, so the colour does too: the slots are summed only at touched
