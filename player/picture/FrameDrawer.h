@@ -33,6 +33,8 @@ class FrameDrawer {
     std::vector<render::PixelBox> draw(stage::Stage& stage, int width, int height,
                                        Redraw redraw = Redraw::IfChanged);
 
+    // Strokes by the rasterizer's short cuts (the default) or its plain walk.
+    void set_stroke_method(render::StrokeMethod method) { m_renderer.set_stroke_method(method); }
     // The picture as of the last draw().
     const render::Bitmap& picture() const { return m_picture; }
 

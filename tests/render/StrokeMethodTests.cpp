@@ -14,16 +14,13 @@
 #include "Fixtures.h"
 
 #include "host/Resources.h"
-#include "player/control/MovieGlyphs.h"
+#include "player/picture/FrameDrawer.h"
 #include "player/render/DrawList.h"
 #include "player/render/DrawShape.h"
-#include "player/render/ShowAll.h"
-#include "player/stage/DisplayWalk.h"
 #include "tools/davizo-headless/Runner.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -130,7 +127,7 @@ TEST(RenderStrokeMethod, ShortCutsDrawEveryStrokeFixtureAsThePlainWalk) {
 class Screens {
   public:
     explicit Screens(std::shared_ptr<const movie::Movie> movie)
-        : m_movie(movie), m_runner(movie, headless::RunnerOptions{1, {}}), m_glyphs(*movie) {}
+        : m_movie(movie), m_runner(movie, headless::RunnerOptions{1, {}}) {}
 
     bool advance_to(int frame) {
         for (int ticks = 0; stage().root_instance().frame < frame && ticks < 200; ++ticks)
@@ -146,68 +143,15 @@ class Screens {
     }
     stage::Stage& stage() { return m_runner.stage(); }
 
-    // The screen as it stands, drawn at size x size through `renderer`.
-    Bitmap draw(Renderer& renderer, int size) {
-        std::vector<stage::DrawItem> walked;
-        stage::walk_display(stage(), [&](const stage::DrawItem& item) {
-            if (item.character != nullptr)
-                walked.push_back(item);
-        });
-        Matrix const view = show_all(size, size, m_movie->width(), m_movie->height());
-        std::deque<TextFieldView> fields;
-        std::vector<DrawItem> items;
-        for (stage::DrawItem const& from : walked) {
-            DrawItem item;
-            item.matrix = view * Matrix{from.matrix.a, from.matrix.b,  from.matrix.c,
-                                        from.matrix.d, from.matrix.tx, from.matrix.ty};
-            for (std::size_t i = 0; i < 4; ++i) {
-                item.color.mult[i] = from.color.mult[i];
-                item.color.add[i] = from.color.add[i];
-            }
-            movie::Character const& character = *from.character;
-            if (from.kind == stage::DrawKind::Shape && character.geometry) {
-                item.geometry = &*character.geometry;
-            } else if (from.kind == stage::DrawKind::MorphShape && character.morph) {
-                item.kind = DrawKind::Morph;
-                item.morph = character.morph;
-                item.ratio = from.ratio;
-            } else if (from.kind == stage::DrawKind::StaticText && character.text) {
-                item.kind = DrawKind::StaticText;
-                item.text = character.text;
-                item.glyphs = &m_glyphs;
-            } else if (from.kind == stage::DrawKind::EditText && character.edit_text) {
-                item.kind = DrawKind::TextField;
-                item.field = &fields.emplace_back(field_view(from));
-            } else {
-                continue;
-            }
-            items.push_back(item);
-        }
-        Bitmap bitmap(size, size);
-        renderer.draw_frame(m_movie->background(), items, bitmap);
-        return bitmap;
+    // The screen as it stands, drawn whole at size x size by `drawer`.
+    Bitmap draw(picture::FrameDrawer& drawer, int size) {
+        drawer.draw(stage(), size, size, picture::Redraw::Always);
+        return drawer.picture();
     }
 
   private:
-    // What the field shows, with its caret at the end of its text.
-    TextFieldView field_view(const stage::DrawItem& from) const {
-        TextFieldView view;
-        view.definition = from.character->edit_text;
-        if (view.definition->font_id)
-            if (movie::Character const* font = m_movie->find(*view.definition->font_id))
-                if (font->font2 != nullptr)
-                    view.font_name = font->font2->name;
-        view.text = from.text;
-        view.focus = from.focused ? Focus::Focused : Focus::None;
-        for (char ch : from.text)
-            view.caret += (static_cast<unsigned char>(ch) & 0xc0) != 0x80 ? 1 : 0;
-        view.selection_anchor = view.caret;
-        return view;
-    }
-
     std::shared_ptr<const movie::Movie> m_movie;
     headless::Runner m_runner;
-    control::MovieGlyphs m_glyphs;
 };
 
 TEST(RenderStrokeMethod, ShortCutsDrawTheGameScreensAsThePlainWalk) {
@@ -219,7 +163,7 @@ TEST(RenderStrokeMethod, ShortCutsDrawTheGameScreensAsThePlainWalk) {
     std::shared_ptr<const movie::Movie> movie = loaded.release_value();
     Screens screens(movie);
 
-    Renderer fast, plain;
+    picture::FrameDrawer fast(*movie), plain(*movie);
     plain.set_stroke_method(StrokeMethod::Plain);
     int compared = 0;
     auto check = [&](const std::string& name) {
