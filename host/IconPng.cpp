@@ -1,22 +1,41 @@
-// davizo-icon OUT.png: writes the window icon "MAINICON" as the PNG that the
-// desktop shows for the installed game.
+// davizo-icon OUT.png [SIDE]: writes the window icon "MAINICON" as the PNG
+// that the desktop shows for the installed game, SIDE x SIDE pixels (32 by
+// default). Larger sides are whole multiples of 32: the icon is pixel art in
+// a 16-colour palette, so each of its pixels becomes a square block and the
+// menu of a HiDPI desktop shows the same picture, as sharp as the window's.
 
 #include "platform/ui/MainIcon.h"
 #include "player/render/PngWriter.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int kLargestSide = 1024;
+
+bool parse_side(std::string_view text, int& side) {
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+    return error == std::errc{} && end == text.data() + text.size() && side >= ui::kIconSize &&
+           side <= kLargestSide && side % ui::kIconSize == 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: davizo-icon OUT.png\n");
+    int side = ui::kIconSize;
+    if ((argc != 2 && argc != 3) || (argc == 3 && !parse_side(argv[2], side))) {
+        std::fprintf(stderr, "usage: davizo-icon OUT.png [SIDE], SIDE a multiple of %d up to %d\n",
+                     ui::kIconSize, kLargestSide);
         return 1;
     }
+    int const block = side / ui::kIconSize;
     ui::Image const icon = ui::main_icon();
-    render::Bitmap bitmap(icon.size.width, icon.size.height);
-    for (int y = 0; y < icon.size.height; ++y)
-        for (int x = 0; x < icon.size.width; ++x) {
-            ui::Rgba const c = icon.at(x, y);
+    render::Bitmap bitmap(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            ui::Rgba const c = icon.at(x / block, y / block);
             // Every pixel is opaque or fully transparent, so premultiplying changes nothing else.
             bitmap.at(x, y) = render::premultiplied(c.r, c.g, c.b, c.a);
         }

@@ -17,8 +17,8 @@ using e2e_install = InstalledGame;
 
 TEST_F(e2e_install, PutsTheGameItsDesktopEntryAndIconWhereTheDesktopFindsThem) {
     fs::path const prefix = installation().prefix;
-    EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / "davizo"));
-    EXPECT_NE(fs::status(prefix / "bin" / "davizo").permissions() & fs::perms::owner_exec,
+    EXPECT_TRUE(fs::is_regular_file(prefix / "games" / "davizo"));
+    EXPECT_NE(fs::status(prefix / "games" / "davizo").permissions() & fs::perms::owner_exec,
               fs::perms::none);
 
     std::string const entry = read_text(prefix / "share" / "applications" / "davizo.desktop");
@@ -40,6 +40,31 @@ TEST_F(e2e_install, PutsTheGameItsDesktopEntryAndIconWhereTheDesktopFindsThem) {
             differing += e.a != p.a || (e.a != 0 && (e.r != p.r || e.g != p.g || e.b != p.b));
         }
     EXPECT_EQ(differing, 0) << "the window's MAINICON";
+}
+
+// HiDPI menus and software centres take the larger sizes: the same picture,
+// each icon pixel a square block, so they look as sharp as the window's.
+TEST_F(e2e_install, LargerIconsAreTheWindowIconInWholeBlocks) {
+    ui::Image const expected = ui::main_icon();
+    for (int side : {64, 128, 256}) {
+        SCOPED_TRACE(side);
+        std::string const size = std::to_string(side) + "x" + std::to_string(side);
+        auto icon = render::read_png(
+            (installation().prefix / "share" / "icons" / "hicolor" / size / "apps" / "davizo.png")
+                .string());
+        ASSERT_FALSE(icon.is_error()) << icon.error().reason;
+        ASSERT_EQ(icon.value().width(), side);
+        ASSERT_EQ(icon.value().height(), side);
+        int const block = side / ui::kIconSize;
+        int differing = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                ui::Rgba const e = expected.at(x / block, y / block);
+                render::Pixel const p = icon.value().at(x, y);
+                differing += e.a != p.a || (e.a != 0 && (e.r != p.r || e.g != p.g || e.b != p.b));
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

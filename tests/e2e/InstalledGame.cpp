@@ -41,7 +41,7 @@ std::string read_text(const fs::path& path) {
 
 void InstalledGame::SetUp() {
     ASSERT_TRUE(installation().ok) << installation().log;
-    m_game = installation().prefix / "bin" / "davizo";
+    m_game = installation().prefix / "games" / "davizo";
 }
 
 std::optional<support::Process> InstalledGame::launch(const std::string& program,
