@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Builds davizo (installing what it needs) and starts the game.
+# Installs what the game needs to build and run (only what is missing),
+# builds the game alone into build/ and starts it. Arguments go to the game
+# (./play.sh --scale 2).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$ROOT/scripts/setup.sh"
-if [ -x "$BUILD/bin/davizo" ]; then
-  exec "$BUILD/bin/davizo"
-fi
-# Until the window exists: play the title headless and show where it ends.
-echo "davizo: the window is not built yet; playing the title headless" >&2
-printf 'tick 75\nstate\n' | "$BUILD/bin/davizo-headless"
+source "$ROOT/scripts/setup.sh" game
+exec "$BUILD/bin/davizo" "$@"

@@ -5,7 +5,7 @@
 # corpus, then the suite of the normal build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$ROOT/scripts/setup.sh"
+source "$ROOT/scripts/setup.sh" all
 "$ROOT/scripts/format.sh"
 "$ROOT/scripts/sanitize.sh"
 "$ROOT/scripts/fuzz.sh" 15

@@ -1,18 +1,44 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only the missing ones),
-# configures build/ and builds everything. Sourced by play.sh and test.sh.
+# Installs the Debian packages davizo needs (only the missing ones),
+# configures build/ and builds. Sourced by play.sh and test.sh:
+#   source scripts/setup.sh game   what the game needs to build and run, and
+#                                  the game alone, quietly with a progress line
+#   source scripts/setup.sh all    also what the tests, benchmarks, sanitizer
+#                                  and fuzz builds and the package checks need,
+#                                  and everything (the default)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${DAVIZO_BUILD:-$ROOT/build}"
+SETUP_FOR="${1:-all}"
 
-PACKAGES=(
-  g++ clang clang-format libclang-rt-14-dev cmake ninja-build pkg-config
+# To build the game and what it embeds (the movie's glyph outlines come from
+# the font packages), and to run it (the text fields use the same fonts).
+GAME_PACKAGES=(
+  g++ cmake ninja-build
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
-  googletest libgtest-dev libbenchmark-dev libcairo2-dev
-  fonts-liberation fonts-liberation2 fonts-roboto-unhinted fonts-lato fonts-dejavu-core fonts-dejavu-extra
-  xvfb xdotool x11-utils imagemagick
+  fonts-liberation2 fonts-roboto-unhinted
 )
+# Only for the tests and benchmarks: compilers and tools of the sanitizer
+# and fuzz builds, the test and benchmark libraries, the reference renderer,
+# more fonts, the X server and its tools for the end-to-end tests, and what
+# makes and checks the Debian package.
+TEST_PACKAGES=(
+  clang clang-format libclang-rt-14-dev pkg-config
+  googletest libgtest-dev libbenchmark-dev libcairo2-dev
+  fonts-liberation fonts-lato fonts-dejavu-core fonts-dejavu-extra
+  xvfb xdotool x11-utils imagemagick strace
+  dpkg-dev file desktop-file-utils appstream lintian
+)
+
+case "$SETUP_FOR" in
+  game) PACKAGES=("${GAME_PACKAGES[@]}") ;;
+  all) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *)
+    echo "davizo: setup.sh: unknown choice '$SETUP_FOR' (game or all)" >&2
+    exit 2
+    ;;
+esac
 
 missing_packages() {
   local p
@@ -36,15 +62,67 @@ install_packages() {
     fi
     sudo=(sudo)
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  local log
+  log="$(mktemp -t davizo-apt.XXXXXX)"
+  if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "davizo: installing the packages failed; the whole output is in $log" >&2
+    exit 1
+  fi
+  rm -f "$log"
 }
 
+werror() {
+  if [ "${CI:-}" = "true" ]; then echo ON; else echo OFF; fi
+}
+
+# The build's output goes to a log; the terminal sees one line that counts
+# up (or, when it is not a terminal, nothing until the end). A failure shows
+# the end of the log.
+build_quietly() {
+  local log="$BUILD/build.log"
+  local line percent shown=-1
+  mkdir -p "$BUILD"
+  : >"$log"
+  [ -t 2 ] || echo "davizo: building the game (the output goes to $log)" >&2
+  set +e
+  cmake --build "$BUILD" "$@" 2>&1 | while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] && [ -t 2 ]; then
+      percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
+      if [ "$percent" -ne "$shown" ]; then
+        printf '\rdavizo: building the game %3d%%' "$percent" >&2
+        shown=$percent
+      fi
+    fi
+  done
+  local status=${PIPESTATUS[0]}
+  set -e
+  [ -t 2 ] && printf '\r\033[K' >&2
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    echo "davizo: the build failed; the whole output is in $log" >&2
+    exit 1
+  fi
+}
+
+# build/ keeps its options once configured: the game alone builds in a tree
+# that ./test.sh made, and ./test.sh turns the tests and benchmarks on in a
+# tree made for the game, building what is still missing.
 configure_and_build() {
-  local werror=OFF
-  [ "${CI:-}" = "true" ] && werror=ON
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DDAVIZO_WERROR="$werror" >/dev/null
-  cmake --build "$BUILD"
+  if [ "$SETUP_FOR" = game ]; then
+    if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+      echo "davizo: configuring $BUILD" >&2
+      cmake -S "$ROOT" -B "$BUILD" -G Ninja -DDAVIZO_WERROR="$(werror)" \
+        -DDAVIZO_TESTS=OFF -DDAVIZO_BENCH=OFF >/dev/null
+    fi
+    build_quietly --target davizo
+  else
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DDAVIZO_WERROR="$(werror)" \
+      -DDAVIZO_TESTS=ON -DDAVIZO_BENCH=ON >/dev/null
+    cmake --build "$BUILD"
+  fi
 }
 
 install_packages
