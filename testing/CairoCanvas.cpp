@@ -1,6 +1,7 @@
 #include "testing/CairoCanvas.h"
 
 #include "player/movie/TextLine.h"
+#include "player/render/DrawShape.h"
 #include "swf/Units.h"
 
 #include <cairo.h>
@@ -28,8 +29,10 @@ CairoCanvas::CairoCanvas(int width, int height) : m_state(std::make_unique<State
     m_state->height = height;
     m_state->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     m_state->cr = cairo_create(m_state->surface);
-    // The same flattening tolerance as ours (a twentieth of a pixel).
-    cairo_set_tolerance(m_state->cr, 1.0 / 20);
+    // Curves flattened as finely as ours (an eightieth of a pixel), so that
+    // neither side is measured doing less work. Cairo uses the same bound
+    // for the round caps and joins, which ours follow to a twentieth.
+    cairo_set_tolerance(m_state->cr, render::kCurveTolerance);
     cairo_set_fill_rule(m_state->cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_line_cap(m_state->cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(m_state->cr, CAIRO_LINE_JOIN_ROUND);
