@@ -17,8 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -140,18 +142,32 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::shared_ptr<const movie::Movie> movie = loaded.release_value();
-    benchmark::RegisterBenchmark("TickPlaying", playing, movie)
-        ->Arg(400)
-        ->Arg(800)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("TickStartScreen", start_screen, movie)
-        ->Arg(400)
-        ->Arg(800)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("TickResting", resting, movie)
-        ->Arg(400)
-        ->Arg(800)
-        ->Unit(benchmark::kMicrosecond);
+    // --ticks=N runs every benchmark for exactly N iterations, once: the
+    // same work on every run, for instruction counts under callgrind
+    // (valgrind --tool=callgrind build/bin/tick_bench --ticks=200).
+    long long ticks = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view const arg = argv[i];
+        if (arg.substr(0, 8) == "--ticks=") {
+            ticks = std::atoll(argv[i] + 8);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
+    auto registered = [&](const char* name,
+                          void (&run)(benchmark::State&, std::shared_ptr<const movie::Movie>)) {
+        auto* b = benchmark::RegisterBenchmark(name, run, movie)
+                      ->Arg(400)
+                      ->Arg(800)
+                      ->Unit(benchmark::kMicrosecond);
+        if (ticks > 0)
+            b->Iterations(ticks);
+    };
+    registered("TickPlaying", playing);
+    registered("TickStartScreen", start_screen);
+    registered("TickResting", resting);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

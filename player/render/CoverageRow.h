@@ -41,17 +41,19 @@ enum class CoverageSign { Positive, Either };
     return i;
 }
 
-// `deltas` holds differences from column `first` to `last`; columns
-// `begin` to `end` are drawn. Past `last` the coverage stays what it is
-// there (edges right of the clip are dropped, not closed), so the row is
-// drawn on to `end`. Every difference used is cleared.
+// `deltas` holds differences from column `first` to `last`, and the
+// coverage left of `first` is `start`; columns `begin` to `end` are drawn.
+// Past `last` the coverage stays what it is there (edges right of the clip
+// are dropped, not closed), so the row is drawn on to `end`. Every
+// difference used is cleared.
 template <CoverageSign Sign>
 [[gnu::always_inline]] inline void paint_coverage_row(Pixel* row, float* deltas, int first,
-                                                      int last, int begin, int end, Paint paint) {
+                                                      int last, int begin, int end, Paint paint,
+                                                      float start = 0) {
     auto coverage = [](float sum) {
         return std::min(Sign == CoverageSign::Either ? std::abs(sum) : sum, 1.0f);
     };
-    float sum = 0;
+    float sum = start;
     // Differences left of the clip still count towards the running sum.
     int const stop = std::min(begin, last + 1);
     for (int x = first; x < stop; ++x) {

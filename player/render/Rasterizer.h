@@ -141,9 +141,9 @@ class Rasterizer {
     // Strokes (StrokeUnion.cpp, StrokeClusters.cpp).
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
     void sample_row(int row);
-    void draw_clusters(int row);
+    bool draw_fast(Bitmap& target, int row, Paint paint);
     void gather_pieces(int row);
-    bool find_clusters(int row);
+    bool find_clusters(int row, std::size_t begin, int32_t w_left);
     bool judge_cluster(int row, Cluster& cluster);
     bool is_chain(int row, const Cluster& cluster) const;
     static std::pair<int, int> lines_of(const UnionPiece& piece, int row);
@@ -152,6 +152,11 @@ class Rasterizer {
     void add_span(float x0, float x1);
     void add_cover(int column, float value);
     void composite_cover_row(Bitmap& target, int y, Paint paint);
+    // Only the paint columns of a row (StrokeWindow.cpp).
+    using RowStart = raster::RowStart;
+    RowStart window_start(int row) const;
+    void draw_window(Bitmap& target, int row, int32_t w_left, Paint paint);
+    void paint_run(Bitmap& target, int y, int from, int to, int32_t winding, Paint paint) const;
 
     StrokeMethod m_stroke_method = StrokeMethod::Fast;
     int m_width = 0;

@@ -14,15 +14,15 @@ namespace render {
 
 using namespace sample_lines;
 
-// Splits the row's pieces into clusters of shared columns and decides how
-// each is drawn. A cluster whose winding beside it is not the same on every
-// line takes in the next one; false when even the rest of the row does not
-// agree (only damaged outlines do that): then the row is walked whole.
-bool Rasterizer::find_clusters(int row) {
+// Splits the row's pieces from `begin` on (with the winding `w_left` left
+// of them) into clusters of shared columns and decides how each is drawn. A
+// cluster whose winding beside it is not the same on every line takes in
+// the next one; false when even the rest of the row does not agree (only
+// damaged outlines do that): then the row is walked whole.
+bool Rasterizer::find_clusters(int row, std::size_t begin, int32_t w_left) {
     m_clusters.clear();
-    int32_t w_left = 0;
     std::size_t const n = m_pieces.size();
-    for (std::size_t begin = 0; begin < n;) {
+    while (begin < n) {
         int hi = m_pieces[begin].hi;
         std::size_t end = begin;
         auto take_columns = [&] {
@@ -213,18 +213,6 @@ void Rasterizer::add_steps(const UnionPiece& p, int row, float weight) {
         float const right = v * (x - static_cast<float>(ix));
         cover[ix] += v - right;
         cover[ix + 1] += right;
-    }
-}
-
-void Rasterizer::draw_clusters(int row) {
-    for (Cluster const& c : m_clusters) {
-        if (c.kind == ClusterKind::Steps) {
-            for (std::size_t i = c.begin; i < c.end; ++i)
-                add_steps(m_pieces[i], row, c.sign * static_cast<float>(m_pieces[i].delta));
-        } else if (c.kind == ClusterKind::Sampled) {
-            sample_pieces(row, c, SpanEnds::Closed);
-        }
-        // Covered: the running sum carries the coverage through.
     }
 }
 

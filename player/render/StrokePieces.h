@@ -38,6 +38,14 @@ struct Crossing {
     int32_t delta;
 };
 
+// Where the short cuts of a row limited to some columns start: the first
+// piece of a cluster that a pass over the whole row also starts with, and
+// the winding left of it.
+struct RowStart {
+    std::size_t piece;
+    int32_t winding;
+};
+
 // A piece within a band of the row where the same pieces are present.
 struct BandPiece {
     double top, bottom; // x at a band's top and bottom

@@ -237,14 +237,23 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
             m_active.push_back(m_order[next++]);
         std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
         gather_pieces(py);
+        if (m_stroke_method == StrokeMethod::Fast && draw_fast(target, py, paint))
+            continue;
         // A row whose clusters do not agree on the winding between them
         // (only damaged outlines do that) is walked whole as well.
-        if (m_stroke_method == StrokeMethod::Fast && find_clusters(py))
-            draw_clusters(py);
-        else
-            sample_row(py);
+        sample_row(py);
         composite_cover_row(target, py, paint);
     }
+}
+
+bool Rasterizer::draw_fast(Bitmap& target, int row, Paint paint) {
+    // With a frame clip only the clusters from the last start before it
+    // are found, and only those that reach it drawn (StrokeWindow.cpp).
+    RowStart const start = window_start(row);
+    if (!find_clusters(row, start.piece, start.winding))
+        return false;
+    draw_window(target, row, start.winding, paint);
+    return true;
 }
 
 void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint) {
