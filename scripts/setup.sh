@@ -20,12 +20,12 @@ GAME_PACKAGES=(
   fonts-liberation2 fonts-roboto-unhinted
 )
 # Only for the tests and benchmarks: compilers and tools of the sanitizer
-# and fuzz builds, the test and benchmark libraries, the reference renderer,
+# and fuzz builds, the test and benchmark libraries, the reference renderers,
 # more fonts, the X server and its tools for the end-to-end tests, and what
 # makes and checks the Debian package.
 TEST_PACKAGES=(
   clang clang-format libclang-rt-14-dev pkg-config
-  googletest libgtest-dev libbenchmark-dev libcairo2-dev
+  googletest libgtest-dev libbenchmark-dev libcairo2-dev libagg-dev
   fonts-liberation fonts-lato fonts-dejavu-core fonts-dejavu-extra
   xvfb xdotool x11-utils imagemagick strace
   dpkg-dev file desktop-file-utils appstream lintian

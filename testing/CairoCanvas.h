@@ -2,10 +2,9 @@
 
 // Shapes and static texts drawn by cairo as a program using the library
 // would draw them: the reference our rasterizer is held against in tests
-// (for accuracy) and benchmarks (for speed). Each fill region of a layer is
-// its own path (the region's edges chained into closed contours, non-zero
-// rule), each line style is stroked with round caps and joins like ours,
-// static texts glyph by glyph. Contours are chained once per shape and
+// (for accuracy) and benchmarks (for speed). The paths are ShapePaths.h's,
+// each line style stroked with round caps and joins like ours, static
+// texts glyph by glyph. Contours are chained once per shape and
 // kept, so each frame only places them; a shape must therefore outlive the
 // canvas that drew it.
 
@@ -13,6 +12,7 @@
 #include "player/render/Bitmap.h"
 #include "player/render/StaticText.h"
 #include "player/render/Transform.h"
+#include "testing/ShapePaths.h"
 
 #include <map>
 #include <memory>
@@ -35,13 +35,7 @@ class CairoCanvas {
     // The pixels as our premultiplied RGBA.
     render::Bitmap bitmap() const;
 
-    // One region or line style: contours of edges, in shape pixels.
-    struct Path {
-        swf::Rgba color;
-        double width = 0; // lines only
-        bool line = false;
-        std::vector<std::vector<movie::Edge>> contours;
-    };
+    using Path = ShapePath;
 
   private:
     const std::vector<Path>& paths_of(const movie::ShapeGeometry& geometry);

@@ -1,12 +1,15 @@
-// Our rasterizer against cairo on the game's own screens: title frames 1,
-// 23, 50 and 76, the prompt, a moment of play and the results, each drawn
-// whole (background, shapes, morph shapes, static texts; text fields are
-// left out on both sides, cairo has no drawing of them) at 400 x 400 and
-// 800 x 800. The ratio ours / cairo is printed per screen and for all
-// seven together from the run's own timings.
+// Our rasterizer against cairo and AGG on the game's own screens: title
+// frames 1, 23, 50 and 76, the prompt, a moment of play and the results,
+// each drawn whole (background, shapes, morph shapes, static texts; text
+// fields are left out on every side, the peers have no drawing of them) at
+// 400 x 400, 800 x 800 and 1600 x 1600, and the fill of an empty frame of
+// each size, the floor of any whole redraw. The ratios ours / cairo, ours /
+// AGG and ours / empty frame are printed per screen and for all seven
+// together from the run's own timings.
 
 #include "Scenes.h"
 
+#include "testing/AggCanvas.h"
 #include "testing/CairoCanvas.h"
 
 #include "player/picture/MovieGlyphs.h"
@@ -72,9 +75,11 @@ void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
     }
 }
 
-void cairo(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
+// Draws the scene on a reference canvas (CairoCanvas or AggCanvas).
+template <typename Canvas>
+void peer(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
     auto const items = placed(*scene, *movie, size);
-    support::CairoCanvas canvas(size, size);
+    Canvas canvas(size, size);
     for (auto _ : state) {
         canvas.clear(movie->background());
         for (auto const& item : items) {
@@ -86,6 +91,16 @@ void cairo(benchmark::State& state, const Prepared* scene, const movie::Movie* m
     }
 }
 
+// The floor: a whole frame filled with the background and nothing on it.
+void empty(benchmark::State& state, const movie::Movie* movie, int size) {
+    render::Bitmap bitmap(size, size);
+    swf::Rgba const c = movie->background();
+    for (auto _ : state) {
+        bitmap.fill(render::premultiplied(c.r, c.g, c.b, 255));
+        benchmark::DoNotOptimize(bitmap.row(0));
+    }
+}
+
 // Collects this run's timings to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -94,35 +109,51 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (auto const& run : runs) {
             if (run.iterations == 0 || run.run_type != Run::RT_Iteration)
                 continue;
-            // Names read "ours/SCENE/SIZE" or "cairo/SCENE/SIZE".
+            // Names read "SIDE/SCENE/SIZE" (SIDE ours, cairo or agg) or
+            // "empty/SIZE".
             std::string const name = run.benchmark_name();
             auto const a = name.find('/'), b = name.rfind('/');
-            if (a == std::string::npos || b == a)
+            if (a == std::string::npos)
                 continue;
-            auto& table = name.compare(0, a, "ours") == 0 ? m_ours : m_cairo;
-            table[{std::stoi(name.substr(b + 1)), name.substr(a + 1, b - a - 1)}] =
+            int const size = std::stoi(name.substr(b + 1));
+            if (b == a) {
+                m_empty[size] = run.GetAdjustedCPUTime();
+                continue;
+            }
+            m_times[name.substr(0, a)][{size, name.substr(a + 1, b - a - 1)}] =
                 run.GetAdjustedCPUTime();
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::map<int, std::pair<double, double>> totals;
-        for (auto const& [key, ours] : m_ours) {
-            auto const found = m_cairo.find(key);
-            if (found == m_cairo.end())
-                continue;
-            std::printf("ours/cairo %-8s at %dx%d: %.2f\n", key.second.c_str(), key.first,
-                        key.first, ours / found->second);
-            totals[key.first].first += ours;
-            totals[key.first].second += found->second;
+        auto const& ours = m_times["ours"];
+        for (const char* peer : {"cairo", "agg"}) {
+            auto const& theirs = m_times[peer];
+            std::map<int, std::pair<double, double>> totals;
+            for (auto const& [key, time] : ours) {
+                auto const found = theirs.find(key);
+                if (found == theirs.end())
+                    continue;
+                std::printf("ours/%s %-8s at %dx%d: %.2f\n", peer, key.second.c_str(), key.first,
+                            key.first, time / found->second);
+                totals[key.first].first += time;
+                totals[key.first].second += found->second;
+            }
+            for (auto const& [size, sums] : totals)
+                std::printf("ours/%s all screens at %dx%d: %.2f\n", peer, size, size,
+                            sums.first / sums.second);
         }
-        for (auto const& [size, sums] : totals)
-            std::printf("ours/cairo all screens at %dx%d: %.2f\n", size, size,
-                        sums.first / sums.second);
+        for (auto const& [key, time] : ours) {
+            auto const found = m_empty.find(key.first);
+            if (found != m_empty.end())
+                std::printf("ours/empty frame %-8s at %dx%d: %.1f\n", key.second.c_str(), key.first,
+                            key.first, time / found->second);
+        }
     }
 
   private:
-    std::map<std::pair<int, std::string>, double> m_ours, m_cairo;
+    std::map<std::string, std::map<std::pair<int, std::string>, double>> m_times;
+    std::map<int, double> m_empty;
 };
 
 } // namespace
@@ -143,13 +174,19 @@ int main(int argc, char** argv) {
     std::vector<Prepared> prepared;
     for (auto const& scene : scenes)
         prepared.push_back(prepare(scene, glyphs, morphs));
-    for (int size : {400, 800}) {
+    for (int size : {400, 800, 1600}) {
+        benchmark::RegisterBenchmark(("empty/" + std::to_string(size)).c_str(), empty, movie.get(),
+                                     size)
+            ->Unit(benchmark::kMicrosecond);
         for (auto const& scene : prepared) {
             std::string const suffix = "/" + scene.name + "/" + std::to_string(size);
             benchmark::RegisterBenchmark(("ours" + suffix).c_str(), ours, &scene, movie.get(), size)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("cairo" + suffix).c_str(), cairo, &scene, movie.get(),
-                                         size)
+            benchmark::RegisterBenchmark(("cairo" + suffix).c_str(), peer<support::CairoCanvas>,
+                                         &scene, movie.get(), size)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("agg" + suffix).c_str(), peer<support::AggCanvas>, &scene,
+                                         movie.get(), size)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
