@@ -106,8 +106,7 @@ void AggCanvas::draw_path(const ShapePath& path, const render::Matrix& m, swf::R
     } else {
         rasterizer.add_path(curves);
     }
-    agg::render_scanlines_aa_solid(rasterizer, m_state->scanline, m_state->base,
-                                   premultiplied(c));
+    agg::render_scanlines_aa_solid(rasterizer, m_state->scanline, m_state->base, premultiplied(c));
 }
 
 void AggCanvas::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
@@ -139,7 +138,8 @@ render::Bitmap AggCanvas::bitmap() const {
     render::Bitmap out(m_state->width, m_state->height);
     static_assert(sizeof(render::Pixel) == 4);
     for (int y = 0; y < m_state->height; ++y)
-        std::memcpy(out.row(y), m_state->pixels.data() + static_cast<std::size_t>(y) * 4 * m_state->width,
+        std::memcpy(out.row(y),
+                    m_state->pixels.data() + static_cast<std::size_t>(y) * 4 * m_state->width,
                     static_cast<std::size_t>(m_state->width) * 4);
     return out;
 }

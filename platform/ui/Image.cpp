@@ -60,23 +60,48 @@ base::Status check_image(const Image& image) {
     return {};
 }
 
+base::Status check_image(ImageView image) {
+    if (image.size.width < 0 || image.size.height < 0)
+        return base::Error{"image has a negative size", 0};
+    if (image.size.width > kMaxImageSide || image.size.height > kMaxImageSide)
+        return base::Error{"image of " + std::to_string(image.size.width) + " x " +
+                               std::to_string(image.size.height) + " pixels is too large",
+                           0};
+    if (!image.pixels && image.size.width > 0 && image.size.height > 0)
+        return base::Error{"image has no pixels", 0};
+    return {};
+}
+
 void fill(Image& target, Rect area, Rgba colour) {
     area = intersect(area, Rect{0, 0, target.size.width, target.size.height});
-    for (int row = area.y; row < area.bottom(); ++row) {
-        for (int x = area.x; x < area.right(); ++x)
-            std::memcpy(&target.pixels[offset_of(target, x, row)], &colour, kBytesPerPixel);
-    }
+    if (area.is_empty())
+        return;
+    // The first row pixel by pixel, the others copied from it.
+    uint8_t* const first = &target.pixels[offset_of(target, area.x, area.y)];
+    for (int x = 0; x < area.width; ++x)
+        std::memcpy(first + static_cast<std::size_t>(x) * kBytesPerPixel, &colour, kBytesPerPixel);
+    std::size_t const row_bytes = static_cast<std::size_t>(area.width) * kBytesPerPixel;
+    for (int row = area.y + 1; row < area.bottom(); ++row)
+        std::memcpy(&target.pixels[offset_of(target, area.x, row)], first, row_bytes);
 }
 
 void blit(Image& target, const Image& source, int x, int y, Rect clip) {
+    blit(target, ImageView{source.size, source.pixels.data()}, x, y, clip);
+}
+
+void blit(Image& target, ImageView source, int x, int y, Rect clip) {
     Rect area = intersect(intersect(clip, Rect{0, 0, target.size.width, target.size.height}),
                           Rect{x, y, source.size.width, source.size.height});
     if (area.is_empty())
         return;
     std::size_t row_bytes = static_cast<std::size_t>(area.width) * kBytesPerPixel;
     for (int row = area.y; row < area.bottom(); ++row) {
-        std::memcpy(&target.pixels[offset_of(target, area.x, row)],
-                    &source.pixels[offset_of(source, area.x - x, row - y)], row_bytes);
+        std::size_t const from =
+            (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(source.size.width) +
+             static_cast<std::size_t>(area.x - x)) *
+            kBytesPerPixel;
+        std::memcpy(&target.pixels[offset_of(target, area.x, row)], source.pixels + from,
+                    row_bytes);
     }
 }
 

@@ -40,13 +40,22 @@ struct Image {
     void set(int x, int y, Rgba colour);
 };
 
+// Pixels kept elsewhere in the same layout (packed rows of R, G, B, A): a
+// control's own picture handed over without copying it into an Image.
+struct ImageView {
+    Size size;
+    const std::uint8_t* pixels = nullptr; // size.width * size.height * 4 bytes
+};
+
 // An image handed in from outside: its buffer must match its size exactly.
 base::Status check_image(const Image& image);
+base::Status check_image(ImageView image);
 
 // Copies `source` into `target` with the source's top-left corner at
 // (x, y), touching only pixels inside `clip` (target coordinates) and inside
 // the target. Pixels are replaced, not blended: a control owns its region.
 void blit(Image& target, const Image& source, int x, int y, Rect clip);
+void blit(Image& target, ImageView source, int x, int y, Rect clip);
 // Sets the pixels of `area` inside the target to `colour`.
 void fill(Image& target, Rect area, Rgba colour);
 

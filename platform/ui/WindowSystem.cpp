@@ -195,11 +195,23 @@ base::Status WindowSystem::present(WindowId window, Image image) {
 
 base::Status WindowSystem::present_part(WindowId window, const Image& image, Rect changed) {
     TRY(check_image(image));
+    return present_part(window, ImageView{image.size, image.pixels.data()}, changed);
+}
+
+base::Status WindowSystem::present_part(WindowId window, ImageView image, Rect changed) {
+    TRY(check_image(image));
     Window* w = find(window);
     if (!w)
         return base::Error{"presenting to a window that does not exist", 0};
-    if (w->surface.size != image.size)
-        return present(window, image);
+    if (w->surface.size != image.size) {
+        // New contents (the first picture, or a new size): all of it.
+        Image whole;
+        whole.size = image.size;
+        whole.pixels.assign(image.pixels,
+                            image.pixels + static_cast<std::size_t>(image.size.width) *
+                                               image.size.height * kBytesPerPixel);
+        return present(window, std::move(whole));
+    }
     Rect const part = intersect(changed, Rect{0, 0, image.size.width, image.size.height});
     if (part.is_empty())
         return {};
@@ -249,17 +261,29 @@ void WindowSystem::compose_and_present() {
     Rect const redo = partly ? intersect(damage, client) : client;
     if (partly && redo.is_empty())
         return;
+    // A part that lies wholly within a child window (the player's picture
+    // changed) is that window's pixels alone: the background and the top
+    // window under it would only be painted over.
+    auto covers = [&](const Window& window) {
+        Rect const area = to_device(window.bounds, scale);
+        return window.id != m_top && !window.surface.pixels.empty() &&
+               intersect(area, redo) == redo;
+    };
+    auto const covering =
+        partly ? std::find_if(m_windows.begin(), m_windows.end(), covers) : m_windows.end();
     if (!partly)
         m_frame = Image::filled(client.size(), m_description.background);
-    else
+    else if (covering == m_windows.end())
         fill(m_frame, redo, m_description.background);
-    if (const Window* top = find(m_top); top && !top->surface.pixels.empty())
+    if (const Window* top = find(m_top);
+        top && !top->surface.pixels.empty() && covering == m_windows.end())
         blit(m_frame, top->surface, 0, 0, redo);
-    for (const auto& window : m_windows) {
-        if (window.id == m_top || window.surface.pixels.empty())
+    for (auto window = covering == m_windows.end() ? m_windows.begin() : covering;
+         window != m_windows.end(); ++window) {
+        if (window->id == m_top || window->surface.pixels.empty())
             continue;
-        Rect area = to_device(window.bounds, scale);
-        blit(m_frame, window.surface, area.x, area.y, intersect(area, redo));
+        Rect area = to_device(window->bounds, scale);
+        blit(m_frame, window->surface, area.x, area.y, intersect(area, redo));
     }
     if (partly)
         m_backend.present_part(m_frame, redo);

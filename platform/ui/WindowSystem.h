@@ -75,6 +75,9 @@ class WindowSystem {
     // pixels, the window's own coordinates) since the last present: only
     // that part is copied and composed again. `image` is the whole contents.
     base::Status present_part(WindowId window, const Image& image, Rect changed);
+    // The same from pixels the caller keeps: only the changed part is
+    // copied, straight into the window's contents.
+    base::Status present_part(WindowId window, ImageView image, Rect changed);
 
     // Moves the keyboard focus: FocusLost to the old window, FocusGained to
     // the new one, at once while the top-level window is active.

@@ -7,7 +7,6 @@
 #include "player/stage/EditKeys.h"
 
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <span>
 
@@ -24,35 +23,16 @@ ui::Duration tick_period(double frame_rate) {
     return ui::Duration(static_cast<int64_t>(1'000'000 / frame_rate));
 }
 
-// Brings `image` up to date with the boxes of `picture` drawn anew (all
-// of it when the sizes differ); returns the part that changed. The picture
-// is opaque (the background fills it first), so its premultiplied pixels
-// are the straight colours the window composes.
-ui::Rect copy_changes(const render::Bitmap& picture, std::span<const render::PixelBox> boxes,
-                      ui::Image& image) {
-    ui::Size const size{picture.width(), picture.height()};
-    static_assert(sizeof(render::Pixel) == ui::kBytesPerPixel);
-    if (image.size != size) {
-        image.size = size;
-        image.pixels.resize(static_cast<std::size_t>(size.width) * size.height *
-                            ui::kBytesPerPixel);
-        if (!picture.empty())
-            std::memcpy(image.pixels.data(), picture.row(0), image.pixels.size());
-        return ui::Rect{0, 0, size.width, size.height};
-    }
+// The boxes of `picture` drawn anew, as one part of it. The picture is
+// opaque (the background fills it first), so its premultiplied pixels are
+// the straight colours the window composes.
+ui::Rect changed_part(const render::Bitmap& picture, std::span<const render::PixelBox> boxes) {
     ui::Rect changed;
     for (render::PixelBox box : boxes) {
         box = box.intersected(picture.box());
-        if (box.empty())
-            continue;
-        std::size_t const bytes =
-            static_cast<std::size_t>(box.xmax - box.xmin) * ui::kBytesPerPixel;
-        for (int y = box.ymin; y < box.ymax; ++y)
-            std::memcpy(&image.pixels[(static_cast<std::size_t>(y) * size.width + box.xmin) *
-                                      ui::kBytesPerPixel],
-                        picture.row(y) + box.xmin, bytes);
-        changed = ui::unite(changed,
-                            ui::Rect{box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin});
+        if (!box.empty())
+            changed = ui::unite(
+                changed, ui::Rect{box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin});
     }
     return changed;
 }
@@ -178,8 +158,13 @@ void PlayerWindow::update_picture(picture::Redraw redraw) {
     auto const boxes = m_drawer->draw(*m_stage, size.width, size.height, redraw);
     if (boxes.empty())
         return;
-    ui::Rect const changed = copy_changes(m_drawer->picture(), boxes, m_surface);
-    if (!m_windows.present_part(m_window, m_surface, changed).is_error())
+    // The window copies the changed part straight from the picture.
+    render::Bitmap const& picture = m_drawer->picture();
+    static_assert(sizeof(render::Pixel) == ui::kBytesPerPixel);
+    ui::ImageView const view{ui::Size{picture.width(), picture.height()},
+                             picture.empty() ? nullptr
+                                             : reinterpret_cast<const uint8_t*>(picture.row(0))};
+    if (!m_windows.present_part(m_window, view, changed_part(picture, boxes)).is_error())
         ++m_pictures;
 }
 

@@ -48,7 +48,6 @@ class PlayerWindow {
     ui::WindowSystem& m_windows;
     stage::Stage* m_stage = nullptr;
     picture::FrameDrawer* m_drawer = nullptr;
-    ui::Image m_surface; // the drawer's picture as the window is handed it
     ui::WindowId m_window = ui::kNoWindow;
     ui::Rect m_bounds;
     bool m_cursor_hidden = false;

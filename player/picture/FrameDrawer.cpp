@@ -175,16 +175,26 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         // setting up every item once per box.
         if (2 * changed <= whole.area()) {
             std::vector<render::DrawItem> reaching;
+            std::vector<bool> drawn(items.size(), false);
             for (const render::PixelBox& box : boxes) {
                 reaching.clear();
                 for (std::size_t i = 0; i < items.size(); ++i) {
-                    if (shown[i].box.overlaps(box))
+                    if (shown[i].box.overlaps(box)) {
                         reaching.push_back(items[i]);
+                        drawn[i] = true;
+                    }
                 }
                 m_renderer.draw_region(movie.background(), reaching, m_picture, box);
             }
-            if (!boxes.empty())
+            if (!boxes.empty()) {
+                // What stays on screen untouched keeps its flattening: the
+                // next box over it (a pointer move, then a tick) finds it.
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (!drawn[i])
+                        m_renderer.keep(items[i]);
+                }
                 m_renderer.end_frame();
+            }
             m_shown = std::move(shown);
             return boxes;
         }

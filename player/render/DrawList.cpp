@@ -1,5 +1,6 @@
 #include "player/render/DrawList.h"
 
+#include "player/movie/TextLine.h"
 #include "player/render/DrawShape.h"
 
 namespace render {
@@ -19,6 +20,21 @@ void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items
     m_rasterizer.set_frame_clip(box);
     draw(items, target);
     m_rasterizer.lift_frame_clip();
+}
+
+void Renderer::keep(const DrawItem& item) {
+    if (item.kind == DrawKind::Shape && item.geometry) {
+        m_flattened.keep(*item.geometry, item.matrix);
+    } else if (item.kind == DrawKind::StaticText && item.text && item.glyphs) {
+        Matrix const placed = item.matrix * from_swf(item.text->matrix);
+        movie::walk_text_line(
+            *item.text,
+            [&](const movie::PlacedGlyph& g) {
+                if (auto const* glyph = item.glyphs->glyph(g.font_id, g.index))
+                    m_flattened.keep(*glyph, placed * Matrix{g.scale, 0, 0, g.scale, g.x, g.y});
+            },
+            [](swf::Rgba) {});
+    }
 }
 
 void Renderer::draw(std::span<const DrawItem> items, Bitmap& target) {

@@ -60,6 +60,9 @@ class Renderer {
     // For callers that draw without draw_frame: forgets the flattening of
     // shapes not drawn since the last call.
     void end_frame() { m_flattened.end_frame(); }
+    // An item still shown but not drawn in this frame keeps what is cached
+    // for it (FlattenCache::keep), so that end_frame() does not forget it.
+    void keep(const DrawItem& item);
 
     FontLibrary& fonts() { return m_fonts; }
 

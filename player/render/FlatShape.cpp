@@ -131,6 +131,14 @@ const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& ge
     return entry.box;
 }
 
+void FlattenCache::keep(const movie::ShapeGeometry& geometry, const Matrix& matrix) {
+    if (auto found = m_entries.find(Key{&geometry, matrix.a, matrix.b, matrix.c, matrix.d});
+        found != m_entries.end())
+        found->second.used = true;
+    if (auto found = m_bounds.find(&geometry); found != m_bounds.end())
+        found->second.used = true;
+}
+
 void FlattenCache::end_frame() {
     std::erase_if(m_bounds, [](auto const& item) { return !item.second.used; });
     for (auto& [key, entry] : m_bounds)

@@ -53,6 +53,11 @@ class FlattenCache {
                                double tolerance);
     // movie::outline_bounds(geometry), worked out once while it is drawn.
     const movie::Bounds& outline_bounds(const movie::ShapeGeometry& geometry);
+    // Counts what is kept of `geometry` under `matrix` (if anything) as used
+    // in this frame without drawing it: a shape still shown but outside the
+    // part of the picture drawn again keeps its flattening for the next
+    // frame that reaches it.
+    void keep(const movie::ShapeGeometry& geometry, const Matrix& matrix);
     void end_frame();
     std::size_t size() const { return m_entries.size(); }
 

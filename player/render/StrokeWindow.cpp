@@ -104,17 +104,15 @@ void Rasterizer::draw_window(Bitmap& target, int row, int32_t w_left, Paint pain
                 Cluster const& c = m_clusters[i];
                 if (c.kind == ClusterKind::Steps) {
                     for (std::size_t j = c.begin; j < c.end; ++j)
-                        add_steps(m_pieces[j], row,
-                                  c.sign * static_cast<float>(m_pieces[j].delta));
+                        add_steps(m_pieces[j], row, c.sign * static_cast<float>(m_pieces[j].delta));
                 } else if (c.kind == ClusterKind::Sampled) {
                     sample_pieces(row, c, SpanEnds::Closed);
                 }
                 // Covered: the group's running sum carries the coverage.
             }
-            paint_coverage_row<CoverageSign::Positive>(target.row(row), m_cover.data(), first,
-                                                       last, std::max(first, p0),
-                                                       std::min(last, p1), paint,
-                                                       w != 0 ? 1.0f : 0.0f);
+            paint_coverage_row<CoverageSign::Positive>(target.row(row), m_cover.data(), first, last,
+                                                       std::max(first, p0), std::min(last, p1),
+                                                       paint, w != 0 ? 1.0f : 0.0f);
         }
         x = std::max(x, last + 1);
         w = m_clusters[e - 1].w_right;

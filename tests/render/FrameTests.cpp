@@ -165,6 +165,23 @@ TEST(RenderFrame, BadPngInputIsAnErrorNotACrash) {
     EXPECT_TRUE(write_png(bitmap, "/nonexistent-dir/x.png").is_error());
 }
 
+TEST(RenderFrame, AShapeKeptButNotDrawnKeepsItsFlatteningForTheNextFrame) {
+    // A picture redrawn only in a box leaves the shapes outside it undrawn:
+    // kept, they must not be flattened again when a later box reaches them.
+    auto const geometry = fixtures::ellipse();
+    FlattenCache cache;
+    FlatShape const* first = &cache.flattened(geometry, Matrix::scale(2, 2), 0.05);
+    cache.end_frame();
+    cache.keep(geometry, Matrix::scale(2, 2) * Matrix::translation(9, 1));
+    cache.keep(geometry, Matrix::scale(3, 3)); // never flattened: nothing kept
+    cache.end_frame();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(&cache.flattened(geometry, Matrix::scale(2, 2), 0.05), first);
+    cache.end_frame();
+    cache.end_frame(); // neither drawn nor kept
+    EXPECT_EQ(cache.size(), 0u);
+}
+
 TEST(RenderFrame, FlatteningIsKeptPerScaleAndForgottenWhenUnused) {
     auto const geometry = fixtures::ellipse();
     FlattenCache cache;

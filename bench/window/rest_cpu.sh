@@ -1,0 +1,35 @@
+#!/bin/sh
+# The CPU the game uses resting on its start screen, where only the start
+# button's arrow moves: under a private Xvfb the game is started, left to
+# reach the start screen, and its CPU (user + system from /proc/PID/stat)
+# taken over TIME seconds (default 10) without any input.
+#   bench/window/rest_cpu.sh BUILD_DIR [TIME]
+set -eu
+build=${1:?usage: rest_cpu.sh BUILD_DIR [TIME]}
+seconds=${2:-10}
+display=:$((50 + $$ % 40))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+game=""
+trap 'kill $game $xvfb 2>/dev/null' EXIT
+sleep 1
+export DISPLAY="$display"
+"$build/bin/davizo" >/dev/null 2>&1 &
+game=$!
+id=""
+while [ -z "$id" ]; do
+    id=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1 || true)
+done
+# The title runs to frame 76 (3.8 s at 20 frames a second).
+sleep 5
+hz=$(getconf CLK_TCK)
+cpu_of() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+before=$(cpu_of)
+start=$(date +%s%N)
+sleep "$seconds"
+end=$(date +%s%N)
+after=$(cpu_of)
+elapsed_ms=$(( (end - start) / 1000000 ))
+used_ms=$(( (after - before) * 1000 / hz ))
+share=$(( used_ms * 10000 / elapsed_ms ))
+echo "resting on the start screen, $elapsed_ms ms: the game used $used_ms ms of CPU ($((share / 100)).$((share / 10 % 10))$((share % 10)) per cent of one core)"
