@@ -27,7 +27,7 @@ TEST_PACKAGES=(
   clang clang-format libclang-rt-14-dev pkg-config
   googletest libgtest-dev libbenchmark-dev libcairo2-dev libagg-dev
   fonts-liberation fonts-lato fonts-dejavu-core fonts-dejavu-extra
-  xvfb xdotool x11-utils imagemagick strace
+  xvfb xdotool x11-utils imagemagick strace xclip
   dpkg-dev file desktop-file-utils appstream lintian
 )
 

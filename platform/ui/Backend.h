@@ -8,6 +8,7 @@
 // without a display.
 
 #include "base/Result.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Message.h"
 
@@ -86,6 +87,9 @@ class Backend {
     virtual void set_cursor(CursorVisibility visibility) = 0;
     // A modal box; returns when the user has dismissed it.
     virtual void show_message_box(std::string_view title, std::string_view text) = 0;
+    // The window system's clipboard; nothing where the backend has none
+    // (the program then keeps its own).
+    virtual Clipboard* clipboard() { return nullptr; }
 };
 
 } // namespace ui

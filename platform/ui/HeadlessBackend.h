@@ -69,6 +69,8 @@ class HeadlessBackend final : public Backend {
     void present(const Image& frame) override;
     void set_cursor(CursorVisibility visibility) override { m_cursor = visibility; }
     void show_message_box(std::string_view title, std::string_view text) override;
+    // A clipboard of its own, which tests fill and read as other programs would.
+    Clipboard* clipboard() override { return &m_clipboard; }
 
   private:
     struct Scheduled {
@@ -93,6 +95,7 @@ class HeadlessBackend final : public Backend {
     std::function<void(const Image&, Timestamp)> m_sink;
     std::string m_dump_directory;
     std::vector<std::string> m_write_errors;
+    MemoryClipboard m_clipboard;
 };
 
 } // namespace ui

@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 9> kNamedKeys{{
+constexpr std::array<std::pair<Key, std::string_view>, 10> kNamedKeys{{
     {Key::Backspace, "Backspace"},
     {Key::Delete, "Delete"},
     {Key::Left, "Left"},
@@ -17,9 +17,11 @@ constexpr std::array<std::pair<Key, std::string_view>, 9> kNamedKeys{{
     {Key::Enter, "Enter"},
     {Key::Tab, "Tab"},
     {Key::Escape, "Escape"},
+    {Key::Insert, "Insert"},
 }};
 
 constexpr std::string_view kCtrlPrefix = "Ctrl+";
+constexpr std::string_view kShiftPrefix = "Shift+";
 
 char upper_letter(char c) {
     if (c >= 'a' && c <= 'z')
@@ -32,30 +34,48 @@ char upper_letter(char c) {
 KeyPress ctrl_key(char letter) {
     char upper = upper_letter(letter);
     VERIFY(upper >= 'A' && upper <= 'Z');
-    return KeyPress{Key::CtrlLetter, upper};
+    return KeyPress{Key::CtrlLetter, upper, kCtrl};
 }
 
 std::string key_name(KeyPress key) {
+    std::string name;
+    if (key.ctrl())
+        name += kCtrlPrefix;
+    if (key.shift())
+        name += kShiftPrefix;
     if (key.key == Key::CtrlLetter)
-        return std::string(kCtrlPrefix) + key.letter;
-    for (auto [k, name] : kNamedKeys) {
+        return name + key.letter;
+    for (auto [k, text] : kNamedKeys) {
         if (k == key.key)
-            return std::string(name);
+            return name + std::string(text);
     }
     VERIFY(false);
     return {};
 }
 
 base::Result<KeyPress> parse_key_name(std::string_view name) {
-    for (auto [k, key_text] : kNamedKeys) {
-        if (name == key_text)
-            return KeyPress{k, 0};
+    std::uint8_t modifiers = 0;
+    std::string_view rest = name;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [prefix, bit] :
+             {std::pair{kCtrlPrefix, kCtrl}, std::pair{kShiftPrefix, kShift}}) {
+            if (rest.size() > prefix.size() && rest.substr(0, prefix.size()) == prefix &&
+                !(modifiers & bit)) {
+                modifiers |= bit;
+                rest.remove_prefix(prefix.size());
+                more = true;
+            }
+        }
     }
-    if (name.size() == kCtrlPrefix.size() + 1 &&
-        name.substr(0, kCtrlPrefix.size()) == kCtrlPrefix) {
-        char letter = upper_letter(name.back());
+    for (auto [k, key_text] : kNamedKeys) {
+        if (rest == key_text)
+            return KeyPress{k, 0, modifiers};
+    }
+    if ((modifiers & kCtrl) && rest.size() == 1) {
+        char letter = upper_letter(rest.front());
         if (letter >= 'A' && letter <= 'Z')
-            return KeyPress{Key::CtrlLetter, letter};
+            return KeyPress{Key::CtrlLetter, letter, modifiers};
     }
     return base::Error{"unknown key name \"" + std::string(name) + "\"", 0};
 }

@@ -45,6 +45,10 @@ struct MouseMove {
 struct ButtonDown {
     Point point;
     MouseButton button = MouseButton::Left;
+    // 2 for the second press of a double click, 3 for a triple click: the
+    // window system counts presses close in time and place.
+    int clicks = 1;
+    std::uint8_t modifiers = 0; // kShift, kCtrl held at the press
     friend bool operator==(const ButtonDown&, const ButtonDown&) = default;
 };
 struct ButtonUp {

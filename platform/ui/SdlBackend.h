@@ -22,6 +22,7 @@
 // that much larger and mouse positions are divided by it.
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/SdlClipboard.h"
 #include "platform/ui/SdlEvents.h"
 
 #include <chrono>
@@ -49,6 +50,7 @@ class SdlBackend final : public Backend {
     void present_part(const Image& frame, Rect changed) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
+    Clipboard* clipboard() override { return &m_clipboard; }
 
     // The open window, for callers that need SDL itself (nothing while closed).
     SDL_Window* native_window() const { return m_window; }
@@ -75,6 +77,7 @@ class SdlBackend final : public Backend {
     // SDL window coordinates per logical pixel: the desktop's scale where
     // SDL leaves scaling to the program, otherwise 1.
     double m_window_scale = 1.0;
+    SdlClipboard m_clipboard;
 };
 
 } // namespace ui

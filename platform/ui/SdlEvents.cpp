@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <poll.h>
 #include <utility>
 
@@ -29,32 +30,48 @@ std::optional<MouseButton> button_of(Uint8 button) {
     }
 }
 
-std::optional<KeyPress> key_of(const SDL_Keysym& keysym) {
-    if ((keysym.mod & KMOD_CTRL) && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z)
-        return ctrl_key(static_cast<char>('A' + (keysym.sym - SDLK_a)));
-    switch (keysym.sym) {
+std::optional<Key> named_key(SDL_Keycode sym) {
+    switch (sym) {
     case SDLK_BACKSPACE:
-        return KeyPress{Key::Backspace};
+        return Key::Backspace;
     case SDLK_DELETE:
-        return KeyPress{Key::Delete};
+        return Key::Delete;
     case SDLK_LEFT:
-        return KeyPress{Key::Left};
+        return Key::Left;
     case SDLK_RIGHT:
-        return KeyPress{Key::Right};
+        return Key::Right;
     case SDLK_HOME:
-        return KeyPress{Key::Home};
+        return Key::Home;
     case SDLK_END:
-        return KeyPress{Key::End};
+        return Key::End;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return KeyPress{Key::Enter};
+        return Key::Enter;
     case SDLK_TAB:
-        return KeyPress{Key::Tab};
+        return Key::Tab;
     case SDLK_ESCAPE:
-        return KeyPress{Key::Escape};
+        return Key::Escape;
+    case SDLK_INSERT:
+        return Key::Insert;
     default:
         return std::nullopt;
     }
+}
+
+std::optional<KeyPress> key_of(const SDL_Keysym& keysym) {
+    // Ctrl with a letter is a command whatever else is held (Ctrl+Shift+C
+    // copies too).
+    if ((keysym.mod & KMOD_CTRL) && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z)
+        return ctrl_key(static_cast<char>('A' + (keysym.sym - SDLK_a)));
+    auto key = named_key(keysym.sym);
+    if (!key)
+        return std::nullopt;
+    std::uint8_t modifiers = 0;
+    if (keysym.mod & KMOD_SHIFT)
+        modifiers |= kShift;
+    if (keysym.mod & KMOD_CTRL)
+        modifiers |= kCtrl;
+    return KeyPress{*key, 0, modifiers};
 }
 
 } // namespace
@@ -90,8 +107,18 @@ std::optional<Event> translate_event(const SDL_Event& event, double window_scale
         if (!button)
             return std::nullopt;
         Point point = to_logical(event.button.x, event.button.y, window_scale);
-        if (event.type == SDL_MOUSEBUTTONDOWN)
-            return ButtonDown{point, *button};
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            // Shift with a click extends a selection; SDL keeps the
+            // modifiers' state as of the events taken so far.
+            const SDL_Keymod mod = SDL_GetModState();
+            std::uint8_t modifiers = 0;
+            if (mod & KMOD_SHIFT)
+                modifiers |= kShift;
+            if (mod & KMOD_CTRL)
+                modifiers |= kCtrl;
+            return ButtonDown{point, *button, event.button.clicks > 1 ? event.button.clicks : 1,
+                              modifiers};
+        }
         return ButtonUp{point, *button};
     }
     case SDL_KEYDOWN:

@@ -103,6 +103,8 @@ class WindowSystem {
     void show_error(std::string_view text);
 
     Timestamp now() const { return m_backend.now(); }
+    // The backend's clipboard, or nothing.
+    Clipboard* clipboard() { return m_backend.clipboard(); }
 
   private:
     struct Window {

@@ -76,7 +76,7 @@ void WindowSystem::handle_mouse(const Event& event, Point point) {
         if (m_buttons_down++ == 0)
             m_capture = target;
         update_cursor();
-        dispatch(target, ButtonDown{local, down->button});
+        dispatch(target, ButtonDown{local, down->button, down->clicks, down->modifiers});
     } else if (const auto* up = std::get_if<ButtonUp>(&event)) {
         if (m_buttons_down > 0 && --m_buttons_down == 0)
             m_capture = kNoWindow;
