@@ -152,7 +152,9 @@ base::Status Player::load_record(std::span<const uint8_t> record) {
     m_extent = SIZEL{m_settings.width_himetric, m_settings.height_himetric};
     std::shared_ptr<const movie::Movie> shared = movie.release_value();
     m_drawer = std::make_unique<picture::FrameDrawer>(*shared);
+    m_measure = std::make_unique<picture::FieldMeasure>(*shared);
     m_stage = std::make_unique<stage::Stage>(std::move(shared), std::random_device{}());
+    m_stage->set_text_measure(m_measure.get());
     m_stage->take_errors();
     m_content = Content::Movie;
     return {};

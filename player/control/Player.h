@@ -23,6 +23,7 @@
 #include "platform/com/PropertyNotifySink.h"
 #include "platform/ui/WindowSystem.h"
 #include "player/control/PlayerWindow.h"
+#include "player/picture/FieldMeasure.h"
 #include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 #include "player/state/PlayerState.h"
@@ -93,6 +94,8 @@ class Player final : public com::ComObject<com::IOleObject, com::IPersistStreamI
     std::vector<uint8_t> m_movie_bytes;
     state::PlayerSettings m_settings;
     std::string m_load_error;
+    // Declared first so that the stage, which measures with it, goes first.
+    std::unique_ptr<picture::FieldMeasure> m_measure;
     std::unique_ptr<stage::Stage> m_stage;
     std::unique_ptr<picture::FrameDrawer> m_drawer;
     // Last, so it closes before the stage and the drawer it draws go.

@@ -52,8 +52,11 @@ base::Status PlayerWindow::open(com::HWND parent, const com::RECT& position, sta
     m_window = id;
     m_cursor_hidden = false;
     m_blank_shown = false;
-    if (m_stage)
+    if (m_stage) {
         m_windows.set_timer(m_window, kFrameTimer, tick_period(m_stage->movie().frame_rate()));
+        // Copy and paste reach other programs through the window system.
+        m_stage->set_clipboard(m_windows.clipboard());
+    }
     m_windows.invalidate(m_window);
     return {};
 }
@@ -64,6 +67,8 @@ void PlayerWindow::close() {
     // The window may already be gone with its parent; destroying it again is harmless.
     m_windows.kill_timer(m_window, kFrameTimer);
     m_windows.destroy(m_window);
+    if (m_stage)
+        m_stage->set_clipboard(nullptr);
     m_window = ui::kNoWindow;
 }
 
@@ -95,11 +100,16 @@ void PlayerWindow::handle_message(const ui::Message& message) {
     if (const auto* move = std::get_if<ui::MouseMove>(&message)) {
         handle_pointer(move->point);
     } else if (const auto* down = std::get_if<ui::ButtonDown>(&message)) {
-        if (down->button != ui::MouseButton::Left)
+        if (down->button == ui::MouseButton::Right)
             return;
         m_windows.set_focus(m_window);
         handle_pointer(down->point);
-        m_stage->pointer_press();
+        if (down->button == ui::MouseButton::Middle)
+            m_stage->pointer_middle_press();
+        else
+            m_stage->pointer_press(down->clicks, (down->modifiers & ui::kShift)
+                                                     ? stage::Extend::Yes
+                                                     : stage::Extend::No);
     } else if (const auto* up = std::get_if<ui::ButtonUp>(&message)) {
         if (up->button != ui::MouseButton::Left)
             return;
@@ -110,6 +120,11 @@ void PlayerWindow::handle_message(const ui::Message& message) {
         handle_key(key->key);
     } else if (const auto* text = std::get_if<ui::TextInput>(&message)) {
         m_stage->type_text(text->text);
+    } else if (std::holds_alternative<ui::FocusGained>(message)) {
+        // The caret shows only while the window is active.
+        m_stage->set_window_active(true);
+    } else if (std::holds_alternative<ui::FocusLost>(message)) {
+        m_stage->set_window_active(false);
     } else {
         return;
     }

@@ -1,6 +1,7 @@
 #include "player/picture/FrameDrawer.h"
 
 #include "base/Utf8.h"
+#include "player/picture/FieldMeasure.h"
 #include "player/render/ShowAll.h"
 #include "player/stage/DisplayWalk.h"
 
@@ -55,32 +56,36 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
         print.add(static_cast<uint64_t>(item.selection_begin));
         print.add(static_cast<uint64_t>(item.selection_end));
         print.add(static_cast<uint64_t>(item.focused));
+        print.add(item.scroll);
+        // The caret's blink is left out: it is an item of its own (below),
+        // so a blink redraws the caret's box, not the field's.
     }
+}
+
+// The caret of a focused field as an item of the picture: its place and
+// whether it shows in its blink, with the box it paints in.
+ShownItem caret_item(const stage::DrawItem& from, const render::TextFieldView& view,
+                     const render::Matrix& matrix, render::FontLibrary& fonts,
+                     render::PixelBox whole) {
+    Fingerprint print;
+    print.add(std::string_view("caret"));
+    print.add(static_cast<uint64_t>(from.instance_id));
+    print.add(static_cast<uint64_t>(from.caret_shown));
+    render::FieldLayout const layout = render::layout_text_field(view, fonts);
+    double const x = layout.x.empty() ? 0.0 : layout.x[std::min(view.caret, layout.x.size() - 1)];
+    print.add(x);
+    for (double v : {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty})
+        print.add(v);
+    // The one-pixel line is snapped to a pixel centre: a pixel either side
+    // holds it.
+    movie::Bounds const line{x - 1, layout.top - 1, x + 1, layout.bottom + 1};
+    return {print.value(), device_box(line, matrix, whole)};
 }
 
 // Characters (code points) before byte `offset` of `text`.
 std::size_t characters_before(const std::string& text, std::size_t offset) {
     return base::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size())))
         .size();
-}
-
-// The name and weight of the font a field's definition names.
-void describe_font(const movie::Movie& movie, const swf::DefineEditText& field,
-                   render::TextFieldView& view) {
-    if (!field.font_id)
-        return;
-    const movie::Character* font = movie.find(*field.font_id);
-    if (font == nullptr)
-        return;
-    if (font->font2 != nullptr) {
-        view.font_name = font->font2->name;
-        if (font->font2->flags & swf::DefineFont2::kBold)
-            view.weight = render::FontWeight::Bold;
-    } else if (font->font_info != nullptr) {
-        view.font_name = font->font_info->name;
-        if (font->font_info->flags & swf::DefineFontInfo2::kBold)
-            view.weight = render::FontWeight::Bold;
-    }
 }
 
 render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item) {
@@ -95,6 +100,8 @@ render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawIte
     view.caret = caret;
     // The selection runs from its anchor to the caret, whichever end that is.
     view.selection_anchor = caret == begin ? end : begin;
+    view.scroll = item.scroll;
+    view.blink = item.caret_shown ? render::CaretBlink::On : render::CaretBlink::Off;
     return view;
 }
 
@@ -120,7 +127,8 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     render::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
     std::deque<render::TextFieldView> fields; // the items point into it
     std::vector<render::DrawItem> items;
-    std::vector<ShownItem> shown;
+    std::vector<ShownItem> shown;        // for the changed area: items and carets
+    std::vector<render::PixelBox> reach; // what each of `items` can paint
     items.reserve(walked.size());
     shown.reserve(walked.size());
     for (const stage::DrawItem& from : walked) {
@@ -160,8 +168,11 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         add_item(print, from);
         std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
-        shown.push_back(
-            {print.value(), local ? device_box(*local, item.matrix, whole) : render::PixelBox{}});
+        reach.push_back(local ? device_box(*local, item.matrix, whole) : render::PixelBox{});
+        shown.push_back({print.value(), reach.back()});
+        if (from.kind == stage::DrawKind::EditText && from.focused)
+            shown.push_back(
+                caret_item(from, *item.field, item.matrix, m_renderer.fonts(), reach.back()));
     }
 
     std::vector<render::PixelBox> boxes;
@@ -179,7 +190,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
             for (const render::PixelBox& box : boxes) {
                 reaching.clear();
                 for (std::size_t i = 0; i < items.size(); ++i) {
-                    if (shown[i].box.overlaps(box)) {
+                    if (reach[i].overlaps(box)) {
                         reaching.push_back(items[i]);
                         drawn[i] = true;
                     }

@@ -76,11 +76,13 @@ FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts) {
     }
     double const left = box.xmin + kFieldGutter + left_margin + indent;
     double const right = box.xmax - kFieldGutter - right_margin;
-    double x = left;
+    layout.left = left;
+    layout.right = right;
+    double x = left - field.scroll;
     if (align == 1)
-        x = right - width;
+        x = right - width - field.scroll;
     else if (align == 2)
-        x = (left + right - width) / 2;
+        x = (left + right - width) / 2 - field.scroll;
     layout.x.reserve(text.size() + 1);
     for (double advance : advances) {
         layout.x.push_back(x);
@@ -102,6 +104,8 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
 
     Paint const black = paint_of(color.apply({0, 0, 0, 255}));
     Paint const white = paint_of(color.apply({255, 255, 255, 255}));
+    Paint const highlight = paint_of(color.apply(kSelectionBackground));
+    Paint const highlight_text = paint_of(color.apply(kSelectionText));
     if (definition.has(swf::DefineEditText::kBorder)) {
         rasterizer.begin(target.width(), target.height());
         add_rectangle(rasterizer, matrix, box, 1);
@@ -133,28 +137,33 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
         add_rectangle(
             rasterizer, matrix,
             {layout.x[selection_begin], layout.top, layout.x[selection_end], layout.bottom}, 1);
-        std::array<Paint, 2> const paints{Paint{}, black};
+        std::array<Paint, 2> const paints{Paint{}, highlight};
         rasterizer.draw(target, paints);
     }
 
     if (layout.face && count > 0) {
-        // Fill 1: the text colour; fill 2: selected text, white on black.
+        // Fill 1: the text colour; fill 2: selected text, light on the highlight.
         rasterizer.begin(target.width(), target.height());
         clip_to(rasterizer, matrix, box);
         double const height = font_height(definition);
         FontFace* face = layout.face;
         for (std::size_t i = 0; i < count; ++i) {
+            // Glyphs scrolled out of the box are not drawn at all (a glyph
+            // may overhang its advance, hence the margin of a font height).
+            if (layout.x[i + 1] < box.xmin - height || layout.x[i] > box.xmax + height)
+                continue;
             FontGlyph const& glyph = face->glyph(text[i]);
             Matrix const at = matrix * Matrix{height, 0, 0, height, layout.x[i], layout.baseline};
             bool const selected = selecting && i >= selection_begin && i < selection_end;
             add_outline_fills(glyph.outline, at, rasterizer, selected ? 1 : 0, cache);
         }
         swf::Rgba const text_color = definition.color ? *definition.color : swf::Rgba{0, 0, 0, 255};
-        std::array<Paint, 3> const paints{Paint{}, paint_of(color.apply(text_color)), white};
+        std::array<Paint, 3> const paints{Paint{}, paint_of(color.apply(text_color)),
+                                          highlight_text};
         rasterizer.draw(target, paints);
     }
 
-    if (focused && !selecting) {
+    if (focused && !selecting && field.blink == CaretBlink::On) {
         rasterizer.begin(target.width(), target.height());
         clip_to(rasterizer, matrix, box);
         Point const line[2] = {snapped(matrix, {layout.x[caret], layout.top}),

@@ -4,11 +4,13 @@
 // field's current text in the face its font definition names, at the
 // field's height and colour, aligned left, right or centred inside the box
 // less 2 px on each side (the gap the format keeps between box and text),
-// baseline at the face's ascent below the box's top plus 2 px. Bordered
-// fields draw a white box with a black outline first; a focused field
-// shows its selection (black, text white) or its caret. Everything is
-// drawn under the field's full matrix, so a stretched field stretches its
-// glyphs, and kept inside its box.
+// baseline at the face's ascent below the box's top plus 2 px, the line
+// moved left by the field's scroll offset. Bordered fields draw a white box
+// with a black outline first; a focused field shows its selection (a dark
+// highlight behind light text, the platform's selected-text look) or, in
+// the on phase of its blink, its caret. Everything is drawn under the
+// field's full matrix, so a stretched field stretches its glyphs, and kept
+// inside its box.
 
 #include "player/render/Bitmap.h"
 #include "player/render/FlatShape.h"
@@ -23,6 +25,7 @@
 namespace render {
 
 enum class Focus { None, Focused };
+enum class CaretBlink { On, Off };
 
 // What the stage knows of a field when it is drawn.
 struct TextFieldView {
@@ -35,7 +38,16 @@ struct TextFieldView {
     // from min to max of the two and is empty when they are equal.
     std::size_t caret = 0;
     std::size_t selection_anchor = 0;
+    // How far the line is moved left (the field's pixels) to keep the
+    // caret in sight.
+    double scroll = 0;
+    CaretBlink blink = CaretBlink::On;
 };
+
+// The selected-text look: the platform's highlight colour behind text in
+// its highlight text colour.
+constexpr swf::Rgba kSelectionBackground{0x00, 0x00, 0x80, 0xFF};
+constexpr swf::Rgba kSelectionText{0xFF, 0xFF, 0xFF, 0xFF};
 
 // The gap between a field's box and its text, px.
 constexpr double kFieldGutter = 2;
@@ -45,13 +57,16 @@ void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matri
                      FlattenCache* cache = nullptr);
 
 // The laid-out line, in the field's own pixels: where each character
-// starts (one more entry: where the line ends) and the baseline. For tests
-// and for placing the caret from a click.
+// starts (one more entry: where the line ends), scrolled by the view's
+// scroll offset, the baseline, and the part of the line the box shows
+// (`left` to `right`). For tests and for placing the caret from a click.
 struct FieldLayout {
     std::vector<double> x; // size = characters + 1
     double baseline = 0;
     double top = 0;
     double bottom = 0;
+    double left = 0;
+    double right = 0;
     FontFace* face = nullptr;
 };
 FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts);

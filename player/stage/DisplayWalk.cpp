@@ -46,6 +46,9 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
             item.caret = same ? i.field.caret() : item.text.size();
             item.selection_begin = same ? i.field.selection_begin() : item.caret;
             item.selection_end = same ? i.field.selection_end() : item.caret;
+            item.caret_shown = item.focused && stage.caret_shown();
+            // A text a script wrote since the last edit starts at the left.
+            item.scroll = same ? i.field_scroll : 0;
             break;
         }
         default:

@@ -10,8 +10,9 @@
 // Shapes, morph shapes and static texts come with their character (the
 // loaded definitions; geometry of shapes is decoded in the character),
 // text fields with their definition and their state right now: the text
-// they show, the caret and selection (byte offsets into `text`) and
-// whether they have the focus. Clips and buttons are not items of their
+// they show, the caret and selection (byte offsets into `text`), whether
+// they have the focus, whether the caret shows in its blink and how far
+// the line is scrolled. Clips and buttons are not items of their
 // own: their matrices and colour transforms are folded into their
 // children's. Objects of clips or buttons with _visible false are left out.
 //
@@ -46,6 +47,8 @@ struct DrawItem {
     std::size_t selection_begin = 0;
     std::size_t selection_end = 0;
     bool focused = false;
+    bool caret_shown = false; // the focused field's caret, in its blink
+    double scroll = 0;        // how far the line is moved left, field pixels
 };
 
 // Calls `visit` once per item, bottom first. The stage is not changed (the

@@ -20,6 +20,14 @@ constexpr std::size_t kMaxFieldBytes = std::size_t{4} << 20;
 // Input as a one-line field accepts it: valid UTF-8 (each invalid byte
 // becomes U+FFFD), without control characters (line breaks, tabs, DEL).
 std::string clean_single_line(std::string_view bytes);
+// A paste as a one-line field takes it: the text up to its first line
+// break (CR or LF), as the platform's single-line edit controls take it,
+// then cleaned like typing. A paste of "37\n" from a terminal gives "37";
+// one of several lines gives the first.
+std::string clean_paste(std::string_view bytes);
+
+// Whether a selection move keeps the anchor where it is (Shift held).
+enum class Extend : unsigned char { No, Yes };
 // The length of the longest start of valid UTF-8 `text` that has at most
 // `room` bytes and ends on a code point boundary.
 std::size_t fitting_prefix(std::string_view text, std::size_t room);
@@ -42,14 +50,35 @@ class EditBuffer {
     std::size_t insert(std::string_view clean);
     void erase_backward(); // Backspace
     void erase_forward();  // Delete
-    void move_left();
-    void move_right();
-    void move_home();
-    void move_end();
+    // Ctrl+Backspace, Ctrl+Delete: to the word boundary before or after
+    // the caret (the selection, when there is one).
+    void erase_word_backward();
+    void erase_word_forward();
+    // Without Extend a selection collapses to its near end first.
+    void move_left(Extend extend = Extend::No);
+    void move_right(Extend extend = Extend::No);
+    void move_home(Extend extend = Extend::No);
+    void move_end(Extend extend = Extend::No);
+    // Ctrl+Left: to the start of the word before the caret; Ctrl+Right:
+    // past the word after it and the blanks that follow (where the next
+    // word starts), as the platform's edit controls step.
+    void move_word_left(Extend extend = Extend::No);
+    void move_word_right(Extend extend = Extend::No);
     void select_all();
+    // The caret to `offset` (rounded down to a character start); with
+    // Extend the anchor stays, so a drag or Shift+click selects.
+    void set_caret(std::size_t offset, Extend extend = Extend::No);
+    // Selects the run of one kind (a word, blanks, or other marks) that
+    // holds the character at `offset`, or the one before the end.
+    void select_word_at(std::size_t offset);
+
+    // Word boundaries as Ctrl+Left and Ctrl+Right find them from `offset`.
+    std::size_t word_start_before(std::size_t offset) const;
+    std::size_t word_start_after(std::size_t offset) const;
 
   private:
     void erase_selection();
+    void move_to(std::size_t offset, Extend extend);
 
     std::string m_text;
     std::size_t m_caret = 0;

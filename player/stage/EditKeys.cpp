@@ -2,21 +2,45 @@
 
 namespace stage {
 
+namespace {
+
+// Shift extends, Ctrl goes by words: `plain`, `shifted`, `by_word`,
+// `shifted_by_word` for the four combinations.
+EditKey moving(const ui::KeyPress& key, EditKey plain, EditKey shifted, EditKey by_word,
+               EditKey shifted_by_word) {
+    if (key.ctrl())
+        return key.shift() ? shifted_by_word : by_word;
+    return key.shift() ? shifted : plain;
+}
+
+} // namespace
+
 std::optional<EditKey> edit_key(const ui::KeyPress& key) {
     using K = EditKey;
     switch (key.key) {
     case ui::Key::Backspace:
-        return K::Backspace;
+        return key.ctrl() ? K::EraseWordBackward : K::Backspace;
     case ui::Key::Delete:
-        return K::Delete;
+        // Shift+Delete cuts, as on the platforms' edit controls.
+        if (key.shift() && !key.ctrl())
+            return K::Cut;
+        return key.ctrl() ? K::EraseWordForward : K::Delete;
+    case ui::Key::Insert:
+        // Ctrl+Insert copies and Shift+Insert pastes; Insert alone edits nothing.
+        if (key.ctrl() && !key.shift())
+            return K::Copy;
+        if (key.shift() && !key.ctrl())
+            return K::Paste;
+        return std::nullopt;
     case ui::Key::Left:
-        return K::Left;
+        return moving(key, K::Left, K::SelectLeft, K::WordLeft, K::SelectWordLeft);
     case ui::Key::Right:
-        return K::Right;
+        return moving(key, K::Right, K::SelectRight, K::WordRight, K::SelectWordRight);
+    // Home and End go to the ends of the one line, with Ctrl too.
     case ui::Key::Home:
-        return K::Home;
+        return key.shift() ? K::SelectHome : K::Home;
     case ui::Key::End:
-        return K::End;
+        return key.shift() ? K::SelectEnd : K::End;
     case ui::Key::Enter:
         return K::Enter;
     case ui::Key::Tab:

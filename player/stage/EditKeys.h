@@ -12,7 +12,7 @@
 namespace stage {
 
 // The editing a key does; nothing for a key that edits nothing (Ctrl with
-// another letter than A, C, V or X).
+// another letter than A, C, V or X, Insert alone).
 std::optional<EditKey> edit_key(const ui::KeyPress& key);
 
 } // namespace stage

@@ -1,8 +1,13 @@
 #include "player/stage/FieldFocus.h"
 
+#include "base/Utf8.h"
 #include "player/avm/Convert.h"
 #include "player/avm/Interpreter.h"
 #include "player/avm/TargetPath.h"
+#include "player/stage/Bounds.h"
+
+#include <cmath>
+#include <limits>
 
 namespace stage {
 
@@ -10,15 +15,143 @@ namespace stage {
 // it back.
 static_assert(kMaxFieldBytes <= avm::kMaxTextBytes);
 
-void FieldFocus::press_on(const Instance* target) {
+namespace {
+
+// The byte offset of character `index` of `text`.
+std::size_t offset_of(std::string_view text, std::size_t index) {
+    return base::advance_characters(text, 0, index);
+}
+
+// The point in the field's own pixels.
+std::optional<Point> local_point(const Instance& field, Point point) {
+    auto inverse = full_matrix(field).inverse();
+    if (!inverse)
+        return std::nullopt;
+    return inverse->apply(point);
+}
+
+} // namespace
+
+void FieldFocus::set_window_active(bool active) {
+    if (active && !m_window_active)
+        m_blink_since = m_now;
+    m_window_active = active;
+}
+
+bool FieldFocus::caret_shown() const {
+    if (!m_window_active || !focused())
+        return false;
+    return ((m_now - m_blink_since) / m_blink_ticks) % 2 == 0;
+}
+
+std::size_t FieldFocus::offset_at(const Instance& field, Point point) {
+    const std::string& text = field.field.text();
+    auto local = local_point(field, point);
+    if (!m_measure || !local)
+        return text.size();
+    const LineLayout line = m_measure->measure(field, text);
+    if (line.x.empty())
+        return text.size();
+    const double x = local->x + field.field_scroll;
+    std::size_t best = 0;
+    double best_distance = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < line.x.size(); ++i) {
+        const double distance = std::fabs(line.x[i] - x);
+        if (distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return offset_of(text, best);
+}
+
+void FieldFocus::after_change(Instance& field) {
+    m_blink_since = m_now;
+    if (m_measure) {
+        const std::string& text = field.field.text();
+        const LineLayout line = m_measure->measure(field, text);
+        field.field_scroll = scroll_to_caret(
+            field.field_scroll, line,
+            base::count_characters(std::string_view(text).substr(0, field.field.caret())));
+    } else {
+        field.field_scroll = 0;
+    }
+    // As X11 programs do, whatever is selected becomes the primary
+    // selection, which a middle click elsewhere pastes.
+    if (field.field.has_selection()) {
+        std::string selected = field.field.selected_text();
+        if (selected != m_offered) {
+            clipboard().set_text(ui::Selection::Primary, selected);
+            m_offered = std::move(selected);
+        }
+    } else {
+        m_offered.clear();
+    }
+}
+
+void FieldFocus::press_on(const Instance* target, Point point, int clicks, Extend extend) {
     // A click into an input field focuses it and a click on nothing takes
     // the focus away; a button leaves it where it is, so typing goes on in
     // the field after the confirm button refused its text.
     if (!target || target->is_input_field())
         m_focus = target ? target->id : 0;
-    if (Instance* field = m_display.lookup(m_focus)) {
-        synced_focus();
-        field->field.move_end();
+    m_dragging = false;
+    Instance* field = m_display.lookup(m_focus);
+    if (!field || field != target)
+        return;
+    EditBuffer& buffer = *synced_focus();
+    if (clicks >= 3) {
+        buffer.select_all();
+    } else if (clicks == 2) {
+        buffer.select_word_at(offset_at(*field, point));
+    } else {
+        buffer.set_caret(offset_at(*field, point), extend);
+        m_dragging = true;
+        m_drag_point = point;
+    }
+    after_change(*field);
+}
+
+void FieldFocus::drag_to(Point point) {
+    Instance* field = m_display.lookup(m_focus);
+    if (!m_dragging || !field)
+        return;
+    m_drag_point = point;
+    field->field.set_caret(offset_at(*field, point), Extend::Yes);
+    after_change(*field);
+}
+
+void FieldFocus::paste_primary(const Instance* target, Point point) {
+    if (!target || !target->is_input_field())
+        return;
+    m_focus = target->id;
+    m_dragging = false;
+    Instance& field = *m_display.lookup(m_focus);
+    EditBuffer& buffer = *synced_focus();
+    buffer.set_caret(offset_at(field, point));
+    const std::string text = clean_paste(clipboard().text(ui::Selection::Primary));
+    if (!text.empty()) {
+        insert_text(field, text);
+        store_field(field);
+    }
+    after_change(field);
+}
+
+void FieldFocus::refresh() {
+    Instance* field = m_display.lookup(m_focus);
+    if (!field) {
+        m_dragging = false;
+        return;
+    }
+    const std::string before = field->field.text();
+    synced_focus();
+    // Held beyond the box, a drag goes on selecting as the line scrolls
+    // under the pointer, a step each frame.
+    if (m_dragging) {
+        field->field.set_caret(offset_at(*field, m_drag_point), Extend::Yes);
+        after_change(*field);
+    } else if (field->field.text() != before) {
+        after_change(*field);
     }
 }
 
@@ -92,6 +225,22 @@ EditBuffer* FieldFocus::synced_focus() {
     return &field->field;
 }
 
+void FieldFocus::insert_text(Instance& field, std::string_view clean) {
+    EditBuffer& buffer = field.field;
+    std::string_view kept = clean;
+    // The field's maximum length counts characters; what passes it is
+    // dropped, as the platform's edit controls drop it.
+    if (auto max = field.edit_text()->max_length) {
+        const std::size_t others =
+            base::count_characters(buffer.text()) - base::count_characters(buffer.selected_text());
+        const std::size_t room = *max > others ? *max - others : 0;
+        kept = kept.substr(0, offset_of(kept, room));
+    }
+    if (kept.empty() && !buffer.has_selection())
+        return;
+    report_left_out(field, buffer.insert(kept));
+}
+
 void FieldFocus::type_text(std::string_view utf8) {
     EditBuffer* buffer = synced_focus();
     if (!buffer)
@@ -100,14 +249,16 @@ void FieldFocus::type_text(std::string_view utf8) {
     if (clean.empty())
         return;
     Instance& field = *m_display.lookup(m_focus);
-    report_left_out(field, buffer->insert(clean));
+    insert_text(field, clean);
     store_field(field);
+    after_change(field);
 }
 
 void FieldFocus::press_key(EditKey key) {
     EditBuffer* buffer = synced_focus();
     if (!buffer)
         return;
+    Instance& field = *m_display.lookup(m_focus);
     bool edited = false;
     switch (key) {
     case EditKey::Backspace:
@@ -116,45 +267,68 @@ void FieldFocus::press_key(EditKey key) {
     case EditKey::Delete:
         buffer->erase_forward(), edited = true;
         break;
+    case EditKey::EraseWordBackward:
+        buffer->erase_word_backward(), edited = true;
+        break;
+    case EditKey::EraseWordForward:
+        buffer->erase_word_forward(), edited = true;
+        break;
     case EditKey::Left:
-        buffer->move_left();
+    case EditKey::SelectLeft:
+        buffer->move_left(key == EditKey::SelectLeft ? Extend::Yes : Extend::No);
         break;
     case EditKey::Right:
-        buffer->move_right();
+    case EditKey::SelectRight:
+        buffer->move_right(key == EditKey::SelectRight ? Extend::Yes : Extend::No);
         break;
     case EditKey::Home:
-        buffer->move_home();
+    case EditKey::SelectHome:
+        buffer->move_home(key == EditKey::SelectHome ? Extend::Yes : Extend::No);
         break;
     case EditKey::End:
-        buffer->move_end();
+    case EditKey::SelectEnd:
+        buffer->move_end(key == EditKey::SelectEnd ? Extend::Yes : Extend::No);
+        break;
+    case EditKey::WordLeft:
+    case EditKey::SelectWordLeft:
+        buffer->move_word_left(key == EditKey::SelectWordLeft ? Extend::Yes : Extend::No);
+        break;
+    case EditKey::WordRight:
+    case EditKey::SelectWordRight:
+        buffer->move_word_right(key == EditKey::SelectWordRight ? Extend::Yes : Extend::No);
         break;
     case EditKey::SelectAll:
         buffer->select_all();
         break;
     case EditKey::Copy:
         if (buffer->has_selection())
-            m_clipboard = buffer->selected_text();
+            clipboard().set_text(ui::Selection::Clipboard, buffer->selected_text());
         break;
     case EditKey::Cut:
         if (buffer->has_selection()) {
-            m_clipboard = buffer->selected_text();
+            clipboard().set_text(ui::Selection::Clipboard, buffer->selected_text());
             buffer->erase_backward();
             edited = true;
         }
         break;
-    case EditKey::Paste:
-        if (!m_clipboard.empty()) {
-            report_left_out(*m_display.lookup(m_focus), buffer->insert(m_clipboard));
+    case EditKey::Paste: {
+        // Line breaks end a paste (clean_paste): a one-line field takes
+        // the first line, within its maximum length, as if typed.
+        const std::string text = clean_paste(clipboard().text(ui::Selection::Clipboard));
+        if (!text.empty()) {
+            insert_text(field, text);
             edited = true;
         }
         break;
+    }
     case EditKey::Enter: // one-line fields: no line breaks; the movie acts on buttons only
     case EditKey::Tab:
     case EditKey::Escape:
         break;
     }
     if (edited)
-        store_field(*m_display.lookup(m_focus));
+        store_field(field);
+    after_change(field);
 }
 
 } // namespace stage

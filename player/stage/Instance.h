@@ -89,8 +89,10 @@ struct Instance {
     // Buttons.
     ButtonState button_state = ButtonState::Up;
 
-    // Text fields.
+    // Text fields: the text while edited, and how far its line is
+    // scrolled to the left (pixels of the field) to keep the caret in sight.
     EditBuffer field;
+    double field_scroll = 0;
 
     const swf::DefineEditText* edit_text() const {
         return character ? character->edit_text : nullptr;

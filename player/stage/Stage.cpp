@@ -27,6 +27,9 @@
 
 #include "player/avm/Convert.h"
 #include "player/avm/TargetPath.h"
+#include "player/stage/HitTest.h"
+
+#include <cmath>
 
 namespace stage {
 
@@ -36,6 +39,8 @@ Stage::Stage(std::shared_ptr<const movie::Movie> movie, uint64_t seed)
       m_fields(m_display, *this, m_reports), m_timelines(*m_movie, m_display, m_scripts, m_fields),
       m_random_state(seed) {
     m_scripts.renew_budget();
+    // The caret blinks about twice a second: half a second on, half off.
+    m_fields.set_blink_ticks(static_cast<uint64_t>(std::lround(m_movie->frame_rate() / 2)));
     m_timelines.jump_to(m_display.root(), 1);
     run_scripts();
 }
@@ -59,6 +64,8 @@ void Stage::frame_tick() {
         if (Instance* clip = lookup(id))
             m_timelines.advance(*clip);
     run_scripts();
+    m_fields.set_time(m_ticks);
+    m_fields.refresh();
     m_pointer.drag();
     refresh_hover();
 }
@@ -67,6 +74,7 @@ void Stage::run_script(const swf::ActionList& actions, avm::ClipRef clip) {
     m_scripts.renew_budget();
     m_scripts.queue(ScriptJob{clip.id, &actions, 0, 0});
     run_scripts();
+    m_fields.refresh();
 }
 
 void Stage::run_scripts() {
@@ -78,20 +86,27 @@ void Stage::run_scripts() {
 void Stage::pointer_move(Point stage_point) {
     m_pointer.move_to(stage_point);
     m_pointer.drag();
+    m_fields.drag_to(stage_point);
     refresh_hover();
 }
 
-void Stage::pointer_press() {
+void Stage::pointer_press(int clicks, Extend extend) {
     const Instance* target = m_pointer.press();
-    m_fields.press_on(target);
+    m_fields.press_on(target, m_pointer.position(), clicks, extend);
     refresh_hover();
     if (Instance* button = lookup(m_pointer.pressed()))
         run_button_handlers(*button, swf::ButtonCondAction::kOverUpToOverDown);
 }
 
 void Stage::pointer_release() {
+    m_fields.release();
     take_steps(m_pointer.release());
     refresh_hover();
+}
+
+void Stage::pointer_middle_press() {
+    m_fields.paste_primary(interactive_at(*m_movie, m_display.root(), m_pointer.position()),
+                           m_pointer.position());
 }
 
 void Stage::refresh_hover() {
@@ -119,6 +134,8 @@ void Stage::run_button_handlers(Instance& button, uint16_t condition) {
         if (action.conditions & condition)
             m_scripts.queue(ScriptJob{holder->id, &action.actions, 0, button.character->id});
     run_scripts();
+    // A handler may have written the focused field's variable ("wrong number").
+    m_fields.refresh();
 }
 
 int Stage::random(int bound) {

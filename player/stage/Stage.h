@@ -25,6 +25,7 @@
 #include "player/stage/PointerInput.h"
 #include "player/stage/Reports.h"
 #include "player/stage/ScriptQueue.h"
+#include "player/stage/TextMeasure.h"
 #include "player/stage/Timelines.h"
 
 #include <cstdint>
@@ -56,8 +57,13 @@ class Stage final : public avm::ScriptHost {
 
     // The pointer, in stage pixels.
     void pointer_move(Point stage_point);
-    void pointer_press();
+    // The left button: `clicks` counts the presses of a double or triple
+    // click; Extend::Yes when Shift is held (the selection extends).
+    void pointer_press(int clicks = 1, Extend extend = Extend::No);
     void pointer_release();
+    // The middle button: pastes the primary selection into the input field
+    // under the pointer, as X11 programs do.
+    void pointer_middle_press();
     Point pointer() const { return m_pointer.position(); }
     bool pointer_hidden() const { return m_pointer.hidden(); }
 
@@ -65,7 +71,20 @@ class Stage final : public avm::ScriptHost {
     void type_text(std::string_view utf8) { m_fields.type_text(utf8); }
     void press_key(EditKey key) { m_fields.press_key(key); }
     const Instance* focused_field() const { return m_fields.focused(); }
-    const std::string& clipboard() const { return m_fields.clipboard(); }
+    // The text on the clipboard fields copy to and paste from.
+    std::string clipboard() { return m_fields.clipboard_text(); }
+    // The window system's clipboard (nothing: the stage keeps its own) and
+    // where fields are measured (nothing: clicks put the caret at the end
+    // and fields do not scroll); each must outlive the stage or be
+    // replaced first.
+    void set_clipboard(ui::Clipboard* clipboard) { m_fields.set_clipboard(clipboard); }
+    void set_text_measure(TextMeasure* measure) { m_fields.set_measure(measure); }
+    // Whether the window is active: the focused field's caret shows only
+    // then. Active until told otherwise.
+    void set_window_active(bool active) { m_fields.set_window_active(active); }
+    // Whether the focused field's caret shows now (it blinks on the frame
+    // ticks: about half a second on and half off, on while typing).
+    bool caret_shown() const { return m_fields.caret_shown(); }
 
     // Inspection.
     const Instance& root_instance() const { return m_display.root(); }

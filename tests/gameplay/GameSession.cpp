@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "player/picture/FieldMeasure.h"
+
 #include "host/Resources.h"
 #include "player/avm/Convert.h"
 
@@ -43,6 +45,10 @@ std::shared_ptr<const movie::Movie> embedded_movie() {
 GameSession::GameSession(uint64_t seed) {
     headless::RunnerOptions options;
     options.seed = seed;
+    // Fields measured as the window measures them, so clicks and scrolling
+    // land where the glyphs are drawn.
+    if (auto movie = embedded_movie())
+        options.measure = std::make_shared<picture::FieldMeasure>(*movie);
     m_runner = std::make_unique<headless::Runner>(embedded_movie(), options);
 }
 

@@ -119,7 +119,21 @@ template <typename T> bool compare(const T& a, std::string_view op, const T& b) 
 } // namespace
 
 Runner::Runner(std::shared_ptr<const movie::Movie> movie, RunnerOptions options)
-    : m_options(std::move(options)), m_stage(std::move(movie), m_options.seed) {}
+    : m_options(std::move(options)), m_stage(std::move(movie), m_options.seed) {
+    m_stage.set_clipboard(&m_clipboard);
+    m_stage.set_text_measure(m_options.measure.get());
+}
+
+// The rest of the line after `command` as typed: one separating blank is
+// dropped, nothing else.
+std::string_view Runner::rest_of_line(std::string_view line, std::string_view command) const {
+    std::string_view typed = line.substr(line.find(command) + command.size());
+    if (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t'))
+        typed.remove_prefix(1);
+    if (!typed.empty() && typed.back() == '\r')
+        typed.remove_suffix(1);
+    return typed;
+}
 
 base::Status Runner::click(stage::Point at) {
     m_stage.pointer_move(at);
@@ -134,13 +148,12 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         return {};
     const std::string_view command = next_word(rest);
     if (command == "text") {
-        // The rest of the line as typed: one separating blank is dropped.
-        std::string_view typed = line.substr(line.find("text") + 4);
-        if (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t'))
-            typed.remove_prefix(1);
-        if (!typed.empty() && typed.back() == '\r')
-            typed.remove_suffix(1);
-        m_stage.type_text(typed);
+        m_stage.type_text(rest_of_line(line, command));
+        return {};
+    }
+    if (command == "clipboard") {
+        // Put there as another program's copy would: the text as it is.
+        m_clipboard.set_text(ui::Selection::Clipboard, rest_of_line(line, command));
         return {};
     }
     rest = strip_comment(rest);
@@ -161,6 +174,33 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         if (command == "click")
             return click({x, y});
         m_stage.pointer_move({x, y});
+        return {};
+    }
+    if (command == "drag") {
+        double coordinates[4];
+        for (double& c : coordinates)
+            c = TRY(parse_double(next_word(rest), "coordinate"));
+        TRY(no_more(rest));
+        const stage::Point from{coordinates[0], coordinates[1]};
+        const stage::Point to{coordinates[2], coordinates[3]};
+        m_stage.pointer_move(from);
+        m_stage.pointer_press();
+        for (int step = 1; step <= kDragSteps; ++step) {
+            const double t = static_cast<double>(step) / kDragSteps;
+            m_stage.pointer_move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        }
+        m_stage.pointer_release();
+        return {};
+    }
+    if (command == "double-click") {
+        double x = TRY(parse_double(next_word(rest), "x"));
+        double y = TRY(parse_double(next_word(rest), "y"));
+        TRY(no_more(rest));
+        m_stage.pointer_move({x, y});
+        for (int clicks = 1; clicks <= 2; ++clicks) {
+            m_stage.pointer_press(clicks);
+            m_stage.pointer_release();
+        }
         return {};
     }
     if (command == "press" || command == "release") {
@@ -205,7 +245,9 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         TRY(no_more(rest));
         if (path.empty())
             return fail("get needs a path");
-        out << path << " = " << describe_value(m_stage, m_stage.read(path)) << '\n';
+        const avm::Value value =
+            path == "clipboard" ? avm::Value(m_stage.clipboard()) : m_stage.read(path);
+        out << path << " = " << describe_value(m_stage, value) << '\n';
         return {};
     }
     if (command == "until") {

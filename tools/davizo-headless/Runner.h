@@ -2,12 +2,15 @@
 
 // The headless runner: plays a movie on a Stage, driven by a script of
 // one command a line (tick, pointer, press, release, click, click-on,
-// text, key, get, until, bounds, shot, state). The tool davizo-headless
+// drag, double-click, text, key, clipboard, get, until, bounds, shot,
+// state). The tool davizo-headless
 // and the gameplay tests both run scripts through this.
 
 #include "base/Result.h"
+#include "platform/ui/Clipboard.h"
 #include "player/movie/LoadedMovie.h"
 #include "player/stage/Stage.h"
+#include "player/stage/TextMeasure.h"
 
 #include <functional>
 #include <iosfwd>
@@ -25,7 +28,14 @@ using RenderHook = std::function<base::Status(stage::Stage& stage, const std::st
 struct RunnerOptions {
     uint64_t seed = 0;
     RenderHook render;
+    // Measures text fields for clicks and scrolling, as the window's
+    // drawing side does; without one a click puts the caret at the end of
+    // the text and nothing scrolls.
+    std::shared_ptr<stage::TextMeasure> measure = nullptr;
 };
+
+// The steps a `drag` moves the pointer in between its press and release.
+constexpr int kDragSteps = 10;
 
 constexpr uint64_t kDefaultUntilTicks = 100000;
 
@@ -47,10 +57,13 @@ class Runner {
 
   private:
     base::Status click(stage::Point at);
+    std::string_view rest_of_line(std::string_view line, std::string_view command) const;
     void report_script_errors(std::ostream& err);
 
     RunnerOptions m_options;
     stage::Stage m_stage;
+    // The runner's clipboard, as another program's copy fills it.
+    ui::MemoryClipboard m_clipboard;
 };
 
 } // namespace headless

@@ -3,6 +3,7 @@
 // script from FILE or standard input. See Runner.h for the commands.
 
 #include "host/Resources.h"
+#include "player/picture/FieldMeasure.h"
 #include "tools/davizo-headless/Runner.h"
 #include "tools/davizo-headless/Shot.h"
 
@@ -76,7 +77,9 @@ int main(int argc, char** argv) {
     headless::RunnerOptions options;
     options.seed = seed ? *seed : std::random_device{}();
     options.render = headless::png_renderer();
-    headless::Runner runner(movie.release_value(), options);
+    std::shared_ptr<const movie::Movie> loaded = movie.release_value();
+    options.measure = std::make_shared<picture::FieldMeasure>(*loaded);
+    headless::Runner runner(loaded, options);
     std::istream& script = script_path.empty() ? std::cin : script_file;
     return runner.run(script, std::cout, std::cerr);
 }

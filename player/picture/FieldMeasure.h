@@ -1,0 +1,30 @@
+#pragma once
+
+// Text fields measured with the faces they are drawn with, for the stage
+// (a click's caret, the scroll that keeps the caret in sight): the line as
+// render::layout_text_field lays it out, before any scrolling.
+
+#include "player/movie/LoadedMovie.h"
+#include "player/render/FontLibrary.h"
+#include "player/render/TextField.h"
+#include "player/stage/TextMeasure.h"
+
+namespace picture {
+
+// The name and weight of the font a field's definition names, into `view`.
+void describe_font(const movie::Movie& movie, const swf::DefineEditText& field,
+                   render::TextFieldView& view);
+
+class FieldMeasure final : public stage::TextMeasure {
+  public:
+    // `movie` must outlive the measure.
+    explicit FieldMeasure(const movie::Movie& movie) : m_movie(movie) {}
+
+    stage::LineLayout measure(const stage::Instance& field, std::string_view text) override;
+
+  private:
+    const movie::Movie& m_movie;
+    render::FontLibrary m_fonts;
+};
+
+} // namespace picture
