@@ -57,6 +57,26 @@ TEST(ui_sdl_events, KeysOfTheEditingSetAndCtrlLetters) {
         EXPECT_EQ(translate_event(cases[i].first, 1.0), cases[i].second) << "case " << i;
 }
 
+TEST(ui_sdl_events, ShiftAndCtrlTravelWithTheEditingKeysAndClicksAreCounted) {
+    const std::vector<std::pair<SDL_Event, std::optional<Event>>> cases{
+        {key(SDLK_LEFT, KMOD_LSHIFT), KeyDown{{Key::Left, 0, kShift}}},
+        {key(SDLK_RIGHT, KMOD_RCTRL), KeyDown{{Key::Right, 0, kCtrl}}},
+        {key(SDLK_HOME, KMOD_LCTRL | KMOD_RSHIFT), KeyDown{{Key::Home, 0, kCtrl | kShift}}},
+        {key(SDLK_BACKSPACE, KMOD_LCTRL), KeyDown{{Key::Backspace, 0, kCtrl}}},
+        {key(SDLK_DELETE, KMOD_LSHIFT), KeyDown{{Key::Delete, 0, kShift}}},
+        {key(SDLK_INSERT), KeyDown{{Key::Insert}}},
+        {key(SDLK_INSERT, KMOD_LSHIFT), KeyDown{{Key::Insert, 0, kShift}}},
+        {key(SDLK_INSERT, KMOD_LCTRL), KeyDown{{Key::Insert, 0, kCtrl}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(translate_event(cases[i].first, 1.0), cases[i].second) << "case " << i;
+    SDL_Event second = button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 4, 6);
+    second.button.clicks = 2;
+    EXPECT_EQ(translate_event(second, 1.0), (Event{ButtonDown{{4, 6}, MouseButton::Left, 2}}));
+    second.button.clicks = 3;
+    EXPECT_EQ(translate_event(second, 1.0), (Event{ButtonDown{{4, 6}, MouseButton::Left, 3}}));
+}
+
 TEST(ui_sdl_events, PointerInLogicalPixelsAndOnlyThreeButtons) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;

@@ -57,6 +57,40 @@ TEST_F(PlayerInput, TextAndKeysReachTheClickedInputField) {
         << "Ctrl+A selected all, typing replaced it";
 }
 
+TEST_F(PlayerInput, FieldsUseTheWindowSystemsClipboardClickCountsAndActivation) {
+    fixture::MovieBuilder movie;
+    movie.definitions = {fixture::field(1, "col", true), fixture::field(2, "other", true)};
+    movie.frames = {{fixture::place(1, 1, 100, 300), fixture::place(2, 2, 300, 300),
+                     fixture::script("stop();")}};
+    start(movie);
+    ui::WindowId const window = player().window();
+    ui::Clipboard& clipboard = *m_backend.clipboard();
+    m_windows.send(window, ui::ButtonDown{view_of(120, 305)});
+    m_windows.send(window, ui::ButtonUp{view_of(120, 305)});
+    // Another program's copy comes in; the line break ends the paste.
+    clipboard.set_text(ui::Selection::Clipboard, "12 34\n56");
+    m_windows.send(window, ui::KeyDown{{ui::Key::Insert, 0, ui::kShift}});
+    EXPECT_EQ(avm::display_text(stage().read("_root.col")), "12 34");
+    // A double click selects the word under it (the fixture's field has no
+    // font height, so every boundary lies at its start: the first word),
+    // which becomes the primary selection; Ctrl+C puts it on the clipboard.
+    m_windows.send(window, ui::ButtonDown{view_of(120, 305), ui::MouseButton::Left, 2});
+    m_windows.send(window, ui::ButtonUp{view_of(120, 305)});
+    EXPECT_EQ(clipboard.text(ui::Selection::Primary), "12");
+    m_windows.send(window, ui::KeyDown{ui::ctrl_key('C')});
+    EXPECT_EQ(clipboard.text(ui::Selection::Clipboard), "12");
+    // A middle click pastes the primary selection into the field under it.
+    m_windows.send(window, ui::ButtonDown{view_of(320, 305), ui::MouseButton::Middle});
+    m_windows.send(window, ui::ButtonUp{view_of(320, 305), ui::MouseButton::Middle});
+    EXPECT_EQ(avm::display_text(stage().read("_root.other")), "12");
+    // The caret shows only while the window is active.
+    EXPECT_TRUE(stage().caret_shown());
+    m_windows.send(window, ui::FocusLost{});
+    EXPECT_FALSE(stage().caret_shown());
+    m_windows.send(window, ui::FocusGained{});
+    EXPECT_TRUE(stage().caret_shown());
+}
+
 TEST_F(PlayerInput, MouseHideHidesTheSystemPointerOverThePlayer) {
     fixture::MovieBuilder movie;
     movie.definitions = {fixture::rectangle(1, 0, 0, 10, 10)};

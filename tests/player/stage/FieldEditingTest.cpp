@@ -143,9 +143,9 @@ TEST_F(FieldEditing, ShiftWithAClickOrTheArrowHomeAndEndKeysExtends) {
     type("0123456789");
     const struct {
         const char* what;
-        double click_from;                  // a plain click first
-        std::vector<EditKey> keys;          // then these keys
-        std::optional<double> shift_click;  // then a Shift+click
+        double click_from;                 // a plain click first
+        std::vector<EditKey> keys;         // then these keys
+        std::optional<double> shift_click; // then a Shift+click
         const char* selected;
     } cases[] = {
         {"Shift+click after", 10, {}, 25, "234"},
@@ -176,9 +176,8 @@ TEST_F(FieldEditing, DoubleClickSelectsAWordAndTripleClickTheLine) {
         double x;
         int clicks;
         const char* selected;
-    } cases[] = {{6, 2, "one"},    {24, 2, "two"},   {35.5, 2, ","},
-                 {46.5, 2, "three"}, {15.5, 2, " "},   {90, 2, "three"},
-                 {6, 3, "one two, three"}};
+    } cases[] = {{6, 2, "one"},  {24, 2, "two"},   {35.5, 2, ","},          {46.5, 2, "three"},
+                 {15.5, 2, " "}, {90, 2, "three"}, {6, 3, "one two, three"}};
     for (const auto& c : cases) {
         click(c.x);
         click(c.x, c.clicks);
@@ -237,8 +236,8 @@ TEST_F(FieldEditing, TheLineScrollsToKeepTheCaretInSightAtBothEnds) {
         std::function<void(stage::Stage&)> act;
         double scroll;
     } cases[] = {
-        {"typing past the right edge",
-         [](stage::Stage& s) { s.type_text("abcdefghijklmnopqrst"); }, 200 - 98},
+        {"typing past the right edge", [](stage::Stage& s) { s.type_text("abcdefghijklmnopqrst"); },
+         200 - 98},
         {"Home", [](stage::Stage& s) { s.press_key(EditKey::Home); }, 0},
         {"Right within sight", [](stage::Stage& s) { s.press_key(EditKey::Right); }, 0},
         {"End", [](stage::Stage& s) { s.press_key(EditKey::End); }, 200 - 98},
@@ -332,9 +331,8 @@ TEST_F(FieldEditing, APasteTakesTheFirstLineWithinTheRulesOfTyping) {
     const struct {
         const char* clipboard;
         const char* pasted;
-    } cases[] = {{"37", "37"},       {"37\n", "37"},          {"12\r\n34", "12"},
-                 {"a\tb", "ab"},     {"\n5", ""},             {"\xFF", "\xEF\xBF\xBD"},
-                 {"", ""},           {"один\nдва", "один"}};
+    } cases[] = {{"37", "37"}, {"37\n", "37"},           {"12\r\n34", "12"}, {"a\tb", "ab"},
+                 {"\n5", ""},  {"\xFF", "\xEF\xBF\xBD"}, {"", ""},           {"один\nдва", "один"}};
     click(0);
     for (const auto& c : cases) {
         s->press_key(EditKey::SelectAll);
