@@ -63,23 +63,25 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
 }
 
 // The caret of a focused field as an item of the picture: its place and
-// whether it shows in its blink, with the box it paints in.
-ShownItem caret_item(const stage::DrawItem& from, const render::TextFieldView& view,
-                     const render::Matrix& matrix, render::FontLibrary& fonts,
-                     render::PixelBox whole) {
+// whether it shows in its blink, with the box it paints in. `place` keeps
+// the caret's place for the field as `field_print` last drew it, so a
+// field at rest is not laid out again on every frame.
+ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
+                     const render::TextFieldView& view, const render::Matrix& matrix,
+                     render::FontLibrary& fonts, render::PixelBox reach, CaretPlace& place) {
+    if (!place.known || place.field_print != field_print) {
+        render::FieldLayout const layout = render::layout_text_field(view, fonts);
+        place = {true, field_print,
+                 layout.x.empty() ? 0.0 : layout.x[std::min(view.caret, layout.x.size() - 1)],
+                 layout.top, layout.bottom};
+    }
     Fingerprint print;
-    print.add(std::string_view("caret"));
-    print.add(static_cast<uint64_t>(from.instance_id));
+    print.add(field_print);
     print.add(static_cast<uint64_t>(from.caret_shown));
-    render::FieldLayout const layout = render::layout_text_field(view, fonts);
-    double const x = layout.x.empty() ? 0.0 : layout.x[std::min(view.caret, layout.x.size() - 1)];
-    print.add(x);
-    for (double v : {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty})
-        print.add(v);
     // The one-pixel line is snapped to a pixel centre: a pixel either side
     // holds it.
-    movie::Bounds const line{x - 1, layout.top - 1, x + 1, layout.bottom + 1};
-    return {print.value(), device_box(line, matrix, whole)};
+    movie::Bounds const line{place.x - 1, place.top - 1, place.x + 1, place.bottom + 1};
+    return {print.value(), device_box(line, matrix, reach)};
 }
 
 // Characters (code points) before byte `offset` of `text`.
@@ -171,8 +173,8 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         reach.push_back(local ? device_box(*local, item.matrix, whole) : render::PixelBox{});
         shown.push_back({print.value(), reach.back()});
         if (from.kind == stage::DrawKind::EditText && from.focused)
-            shown.push_back(
-                caret_item(from, *item.field, item.matrix, m_renderer.fonts(), reach.back()));
+            shown.push_back(caret_item(from, print.value(), *item.field, item.matrix,
+                                       m_renderer.fonts(), reach.back(), m_caret_place));
     }
 
     std::vector<render::PixelBox> boxes;

@@ -21,6 +21,16 @@ namespace picture {
 
 enum class Redraw : uint8_t { IfChanged, Always };
 
+// Where the focused field's caret was last found, for the field as its
+// fingerprint describes it.
+struct CaretPlace {
+    bool known = false;
+    uint64_t field_print = 0;
+    double x = 0; // in the field's own pixels
+    double top = 0;
+    double bottom = 0;
+};
+
 class FrameDrawer {
   public:
     explicit FrameDrawer(const movie::Movie& movie);
@@ -45,6 +55,7 @@ class FrameDrawer {
     render::Bitmap m_picture;
     bool m_drawn = false;           // m_picture shows m_shown
     std::vector<ShownItem> m_shown; // what m_picture shows
+    CaretPlace m_caret_place;
 };
 
 } // namespace picture

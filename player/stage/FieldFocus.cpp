@@ -143,14 +143,14 @@ void FieldFocus::refresh() {
         m_dragging = false;
         return;
     }
-    const std::string before = field->field.text();
-    synced_focus();
+    bool changed = false;
+    synced_focus(&changed);
     // Held beyond the box, a drag goes on selecting as the line scrolls
     // under the pointer, a step each frame.
     if (m_dragging) {
         field->field.set_caret(offset_at(*field, m_drag_point), Extend::Yes);
         after_change(*field);
-    } else if (field->field.text() != before) {
+    } else if (changed) {
         after_change(*field);
     }
 }
@@ -211,16 +211,19 @@ void FieldFocus::report_left_out(const Instance& field, std::size_t bytes) {
 
 // The focused field's buffer, brought up to date with its variable first:
 // a script may have written it since the last edit ("wrong number").
-EditBuffer* FieldFocus::synced_focus() {
+EditBuffer* FieldFocus::synced_focus(bool* changed) {
     Instance* field = m_display.lookup(m_focus);
     if (!field)
         return nullptr;
     if (!field->edit_text()->variable.empty()) {
         const avm::Value value = field_value(*field);
         if (value.is_string() ? value.as_string() != field->field.text()
-                              : avm::display_text(value) != field->field.text())
+                              : avm::display_text(value) != field->field.text()) {
             report_left_out(*field,
                             field->field.set_text(clean_single_line(avm::display_text(value))));
+            if (changed)
+                *changed = true;
+        }
     }
     return &field->field;
 }

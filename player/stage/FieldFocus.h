@@ -107,7 +107,8 @@ class FieldFocus {
 
   private:
     ui::Clipboard& clipboard() { return m_clipboard ? *m_clipboard : m_own_clipboard; }
-    EditBuffer* synced_focus();
+    // `changed` (if given) is set when the variable had moved on.
+    EditBuffer* synced_focus(bool* changed = nullptr);
     // Reports text that did not fit into `field` (nothing when none).
     void report_left_out(const Instance& field, std::size_t bytes);
     void store_field(Instance& field);
