@@ -35,6 +35,7 @@ class ScaledBackend final : public ui::Backend {
     void show_message_box(std::string_view title, std::string_view text) override {
         m_backend.show_message_box(title, text);
     }
+    ui::Clipboard* clipboard() override { return m_backend.clipboard(); }
 
   private:
     ui::TopLevelDescription enlarged(const ui::TopLevelDescription& description) const;

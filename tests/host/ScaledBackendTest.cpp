@@ -79,5 +79,27 @@ TEST_F(ScaledWindow, PointerPositionsMeetThePictureWhereTheyWouldUnscaled) {
     EXPECT_FALSE(screen.last_frame().pixels == start.last_frame().pixels);
 }
 
+TEST_F(ScaledWindow, PastesFromTheScreensClipboard) {
+    constexpr int kFactor = 2;
+    ui::HeadlessBackend screen;
+    host::ScaledBackend scaled(screen, kFactor);
+    ASSERT_NE(scaled.clipboard(), nullptr);
+    screen.clipboard()->set_text(ui::Selection::Clipboard, "42");
+    click(screen, 3900ms, times(kStartArrow, kFactor));
+    click(screen, 4000ms, times(kPromptField, kFactor));
+    screen.inject_at(4100ms, ui::KeyDown{ui::ctrl_key('V')});
+    screen.inject_at(4500ms, ui::Close{});
+    ASSERT_EQ(host::run_program(scaled, resources()), 0);
+
+    // As if the count had been typed on a desktop scaled by 2.
+    ui::HeadlessBackend desktop(kFactor);
+    click(desktop, 3900ms, kStartArrow);
+    click(desktop, 4000ms, kPromptField);
+    desktop.inject_at(4100ms, ui::TextInput{"42"});
+    ASSERT_EQ(run_until_closed(desktop, 4500ms), 0);
+    EXPECT_TRUE(screen.last_frame().pixels == desktop.last_frame().pixels)
+        << "the pasted count in the field";
+}
+
 } // namespace
 } // namespace hosttest
