@@ -20,17 +20,20 @@ double angle_step(double radius) {
 }
 
 // Points on the arc about `centre` from the end of `from` turning by
-// `turn` radians (screen coordinates), the first point excluded. The points
-// lie a little outside the circle so that the chords straddle it.
+// `turn` radians (screen coordinates), both ends excluded: every caller
+// goes on from the arc's end, the start of the next offset side, which it
+// knows exactly. Working it out again here would give a second point a
+// rounding error away, an edge that covers nothing but that every row it
+// touches has to sort and judge. The points lie a little outside the
+// circle so that the chords straddle it.
 void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, double radius) {
     double const step = angle_step(radius);
     int const steps = std::clamp(static_cast<int>(std::ceil(std::abs(turn) / step)), 1, 1024);
     double const reach = radius / std::cos(std::abs(turn) / steps / 4);
     double const start = std::atan2(from.y, from.x);
-    for (int i = 1; i <= steps; ++i) {
-        double const r = i == steps ? radius : reach;
+    for (int i = 1; i < steps; ++i) {
         double const a = start + turn * i / steps;
-        out.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+        out.push_back({centre.x + reach * std::cos(a), centre.y + reach * std::sin(a)});
     }
 }
 
@@ -127,6 +130,7 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
         // A dot: a full circle.
         OutlineLoop& dot = out.emplace_back();
         dot.winding = LoopWinding::LikeStrokes;
+        dot.points.push_back({path[0].x + radius, path[0].y});
         add_arc(dot.points, path[0], {radius, 0}, -2 * std::numbers::pi, radius);
         return;
     }
