@@ -123,6 +123,17 @@ bool Rasterizer::judge_cluster(int row, Cluster& c) {
             continue; // no sample line in this band
         while (k < kLines && line_y(row, k) < bottom)
             ++k;
+        if (crossing) {
+            // Already to be walked: only the winding right of the cluster
+            // is left to check, and that needs no order.
+            int32_t w = c.w_left;
+            for (std::size_t i = c.begin; i < c.end; ++i)
+                if (m_pieces[i].ya <= top && m_pieces[i].yb >= bottom)
+                    w += m_pieces[i].delta;
+            if (w != c.w_right)
+                return false;
+            continue;
+        }
         m_band.clear();
         for (std::size_t i = c.begin; i < c.end; ++i) {
             UnionPiece const& p = m_pieces[i];
