@@ -202,13 +202,17 @@ void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends) {
         }
         insertion_sort(m_crossings.data(), m_crossings.data() + m_crossings.size(),
                        [](Crossing const& a, Crossing const& b) { return a.x < b.x; });
+        // One span from where the winding leaves 0 to where it comes back:
+        // the crossings between (an overlap, 1 to 2 and back) end nothing.
         int32_t w = c.w_left;
         float from = start;
         for (Crossing const& crossing : m_crossings) {
-            if (w != 0)
+            int32_t const next = w + crossing.delta;
+            if (w == 0 && next != 0)
+                from = crossing.x;
+            else if (w != 0 && next == 0)
                 add_span(from, crossing.x);
-            w += crossing.delta;
-            from = crossing.x;
+            w = next;
         }
         // Walking a whole row, what is still open runs on to the clip's
         // side (edges right of it were dropped).
