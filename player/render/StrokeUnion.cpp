@@ -1,12 +1,13 @@
 // Strokes (draw_union): the union of their outlines, one pixel row at a
 // time.
 //
-// The stroker (Stroker.cpp) turns a line into closed outlines, one for each
-// segment, cap and join, all wound the same way. They overlap where
-// segments meet and where a line crosses itself, so adding their areas as
-// fills do would count every overlap twice (a dark knot at each join of a
-// translucent line). A stroke is the union of its outlines: the points
-// whose winding number is not 0.
+// The stroker (Stroker.cpp) turns each line into one closed outline (two
+// for a closed line), all wound the same way. Outlines overlap where lines
+// meet or cross, and one folds over itself where the line crosses itself
+// or bends tighter than its width, so adding their areas as fills do would
+// count every overlap twice (a dark knot where two lines of a translucent
+// style meet). A stroke is the union of its outlines: the points whose
+// winding number is not 0.
 //
 // The plain method samples each pixel row on kSubScanlines lines. On each
 // line the crossings of the edges are sorted by x and walked from the left
