@@ -200,8 +200,11 @@ std::optional<Event> BrowserBackend::wait_event(std::optional<Duration>) {
 }
 
 void BrowserBackend::push(Event event) {
+    // Pointer moves wait for the animation frame, which the browser lines
+    // them up with anyway: one picture a frame however often they come.
+    bool const at_once = !std::holds_alternative<MouseMove>(event);
     m_events.push_back(std::move(event));
-    if (m_listener)
+    if (m_listener && at_once)
         m_listener(m_listener_user);
 }
 

@@ -12,9 +12,9 @@
 //
 // The browser owns the loop: nothing may block. run_in_browser() hands the
 // window system's loop to it; a round then runs at every animation frame
-// (timers are due by the page's clock) and at once after every input event,
-// so that the program has seen a copy key before the copy event asks for
-// the text.
+// (timers are due by the page's clock, pointer moves are taken then) and at
+// once after every other input event, so that the program has seen a copy
+// key before the copy event asks for the text.
 //
 // HiDPI: the canvas has devicePixelRatio device pixels per logical pixel
 // (its box on the page keeps the logical size); a changed ratio (zoom, a
@@ -55,9 +55,11 @@ class BrowserBackend final : public Backend {
     void set_clipboard_text(std::string_view text) override;
     void show_message_box(std::string_view title, std::string_view text) override;
 
-    // Input handlers: queue an event, then let the loop handle it at once.
+    // Input handlers: queue an event, then let the loop handle it at once
+    // (pointer moves at the next animation frame).
     void push(Event event);
-    // Called after each event pushed (the loop's round); not while one runs.
+    // Called after each event pushed that is to be handled at once (the
+    // loop's round); not while one runs.
     void set_input_listener(void (*listener)(void*), void* user) {
         m_listener = listener;
         m_listener_user = user;

@@ -79,25 +79,35 @@ await game.click(372.45, 319.5);
 await game.click(250, 140);
 await game.page.keyboard.type('100');
 await game.click(440.85, 249.35);
-const start = processes();
-const began = Date.now();
-let frame = 0;
-while (Date.now() - began < seconds * 1000) {
-  const t = frame++ / 60;
-  await game.move(275 + 200 * Math.sin(t * 1.3), 200 + 120 * Math.sin(t * 2.1));
-  const next = began + frame * (1000 / 60);
-  await new Promise((resolve) => setTimeout(resolve, Math.max(0, next - Date.now())));
+// CPU per kind of process over `work`, in seconds and per cent of a core.
+async function cpuOver(what, work) {
+  const start = processes();
+  const began = Date.now();
+  await work(began);
+  const elapsed = (Date.now() - began) / 1000;
+  const end = processes();
+  const byKind = {};
+  for (const p of end) {
+    const before = start.find((s) => s.pid === p.pid)?.cpu ?? 0;
+    byKind[p.kind] = (byKind[p.kind] ?? 0) + (p.cpu - before) / ticks;
+  }
+  console.log(`${what}, ${elapsed.toFixed(1)} s:`);
+  for (const [kind, cpu] of Object.entries(byKind).sort()) {
+    if (cpu > 0)
+      console.log(`  ${kind}: ${cpu.toFixed(2)} s of CPU, ${(100 * cpu / elapsed).toFixed(1)} per cent of a core`);
+  }
 }
-const elapsed = (Date.now() - began) / 1000;
-const end = processes();
-const byKind = {};
-for (const p of end) {
-  const before = start.find((s) => s.pid === p.pid)?.cpu ?? 0;
-  byKind[p.kind] = (byKind[p.kind] ?? 0) + (p.cpu - before) / ticks;
-}
-console.log(`played ${elapsed.toFixed(1)} s, pointer moving 60 times a second (${frame} moves):`);
-for (const [kind, cpu] of Object.entries(byKind).sort())
-  console.log(`  ${kind}: ${cpu.toFixed(2)} s of CPU, ${(100 * cpu / elapsed).toFixed(1)} per cent of a core`);
+
+await cpuOver('playing, the pointer moving 60 times a second', async (began) => {
+  for (let frame = 0; Date.now() - began < seconds * 1000;) {
+    const t = frame++ / 60;
+    await game.move(275 + 200 * Math.sin(t * 1.3), 200 + 120 * Math.sin(t * 2.1));
+    const next = began + frame * (1000 / 60);
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, next - Date.now())));
+  }
+});
+await cpuOver('playing, the pointer still',
+              () => new Promise((resolve) => setTimeout(resolve, seconds * 1000)));
 if (game.problems.length) console.log('problems on the page:', game.problems);
 await game.page.close();
 await chromium.close();
