@@ -11,6 +11,9 @@ namespace {
 
 // Composite glyphs may nest; deeper than this is a damaged file, not a font.
 constexpr int kMaxCompositeDepth = 8;
+// Font units of any real glyph stay far inside this; a damaged one that
+// leaves it is refused before its sums could overflow.
+constexpr int64_t kMaxCoordinate = 1 << 20;
 
 // The flags of a simple glyph's points and of a composite's components.
 enum : uint8_t { kOnCurve = 1, kShortX = 2, kShortY = 4, kRepeat = 8, kSameX = 16, kSameY = 32 };
@@ -369,7 +372,7 @@ base::Status TrueTypeFont::append_simple(std::span<const uint8_t> data, std::siz
     }
     // Coordinates are deltas: bytes with a sign flag, words, or "same as before".
     auto read_axis = [&](uint8_t short_bit, uint8_t same_bit, auto store) -> base::Status {
-        int32_t value = 0;
+        int64_t value = 0;
         for (std::size_t i = 0; i < count; ++i) {
             uint8_t const flag = flags[i];
             if (flag & short_bit) {
@@ -383,7 +386,9 @@ base::Status TrueTypeFont::append_simple(std::span<const uint8_t> data, std::siz
                 value += s16(data, at);
                 at += 2;
             }
-            store(i, value);
+            if (value > kMaxCoordinate || value < -kMaxCoordinate)
+                return damaged(base + at, "coordinates out of range");
+            store(i, static_cast<int32_t>(value));
         }
         return {};
     };
@@ -463,8 +468,12 @@ base::Status TrueTypeFont::append_composite(std::span<const uint8_t> data, std::
             dy = outline.points[ours].y - outline.points[theirs].y;
         }
         for (std::size_t i = first; i < outline.points.size(); ++i) {
-            outline.points[i].x += dx;
-            outline.points[i].y += dy;
+            Point& p = outline.points[i];
+            int64_t const x = int64_t{p.x} + dx, y = int64_t{p.y} + dy;
+            if (x > kMaxCoordinate || x < -kMaxCoordinate || y > kMaxCoordinate ||
+                y < -kMaxCoordinate)
+                return damaged(base + at, "component out of range");
+            p.x = static_cast<int32_t>(x), p.y = static_cast<int32_t>(y);
         }
     }
     return {};
