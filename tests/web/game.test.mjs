@@ -89,6 +89,7 @@ describe('a game in the page', () => {
   });
 
   test('the title ends on the start screen, as the desktop draws it', async () => {
+    await game.firstPicture();
     const box = await game.canvasBox();
     assert.deepEqual([box.width, box.height], [398, 398]);
     assert.equal(await game.waitForPicture(golden('start-frame76.png'), {timeout: 15000}), 0);
@@ -171,6 +172,7 @@ describe('a game in the page', () => {
 describe('a page on a HiDPI screen', () => {
   test('draws at two device pixels a pixel, as the desktop window does at scale 2', async () => {
     const game = await GamePage.open(chromium.browser, server.url('davizo.html'), {scale: 2});
+    await game.firstPicture();
     const box = await game.canvasBox();
     assert.deepEqual([box.width, box.height], [796, 796]);
     const size = await game.page.$eval('#davizo-canvas', (c) => [c.clientWidth, c.clientHeight]);

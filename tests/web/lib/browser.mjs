@@ -67,6 +67,12 @@ export class GamePage {
     return game;
   }
 
+  // Waits for the program's first picture on the canvas.
+  async firstPicture() {
+    await this.page.waitForFunction(
+      () => performance.getEntriesByName('davizo-first-picture').length > 0, {timeout: 15000});
+  }
+
   async canvasBox() {
     return this.page.$eval('#davizo-canvas', (canvas) => {
       const box = canvas.getBoundingClientRect();
