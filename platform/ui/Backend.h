@@ -85,9 +85,6 @@ class Backend {
         present(frame);
     }
     virtual void set_cursor(CursorVisibility visibility) = 0;
-    // The text a control copied, for the system clipboard; a backend
-    // without one keeps nothing.
-    virtual void set_clipboard_text(std::string_view text) { (void)text; }
     // A modal box; returns when the user has dismissed it.
     virtual void show_message_box(std::string_view title, std::string_view text) = 0;
     // The window system's clipboard; nothing where the backend has none

@@ -68,7 +68,10 @@ EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* user) {
     // canvas would give it to the page, so the page's default is stopped.
     davizo_page_focus_keys();
     backend.button_changed(true);
-    backend.push(ButtonDown{canvas_point(*event), *button});
+    ButtonDown down{canvas_point(*event), *button};
+    down.modifiers = static_cast<uint8_t>((event->shiftKey ? kShift : 0) |
+                                          (event->ctrlKey || event->metaKey ? kCtrl : 0));
+    backend.push(down);
     return EM_TRUE;
 }
 
@@ -97,8 +100,9 @@ EM_BOOL on_mouse_leave(int, const EmscriptenMouseEvent*, void* user) {
 }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
-    BrowserKey const key = translate_key(
-        {event->key, event->code, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0});
+    BrowserKey const key =
+        translate_key({event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
+                       event->metaKey != 0, event->shiftKey != 0});
     if (key.key)
         backend_of(user).push(KeyDown{*key.key});
     return key.prevent_default ? EM_TRUE : EM_FALSE;
@@ -226,9 +230,13 @@ void BrowserBackend::set_cursor(CursorVisibility visibility) {
     davizo_page_cursor(visibility == CursorVisibility::Hidden ? 1 : 0);
 }
 
-void BrowserBackend::set_clipboard_text(std::string_view text) {
-    std::string const copy(text);
-    davizo_page_set_clipboard(copy.c_str());
+void BrowserBackend::PageClipboard::set_text(Selection selection, std::string_view text) {
+    m_texts.set_text(selection, text);
+    // A page has no primary selection; the clipboard proper goes to the page.
+    if (selection == Selection::Clipboard) {
+        std::string const copy(text);
+        davizo_page_set_clipboard(copy.c_str());
+    }
 }
 
 void BrowserBackend::show_message_box(std::string_view title, std::string_view text) {

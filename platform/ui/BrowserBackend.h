@@ -28,6 +28,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -52,8 +53,8 @@ class BrowserBackend final : public Backend {
     void present(const Image& frame) override;
     void present_part(const Image& frame, Rect changed) override;
     void set_cursor(CursorVisibility visibility) override;
-    void set_clipboard_text(std::string_view text) override;
     void show_message_box(std::string_view title, std::string_view text) override;
+    Clipboard* clipboard() override { return &m_clipboard; }
 
     // Input handlers: queue an event, then let the loop handle it at once
     // (pointer moves at the next animation frame).
@@ -70,6 +71,18 @@ class BrowserBackend final : public Backend {
     Size client_size() const { return m_description.client_size; }
 
   private:
+    // What the program copies goes to the page, for the copy and cut events
+    // that follow the key; a paste comes from the paste event as typed text,
+    // so reading gives back only what the program itself put here.
+    class PageClipboard final : public Clipboard {
+      public:
+        std::string text(Selection selection) override { return m_texts.text(selection); }
+        void set_text(Selection selection, std::string_view text) override;
+
+      private:
+        MemoryClipboard m_texts;
+    };
+
     void resize_canvas();
 
     TopLevelDescription m_description;
@@ -79,6 +92,7 @@ class BrowserBackend final : public Backend {
     std::deque<Event> m_events;
     void (*m_listener)(void*) = nullptr;
     void* m_listener_user = nullptr;
+    PageClipboard m_clipboard;
 };
 
 // Hands `windows`' loop to the browser and returns: a round of it runs at

@@ -30,6 +30,7 @@ std::optional<Key> named_key(std::string_view key) {
         {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"ArrowLeft", Key::Left},
         {"ArrowRight", Key::Right},    {"Home", Key::Home},     {"End", Key::End},
         {"Enter", Key::Enter},         {"Tab", Key::Tab},       {"Escape", Key::Escape},
+        {"Insert", Key::Insert},
     };
     for (const Named& named : kNamed)
         if (named.name == key)
@@ -44,25 +45,38 @@ BrowserKey translate_key(const BrowserKeyEvent& event) {
     // AltGr on many layouts, a character, which comes as input.
     if (event.alt)
         return {};
-    if (event.ctrl || event.meta) {
-        auto letter = letter_of(event);
-        if (!letter)
-            return {};
-        switch (*letter) {
-        case 'V': // the paste event brings the clipboard's text instead
-            return {};
-        case 'C': // the copy or cut event that follows takes the copied text
-        case 'X':
-            return {ctrl_key(*letter), false};
-        case 'A': // not the page's text
-            return {ctrl_key(*letter), true};
-        default: // the browser's own shortcuts (reload, new tab) keep working
-            return {ctrl_key(*letter), false};
+    bool const ctrl = event.ctrl || event.meta;
+    auto const modifiers =
+        static_cast<std::uint8_t>((ctrl ? kCtrl : 0) | (event.shift ? kShift : 0));
+    if (auto key = named_key(event.key)) {
+        KeyPress const press{*key, 0, modifiers};
+        if (*key == Key::Insert) {
+            if (event.shift && !ctrl) // paste: the paste event brings the text
+                return {};
+            return {press, false}; // Ctrl+Insert copies: the copy event follows
         }
+        if (*key == Key::Delete && event.shift && !ctrl)
+            return {press, false}; // cut: the cut event follows
+        return {press, true};
     }
-    if (auto key = named_key(event.key))
-        return {KeyPress{*key}, true};
-    return {};
+    if (!ctrl)
+        return {};
+    auto letter = letter_of(event);
+    if (!letter)
+        return {};
+    KeyPress press = ctrl_key(*letter);
+    press.modifiers = static_cast<std::uint8_t>(press.modifiers | modifiers);
+    switch (*letter) {
+    case 'V': // the paste event brings the clipboard's text instead
+        return {};
+    case 'C': // the copy or cut event that follows takes the copied text
+    case 'X':
+        return {press, false};
+    case 'A': // not the page's text
+        return {press, true};
+    default: // the browser's own shortcuts (reload, new tab) keep working
+        return {press, false};
+    }
 }
 
 } // namespace ui

@@ -5,7 +5,8 @@
 // keys: they arrive through the keyboard field's input events, composed by
 // the keyboard layout and the input method. Copy, cut and paste go through
 // the browser's clipboard events, so their keys are left to the browser
-// after the program has seen them (copy, cut) or instead (paste).
+// after the program has seen them (copy, cut) or instead (paste: Ctrl+V,
+// Shift+Insert).
 
 #include "platform/ui/Key.h"
 
@@ -25,6 +26,7 @@ struct BrowserKeyEvent {
     bool ctrl = false;
     bool alt = false;
     bool meta = false; // the command key of Apple keyboards counts as Ctrl
+    bool shift = false;
 };
 
 BrowserKey translate_key(const BrowserKeyEvent& event);

@@ -104,10 +104,6 @@ class WindowSystem {
     // system runs a round at every animation frame instead of run().
     bool run_round();
 
-    // Puts `text` on the system clipboard (the browser's copy and cut), for
-    // the control that copied it; a backend without one keeps nothing.
-    void set_clipboard_text(std::string_view text) { m_backend.set_clipboard_text(text); }
-
     // The error box, titled "Application Error".
     void show_error(std::string_view text);
 

@@ -143,14 +143,8 @@ void PlayerWindow::handle_pointer(ui::Point point) {
 }
 
 void PlayerWindow::handle_key(const ui::KeyPress& key) {
-    auto edit = stage::edit_key(key);
-    if (!edit)
-        return;
-    m_stage->press_key(*edit);
-    // What the field copied goes on to the system's clipboard too.
-    if ((*edit == stage::EditKey::Copy || *edit == stage::EditKey::Cut) &&
-        !m_stage->clipboard().empty())
-        m_windows.set_clipboard_text(m_stage->clipboard());
+    if (auto edit = stage::edit_key(key))
+        m_stage->press_key(*edit);
 }
 
 void PlayerWindow::sync_cursor() {

@@ -28,6 +28,18 @@ TEST(ui_browser_keys, KeysReachTheProgramOrStayWithTheBrowserAsOnTheDesktop) {
         {{"Enter", "NumpadEnter"}, KeyPress{Key::Enter}, true},
         {{"Tab", "Tab"}, KeyPress{Key::Tab}, true},
         {{"Escape", "Escape"}, KeyPress{Key::Escape}, true},
+        // With their modifiers: Shift selects, Ctrl goes by words.
+        {{"ArrowLeft", "ArrowLeft", false, false, false, true},
+         KeyPress{Key::Left, 0, kShift},
+         true},
+        {{"ArrowRight", "ArrowRight", true}, KeyPress{Key::Right, 0, kCtrl}, true},
+        {{"Backspace", "Backspace", true}, KeyPress{Key::Backspace, 0, kCtrl}, true},
+        {{"End", "End", false, false, false, true}, KeyPress{Key::End, 0, kShift}, true},
+        // Ctrl+Insert copies and Shift+Delete cuts: the clipboard event follows.
+        {{"Insert", "Insert", true}, KeyPress{Key::Insert, 0, kCtrl}, false},
+        {{"Delete", "Delete", false, false, false, true}, KeyPress{Key::Delete, 0, kShift}, false},
+        // Shift+Insert pastes: the paste event brings the text.
+        {{"Insert", "Insert", false, false, false, true}, std::nullopt, false},
         // Characters, dead keys and the rest come as the field's input.
         {{"a", "KeyA"}, std::nullopt, false},
         {{"Dead", "BracketLeft"}, std::nullopt, false},
@@ -54,7 +66,7 @@ TEST(ui_browser_keys, KeysReachTheProgramOrStayWithTheBrowserAsOnTheDesktop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event.key) + " " + std::string(c.event.code) +
                      (c.event.ctrl ? " ctrl" : "") + (c.event.alt ? " alt" : "") +
-                     (c.event.meta ? " meta" : ""));
+                     (c.event.meta ? " meta" : "") + (c.event.shift ? " shift" : ""));
         BrowserKey const key = translate_key(c.event);
         EXPECT_EQ(key.key, c.key);
         EXPECT_EQ(key.prevent_default, c.prevent_default);
