@@ -124,7 +124,14 @@ describe('a game in the page', () => {
     const client = await game.page.createCDPSession();
     await client.send('Input.imeSetComposition', {text: '3', selectionStart: 1, selectionEnd: 1});
     await client.send('Input.insertText', {text: '3'});
-    assert.equal(await game.waitForPicture(golden('prompt.png')), 0, 'the count composed');
+    // The caret is solid for a while after typing and then blinks, and the
+    // blue arrow moves on its own loop: the golden prompt is the count
+    // typed at one moment of the arrow's loop, so the page is held against
+    // the desktop's pictures of the count just typed at each moment of it,
+    // the golden image the first of them.
+    const typed = desktopPrompts();
+    assert.equal(differing(typed[0], golden('prompt.png')), 0);
+    assert.equal(await game.waitForAnyPicture(typed), 0, 'the count composed');
     // Pasted over a selection, by the browser's paste event.
     await keyboard.down('Control');
     await keyboard.press('KeyA');
@@ -134,7 +141,7 @@ describe('a game in the page', () => {
       data.setData('text/plain', '3');
       keys.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
     });
-    assert.equal(await game.waitForPicture(golden('prompt.png')), 0, 'the count pasted');
+    assert.equal(await game.waitForAnyPicture(typed), 0, 'the count pasted');
   });
 
   test('three plates fly, one is shot, and the results rate the aim', async () => {
@@ -238,6 +245,30 @@ function desktopPictures(lines, ticks, size = 400) {
   execFileSync(path.join(nativeBuild, 'bin', 'davizo-headless'), ['--seed', '7'],
                {input: script.join('\n') + '\n', stdio: ['pipe', 'ignore', 'inherit']});
   const pictures = shots.map((shot) => readPng(shot));
+  fs.rmSync(dir, {recursive: true, force: true});
+  return pictures;
+}
+
+// Pixels of two pictures of one size with a channel more than 3 apart (the
+// golden images' tolerance).
+function differing(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    if ([0, 1, 2].some((c) => Math.abs(a.rgba[i + c] - b.rgba[i + c]) > 3)) ++count;
+  }
+  return count;
+}
+
+// The desktop's prompt with the count 3 just typed, at each tick of the
+// arrow's loop (19 ticks).
+function desktopPrompts() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'davizo-prompts-'));
+  const shots = Array.from({length: 19}, (_, i) => path.join(dir, `${i}.png`));
+  const script = ['tick 75', 'click 372.45 319.5', 'click 250 140',
+                  ...shots.flatMap((shot) => ['text 3', `shot ${shot}`, 'key Backspace', 'tick'])];
+  execFileSync(path.join(nativeBuild, 'bin', 'davizo-headless'), ['--seed', '7'],
+               {input: script.join('\n') + '\n', stdio: ['pipe', 'ignore', 'inherit']});
+  const pictures = shots.map((shot) => crop(readPng(shot), 398, 398));
   fs.rmSync(dir, {recursive: true, force: true});
   return pictures;
 }
