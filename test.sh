@@ -2,11 +2,14 @@
 # Builds davizo (installing what it needs) and runs every test: the format
 # check of the C++ sources, the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, each fuzz target for a short time on its
-# corpus, then the suite of the normal build.
+# corpus, the suite of the normal build, then the web page (build-web/)
+# played in headless Chromium.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh" all
+install_web_packages
 "$ROOT/scripts/format.sh"
 "$ROOT/scripts/sanitize.sh"
 "$ROOT/scripts/fuzz.sh" 15
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+"$ROOT/scripts/web.sh" test

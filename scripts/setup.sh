@@ -73,6 +73,21 @@ install_packages() {
   rm -f "$log"
 }
 
+# --- The web page (scripts/web.sh) ---------------------------------------
+# Installed by test.sh only, which builds the page and plays it in headless
+# Chromium: Debian's emscripten builds it (its libraries come prebuilt),
+# chromium runs it, and node with npm installs and runs the test's driver
+# (puppeteer-core, from tests/web/package-lock.json; it downloads no browser).
+WEB_PACKAGES=(emscripten chromium nodejs)
+
+install_web_packages() {
+  local PACKAGES=("${WEB_PACKAGES[@]}")
+  # A node from elsewhere (NodeSource's package) brings its own npm.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+  install_packages
+}
+# --------------------------------------------------------------------------
+
 werror() {
   if [ "${CI:-}" = "true" ]; then echo ON; else echo OFF; fi
 }

@@ -1,6 +1,6 @@
 #include "swf/BitReader.h"
 
-#include <bit>
+#include "base/BitCast.h"
 #include <cstring>
 
 namespace swf {
@@ -69,14 +69,14 @@ base::Result<int16_t> BitReader::s16() {
 
 base::Result<float> BitReader::f32() {
     static_assert(sizeof(float) == 4);
-    return std::bit_cast<float>(TRY(u32()));
+    return base::bit_cast<float>(TRY(u32()));
 }
 
 base::Result<double> BitReader::f64() {
     static_assert(sizeof(double) == 8);
     uint64_t high = TRY(u32());
     uint64_t low = TRY(u32());
-    return std::bit_cast<double>((high << 32) | low);
+    return base::bit_cast<double>((high << 32) | low);
 }
 
 base::Result<std::string> BitReader::cstring() {

@@ -2,6 +2,8 @@
 
 #include "base/Result.h"
 
+#include "base/BitCast.h"
+
 #include <bit>
 
 namespace swf {
@@ -52,11 +54,11 @@ void BitWriter::u32(uint32_t v) {
 }
 
 void BitWriter::f32(float v) {
-    u32(std::bit_cast<uint32_t>(v));
+    u32(base::bit_cast<uint32_t>(v));
 }
 
 void BitWriter::f64(double v) {
-    uint64_t bits = std::bit_cast<uint64_t>(v);
+    uint64_t bits = base::bit_cast<uint64_t>(v);
     u32(static_cast<uint32_t>(bits >> 32));
     u32(static_cast<uint32_t>(bits));
 }

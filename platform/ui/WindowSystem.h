@@ -98,6 +98,11 @@ class WindowSystem {
     // the window is closed or quit() is called. An exception escaping a window
     // procedure is shown in an error box and the loop goes on.
     int run();
+    // One round of the loop without waiting: the input waiting, posted
+    // messages, paints, due timers, and the frame shown. False once the
+    // loop has ended. Where the loop cannot block (the browser) the window
+    // system runs a round at every animation frame instead of run().
+    bool run_round();
 
     // The error box, titled "Application Error".
     void show_error(std::string_view text);

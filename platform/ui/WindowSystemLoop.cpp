@@ -200,6 +200,26 @@ std::optional<Duration> WindowSystem::wait_timeout() const {
     return *deadline > current ? *deadline - current : Duration::zero();
 }
 
+bool WindowSystem::run_round() {
+    while (!m_quit) {
+        auto event = m_backend.poll_event();
+        if (!event)
+            break;
+        handle_event(*event);
+    }
+    if (!m_quit)
+        dispatch_posted();
+    if (!m_quit)
+        dispatch_paints();
+    if (!m_quit)
+        dispatch_timers();
+    if (m_quit)
+        return false;
+    if (m_frame_dirty || !m_frame_damage.is_empty())
+        compose_and_present();
+    return true;
+}
+
 int WindowSystem::run() {
     VERIFY(m_top != kNoWindow);
     if (!m_open) {
@@ -209,23 +229,7 @@ int WindowSystem::run() {
         }
     }
     m_quit = false;
-    while (!m_quit) {
-        while (!m_quit) {
-            auto event = m_backend.poll_event();
-            if (!event)
-                break;
-            handle_event(*event);
-        }
-        if (!m_quit)
-            dispatch_posted();
-        if (!m_quit)
-            dispatch_paints();
-        if (!m_quit)
-            dispatch_timers();
-        if (m_quit)
-            break;
-        if (m_frame_dirty || !m_frame_damage.is_empty())
-            compose_and_present();
+    while (run_round()) {
         if (has_pending_work())
             continue;
         if (auto event = m_backend.wait_event(wait_timeout()))

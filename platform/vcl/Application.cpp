@@ -31,17 +31,26 @@ void TApplication::load_form(TForm& form) {
     form.scale_to_screen(m_host);
 }
 
-int TApplication::Run() {
+bool TApplication::ShowMainForm() {
     TForm* main = MainForm();
     if (main == nullptr)
-        return 0;
+        return false;
     try {
         main->show(m_host);
     } catch (const std::exception& error) {
         ShowException(error);
         destroy_forms();
-        return 1;
+        return false;
     }
+    m_main_shown = true;
+    return true;
+}
+
+int TApplication::Run() {
+    if (MainForm() == nullptr)
+        return 0;
+    if (!m_main_shown && !ShowMainForm())
+        return 1;
     int const code = m_host.run_message_loop();
     destroy_forms();
     return code;
@@ -62,6 +71,7 @@ int TApplication::Execute(const std::function<int()>& program) {
 }
 
 void TApplication::destroy_forms() {
+    m_main_shown = false;
     // The main form last, as it was created first.
     while (!m_forms.empty())
         m_forms.pop_back();

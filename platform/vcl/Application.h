@@ -56,7 +56,11 @@ class TApplication {
 
     TForm* MainForm() const { return m_forms.empty() ? nullptr : m_forms.front().get(); }
 
-    // Shows the main form and runs the message loop; the exit code.
+    // Shows the main form, creating its controls' windows. False after an
+    // error, shown in the error box; the forms are then destroyed.
+    bool ShowMainForm();
+    // Shows the main form (unless shown already) and runs the message loop;
+    // the exit code.
     int Run();
 
     // The error box for `error`.
@@ -74,6 +78,7 @@ class TApplication {
     ResourceFinder m_resources;
     ComponentClasses m_classes;
     std::vector<std::unique_ptr<TForm>> m_forms;
+    bool m_main_shown = false;
 };
 
 } // namespace vcl

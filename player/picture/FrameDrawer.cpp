@@ -5,8 +5,8 @@
 #include "player/render/ShowAll.h"
 #include "player/stage/DisplayWalk.h"
 
+#include "base/BitCast.h"
 #include <algorithm>
-#include <bit>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -24,7 +24,7 @@ class Fingerprint {
             m_hash *= 0x100000001B3ull;
         }
     }
-    void add(double value) { add(std::bit_cast<uint64_t>(value)); }
+    void add(double value) { add(base::bit_cast<uint64_t>(value)); }
     void add(std::string_view text) {
         add(static_cast<uint64_t>(text.size()));
         for (char c : text) {

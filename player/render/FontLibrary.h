@@ -1,10 +1,12 @@
 #pragma once
 
-// System fonts for text fields: fontconfig finds the face a font
-// definition names, FreeType reads its glyph outlines, which then draw
-// through the same rasterizer as everything else.
+// System fonts for text fields: the system finds the face a font
+// definition names and reads its glyph outlines, which then draw through the
+// same rasterizer as everything else. On Linux fontconfig and FreeType do
+// it (FontLibraryFontconfig.cpp), on Windows GDI (FontLibraryGdi.cpp): the
+// face GDI chooses for the name, its outlines through GetGlyphOutlineW.
 //
-// The movie names Windows fonts. Where the named family is not installed a
+// The movie names Windows fonts. On Linux, Where the named family is not installed a
 // table of free stand-ins is tried in order (metric-compatible Liberation
 // faces for Times New Roman and Arial, heavy and condensed faces for Arial
 // Black and Impact, DejaVu last); a " Cyr" suffix names the same family.
@@ -32,7 +34,7 @@ struct FontGlyph {
 
 class FontFace {
   public:
-    struct Handle; // the FreeType face, kept out of this header
+    struct Handle; // the FreeType face or the GDI font, kept out of this header
 
     FontFace(std::unique_ptr<Handle> handle, std::string family, std::string file, bool embolden);
     ~FontFace();

@@ -1,4 +1,9 @@
+// Text-field fonts on Linux: fontconfig chooses the face, FreeType reads its
+// outlines.
+
 #include "player/render/FontLibrary.h"
+
+#include "player/render/FontOutline.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -66,63 +71,32 @@ const std::vector<Substitution>& substitutions() {
     return table;
 }
 
-struct OutlineBuilder {
-    movie::ShapeLayer* layer;
-    double scale; // font units -> em
-    movie::Point pen;
+GlyphOutlineBuilder& builder(void* user) {
+    return *static_cast<GlyphOutlineBuilder*>(user);
+}
 
-    movie::Point point(const FT_Vector* v) const {
-        return {static_cast<double>(v->x) * scale, -static_cast<double>(v->y) * scale};
-    }
-    void add(movie::Point control, movie::Point to, bool curved) {
-        movie::Edge edge;
-        edge.from = pen;
-        edge.control = curved ? control : pen;
-        edge.to = to;
-        edge.curved = curved;
-        edge.fill1 = 1;
-        layer->edges.push_back(edge);
-        pen = to;
-    }
-};
-
-OutlineBuilder& builder(void* user) {
-    return *static_cast<OutlineBuilder*>(user);
+double units(FT_Pos value) {
+    return static_cast<double>(value);
 }
 
 int move_to(const FT_Vector* to, void* user) {
-    builder(user).pen = builder(user).point(to);
+    builder(user).move_to(units(to->x), units(to->y));
     return 0;
 }
 
 int line_to(const FT_Vector* to, void* user) {
-    auto& b = builder(user);
-    b.add(b.pen, b.point(to), false);
+    builder(user).line_to(units(to->x), units(to->y));
     return 0;
 }
 
 int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
-    auto& b = builder(user);
-    b.add(b.point(control), b.point(to), true);
+    builder(user).conic_to(units(control->x), units(control->y), units(to->x), units(to->y));
     return 0;
 }
 
-// Cubic outlines (CFF faces) as two quadratics each, split at the middle:
-// close enough at text sizes, and the rasterizer only knows quadratics.
 int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    auto& b = builder(user);
-    movie::Point const p0 = b.pen, p1 = b.point(c1), p2 = b.point(c2), p3 = b.point(to);
-    auto mid = [](movie::Point a, movie::Point c) {
-        return movie::Point{(a.x + c.x) / 2, (a.y + c.y) / 2};
-    };
-    movie::Point const a = mid(p0, p1), m = mid(p1, p2), c = mid(p2, p3);
-    movie::Point const left2 = mid(a, m), right1 = mid(m, c), split = mid(left2, right1);
-    auto quad_control = [](movie::Point q0, movie::Point q1, movie::Point q2, movie::Point q3) {
-        return movie::Point{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4,
-                            (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
-    };
-    b.add(quad_control(p0, a, left2, split), split, true);
-    b.add(quad_control(split, right1, c, p3), p3, true);
+    builder(user).cubic_to(units(c1->x), units(c1->y), units(c2->x), units(c2->y), units(to->x),
+                           units(to->y));
     return 0;
 }
 
@@ -166,17 +140,15 @@ const FontGlyph& FontFace::glyph(char32_t code) {
         FT_Outline_Embolden(&slot->outline, strength);
         glyph.advance += static_cast<double>(strength) * scale;
     }
-    movie::ShapeLayer& layer = glyph.outline.layers.emplace_back();
-    layer.fills.push_back(movie::Fill{swf::Rgba{0, 0, 0, 255}});
-    OutlineBuilder state{&layer, scale, {}};
+    GlyphOutlineBuilder outline(glyph.outline, scale);
     FT_Outline_Funcs funcs{};
     funcs.move_to = move_to;
     funcs.line_to = line_to;
     funcs.conic_to = conic_to;
     funcs.cubic_to = cubic_to;
-    if (FT_Outline_Decompose(&slot->outline, &funcs, &state) != 0)
-        layer.edges.clear();
-    glyph.outline.bounds = movie::outline_bounds(glyph.outline);
+    if (FT_Outline_Decompose(&slot->outline, &funcs, &outline) != 0)
+        outline.clear();
+    outline.finish();
     return glyph;
 }
 

@@ -1,0 +1,280 @@
+#include "platform/ui/BrowserBackend.h"
+
+#include "platform/ui/BrowserEvents.h"
+#include "platform/ui/WindowSystem.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+// The page's half, in BrowserPage.js.
+extern "C" {
+void davizo_page_open(const char* caption, const uint8_t* icon, int icon_width, int icon_height);
+void davizo_page_size(int device_width, int device_height, int logical_width, int logical_height);
+void davizo_page_show();
+void davizo_page_present(const uint8_t* pixels, int frame_width, int frame_height, int x, int y,
+                         int width, int height);
+void davizo_page_cursor(int hidden);
+void davizo_page_set_clipboard(const char* text);
+void davizo_page_canvas_origin(double* x, double* y);
+void davizo_page_message(const char* title, const char* text);
+void davizo_page_listen(void (*callback)(void*, const char*), void* user);
+void davizo_page_focus_keys();
+}
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kCanvas = "#davizo-canvas";
+constexpr const char* kKeys = "#davizo-keys";
+
+BrowserBackend& backend_of(void* user) {
+    return *static_cast<BrowserBackend*>(user);
+}
+
+Point canvas_point(const EmscriptenMouseEvent& event) {
+    double left = 0, top = 0;
+    davizo_page_canvas_origin(&left, &top);
+    return Point{static_cast<double>(event.clientX) - left,
+                 static_cast<double>(event.clientY) - top};
+}
+
+std::optional<MouseButton> button_of(unsigned short button) {
+    switch (button) {
+    case 0:
+        return MouseButton::Left;
+    case 1:
+        return MouseButton::Middle;
+    case 2:
+        return MouseButton::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool inside(const BrowserBackend& backend, Point p) {
+    Size const size = backend.client_size();
+    return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height;
+}
+
+EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* user) {
+    BrowserBackend& backend = backend_of(user);
+    auto button = button_of(event->button);
+    if (!button)
+        return EM_FALSE;
+    // The keyboard's field keeps the focus for the canvas: a press on the
+    // canvas would give it to the page, so the page's default is stopped.
+    davizo_page_focus_keys();
+    backend.button_changed(true);
+    ButtonDown down{canvas_point(*event), *button};
+    down.modifiers = static_cast<uint8_t>((event->shiftKey ? kShift : 0) |
+                                          (event->ctrlKey || event->metaKey ? kCtrl : 0));
+    backend.push(down);
+    return EM_TRUE;
+}
+
+EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* event, void* user) {
+    BrowserBackend& backend = backend_of(user);
+    auto button = button_of(event->button);
+    if (!button || !backend.button_held())
+        return EM_FALSE;
+    backend.button_changed(false);
+    backend.push(ButtonUp{canvas_point(*event), *button});
+    return EM_FALSE;
+}
+
+EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* user) {
+    BrowserBackend& backend = backend_of(user);
+    Point const point = canvas_point(*event);
+    // Outside the canvas only a held button follows the pointer.
+    if (inside(backend, point) || backend.button_held())
+        backend.push(MouseMove{point});
+    return EM_FALSE;
+}
+
+EM_BOOL on_mouse_leave(int, const EmscriptenMouseEvent*, void* user) {
+    backend_of(user).push(PointerLeft{});
+    return EM_FALSE;
+}
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
+    BrowserKey const key =
+        translate_key({event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
+                       event->metaKey != 0, event->shiftKey != 0});
+    if (key.key)
+        backend_of(user).push(KeyDown{*key.key});
+    return key.prevent_default ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void* user) {
+    if (type == EMSCRIPTEN_EVENT_FOCUS)
+        backend_of(user).push(FocusGained{});
+    else
+        backend_of(user).push(FocusLost{});
+    return EM_FALSE;
+}
+
+void on_text(void* user, const char* text) {
+    backend_of(user).push(TextInput{text});
+}
+
+} // namespace
+
+BrowserBackend::BrowserBackend() = default;
+
+BrowserBackend::~BrowserBackend() {
+    close();
+}
+
+Timestamp BrowserBackend::now() const {
+    // The page's clock in milliseconds, finer than a millisecond.
+    return Timestamp(static_cast<int64_t>(emscripten_get_now() * 1000.0));
+}
+
+base::Status BrowserBackend::open(const TopLevelDescription& description) {
+    if (m_open)
+        return {};
+    m_description = description;
+    m_scale = emscripten_get_device_pixel_ratio();
+    if (!(m_scale > 0))
+        m_scale = 1.0;
+    update(description);
+    resize_canvas();
+    void* const self = this;
+    emscripten_set_mousedown_callback(kCanvas, self, EM_FALSE, on_mouse_down);
+    emscripten_set_mouseleave_callback(kCanvas, self, EM_FALSE, on_mouse_leave);
+    // Moves and releases anywhere on the page: a held button may leave the canvas.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE,
+                                      on_mouse_move);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on_mouse_up);
+    emscripten_set_keydown_callback(kKeys, self, EM_FALSE, on_key_down);
+    emscripten_set_focus_callback(kKeys, self, EM_FALSE, on_focus);
+    emscripten_set_blur_callback(kKeys, self, EM_FALSE, on_focus);
+    davizo_page_listen(on_text, self);
+    m_open = true;
+    return {};
+}
+
+void BrowserBackend::update(const TopLevelDescription& description) {
+    m_description = description;
+    const Image& icon = description.icon;
+    bool const has_icon = !icon.pixels.empty() && !check_image(icon).is_error();
+    davizo_page_open(description.caption.c_str(), has_icon ? icon.pixels.data() : nullptr,
+                     has_icon ? icon.size.width : 0, has_icon ? icon.size.height : 0);
+}
+
+void BrowserBackend::show() {
+    davizo_page_show();
+}
+
+void BrowserBackend::close() {
+    if (!m_open)
+        return;
+    emscripten_html5_remove_all_event_listeners();
+    m_open = false;
+}
+
+void BrowserBackend::resize_canvas() {
+    Size const logical = m_description.client_size;
+    davizo_page_size(static_cast<int>(std::lround(logical.width * m_scale)),
+                     static_cast<int>(std::lround(logical.height * m_scale)), logical.width,
+                     logical.height);
+}
+
+std::optional<Event> BrowserBackend::poll_event() {
+    // A changed ratio of device pixels (the page zoomed, the window moved
+    // to another screen) has the whole frame drawn again at the new size.
+    double scale = emscripten_get_device_pixel_ratio();
+    if (m_open && scale > 0 && scale != m_scale) {
+        m_scale = scale;
+        resize_canvas();
+        return Exposed{};
+    }
+    if (m_events.empty())
+        return std::nullopt;
+    Event event = std::move(m_events.front());
+    m_events.pop_front();
+    return event;
+}
+
+std::optional<Event> BrowserBackend::wait_event(std::optional<Duration>) {
+    return poll_event();
+}
+
+void BrowserBackend::push(Event event) {
+    // Pointer moves wait for the animation frame, which the browser lines
+    // them up with anyway: one picture a frame however often they come.
+    bool const at_once = !std::holds_alternative<MouseMove>(event);
+    m_events.push_back(std::move(event));
+    if (m_listener && at_once)
+        m_listener(m_listener_user);
+}
+
+void BrowserBackend::present(const Image& frame) {
+    present_part(frame, Rect{0, 0, frame.size.width, frame.size.height});
+}
+
+void BrowserBackend::present_part(const Image& frame, Rect changed) {
+    if (!m_open || check_image(frame).is_error() || frame.pixels.empty())
+        return;
+    Rect const part = intersect(changed, Rect{0, 0, frame.size.width, frame.size.height});
+    if (part.is_empty())
+        return;
+    davizo_page_present(frame.pixels.data(), frame.size.width, frame.size.height, part.x, part.y,
+                        part.width, part.height);
+}
+
+void BrowserBackend::set_cursor(CursorVisibility visibility) {
+    davizo_page_cursor(visibility == CursorVisibility::Hidden ? 1 : 0);
+}
+
+void BrowserBackend::PageClipboard::set_text(Selection selection, std::string_view text) {
+    m_texts.set_text(selection, text);
+    // A page has no primary selection; the clipboard proper goes to the page.
+    if (selection == Selection::Clipboard) {
+        std::string const copy(text);
+        davizo_page_set_clipboard(copy.c_str());
+    }
+}
+
+void BrowserBackend::show_message_box(std::string_view title, std::string_view text) {
+    std::string const title_text(title), body(text);
+    davizo_page_message(title_text.c_str(), body.c_str());
+}
+
+namespace {
+
+struct BrowserLoop {
+    WindowSystem* windows = nullptr;
+    bool in_round = false;
+    bool ended = false;
+};
+
+void run_round(void* user) {
+    auto& loop = *static_cast<BrowserLoop*>(user);
+    // Page calls made inside a round (focusing the keyboard's field) may
+    // fire events at once; they wait in the queue for this round or the next.
+    if (loop.in_round || loop.ended)
+        return;
+    loop.in_round = true;
+    if (!loop.windows->run_round()) {
+        loop.ended = true;
+        emscripten_cancel_main_loop();
+    }
+    loop.in_round = false;
+}
+
+} // namespace
+
+void run_in_browser(WindowSystem& windows, BrowserBackend& backend) {
+    // The one loop of the page, for as long as the page lives.
+    static BrowserLoop loop;
+    loop.windows = &windows;
+    backend.set_input_listener(run_round, &loop);
+    // Zero frames a second: at the browser's animation frames.
+    emscripten_set_main_loop_arg(run_round, &loop, 0, EM_FALSE);
+}
+
+} // namespace ui

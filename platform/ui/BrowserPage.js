@@ -1,0 +1,139 @@
+// The page's side of the browser backend (BrowserBackend.cpp): what
+// emscripten's HTML5 interface does not reach. The canvas, the keyboard's
+// text field and the message line are the elements davizo.html makes, found
+// by their ids. Linked with --js-library.
+
+mergeInto(LibraryManager.library, {
+  $davizoPage: {
+    canvas: function () { return document.getElementById('davizo-canvas'); },
+    keys: function () { return document.getElementById('davizo-keys'); },
+    clipboard: '',
+    firstPicture: true,
+  },
+
+  // The window's caption as the page's title, its icon (RGBA) as the favicon.
+  davizo_page_open__deps: ['$davizoPage'],
+  davizo_page_open: function (caption, icon, iconWidth, iconHeight) {
+    document.title = UTF8ToString(caption);
+    if (icon && iconWidth > 0 && iconHeight > 0) {
+      var drawn = document.createElement('canvas');
+      drawn.width = iconWidth;
+      drawn.height = iconHeight;
+      var pixels = new Uint8ClampedArray(HEAPU8.subarray(icon, icon + iconWidth * iconHeight * 4));
+      drawn.getContext('2d').putImageData(new ImageData(pixels, iconWidth, iconHeight), 0, 0);
+      var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+      link.rel = 'icon';
+      link.type = 'image/png';
+      link.href = drawn.toDataURL('image/png');
+      document.head.appendChild(link);
+    }
+  },
+
+  // The canvas holds device pixels; its box on the page stays the logical size.
+  davizo_page_size__deps: ['$davizoPage'],
+  davizo_page_size: function (deviceWidth, deviceHeight, logicalWidth, logicalHeight) {
+    var canvas = davizoPage.canvas();
+    if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
+    if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
+    canvas.style.width = logicalWidth + 'px';
+    canvas.style.height = logicalHeight + 'px';
+  },
+
+  davizo_page_show__deps: ['$davizoPage'],
+  davizo_page_show: function () {
+    var canvas = davizoPage.canvas();
+    canvas.hidden = false;
+    var status = document.getElementById('davizo-status');
+    if (status) status.hidden = true;
+    // As a window that is shown becomes the active one.
+    davizoPage.keys().focus({preventScroll: true});
+  },
+
+  // Copies the part (x, y, width, height) of the frame (RGBA, opaque) onto the canvas.
+  davizo_page_present__deps: ['$davizoPage'],
+  davizo_page_present: function (pixels, frameWidth, frameHeight, x, y, width, height) {
+    var canvas = davizoPage.canvas();
+    var context = canvas.getContext('2d', {alpha: false});
+    var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, frameWidth * frameHeight * 4);
+    context.putImageData(new ImageData(data, frameWidth, frameHeight), 0, 0, x, y, width, height);
+    if (davizoPage.firstPicture) {
+      davizoPage.firstPicture = false;
+      // For whoever measures the page: the first picture after navigation began.
+      if (typeof performance !== 'undefined' && performance.mark) performance.mark('davizo-first-picture');
+    }
+  },
+
+  davizo_page_cursor__deps: ['$davizoPage'],
+  davizo_page_cursor: function (hidden) {
+    davizoPage.canvas().style.cursor = hidden ? 'none' : '';
+  },
+
+  davizo_page_set_clipboard__deps: ['$davizoPage'],
+  davizo_page_set_clipboard: function (text) {
+    davizoPage.clipboard = UTF8ToString(text);
+  },
+
+  // The box of the canvas on the page: pointer positions are measured from it.
+  davizo_page_canvas_origin__deps: ['$davizoPage'],
+  davizo_page_canvas_origin: function (x, y) {
+    var box = davizoPage.canvas().getBoundingClientRect();
+    HEAPF64[x >> 3] = box.left;
+    HEAPF64[y >> 3] = box.top;
+  },
+
+  davizo_page_message: function (title, text) {
+    var message = UTF8ToString(title) + ': ' + UTF8ToString(text);
+    var line = document.getElementById('davizo-message');
+    if (line) {
+      line.textContent = message;
+      line.hidden = false;
+    }
+  },
+
+  // Text from the keyboard's field: typed (once any composition is done)
+  // and pasted. `callback(user, utf8)` gets each piece; the field is left
+  // empty. Copy and cut hand over what the program last put on the
+  // clipboard, as the program has just handled the key that caused them.
+  davizo_page_listen__deps: ['$davizoPage', 'malloc', 'free'],
+  davizo_page_listen: function (callback, user) {
+    var keys = davizoPage.keys();
+    // A paste far longer than any field is cut here, before it is copied over.
+    var kMaxText = 4096;
+    function send(text) {
+      if (!text) return;
+      text = text.slice(0, kMaxText);
+      var size = lengthBytesUTF8(text) + 1;
+      var utf8 = _malloc(size);
+      stringToUTF8(text, utf8, size);
+      {{{ makeDynCall('vii', 'callback') }}}(user, utf8);
+      _free(utf8);
+    }
+    function take() {
+      var text = keys.value;
+      keys.value = '';
+      send(text);
+    }
+    keys.addEventListener('input', function (event) {
+      if (!event.isComposing) take();
+    });
+    keys.addEventListener('compositionend', take);
+    keys.addEventListener('paste', function (event) {
+      event.preventDefault();
+      send(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+    });
+    function copy(event) {
+      event.preventDefault();
+      if (event.clipboardData) event.clipboardData.setData('text/plain', davizoPage.clipboard);
+    }
+    keys.addEventListener('copy', copy);
+    keys.addEventListener('cut', copy);
+  },
+
+  // Focus for the keyboard's field: a press on the canvas would otherwise
+  // take it away to the page.
+  davizo_page_focus_keys__deps: ['$davizoPage'],
+  davizo_page_focus_keys: function () {
+    var keys = davizoPage.keys();
+    if (document.activeElement !== keys) keys.focus({preventScroll: true});
+  },
+});
