@@ -66,6 +66,10 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             double b = r.pop_number(), a = r.pop_number();
             return Value(f(a, b));
         };
+        auto charge_path = [&r](const Value& path) {
+            if (path.is_string())
+                r.charge(path_steps(path.as_string()));
+        };
         auto values = [&r](auto f) {
             Value b = r.pop(), a = r.pop();
             return f(a, b);
@@ -124,6 +128,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             Value t = action.code == ActionCode::SetTarget
                           ? Value(std::get<payload::Text>(action.payload).text)
                           : r.pop();
+            charge_path(t);
             r.target = r.target_for(t);
             break;
         }
@@ -173,6 +178,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             if (reg >= kRegisterCount)
                 return fail(base::Error{"register " + std::to_string(reg) + " does not exist", 0});
             r.registers[reg] = r.stack.empty() ? Value() : r.stack.back();
+            r.charge_text(r.registers[reg]);
             break;
         }
         case ActionCode::ConstantPool:
@@ -309,6 +315,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         // Variables, members, properties.
         case ActionCode::GetVariable: {
             std::string name = to_string(r.pop());
+            r.charge(path_steps(name));
             PUSH(get_variable(host, r.target, name));
             break;
         }
@@ -316,6 +323,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         case ActionCode::DefineLocal: {
             Value value = r.pop();
             std::string name = to_string(r.pop());
+            r.charge(path_steps(name));
             VariablePlace place = variable_place(host, r.target, name);
             if (place.clip)
                 if (auto s = host.set_member(*place.clip, place.name, value); s.is_error())
@@ -340,6 +348,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         case ActionCode::GetProperty: {
             int index = to_int_clamped(r.pop_number(), -1);
             Value t = r.pop();
+            charge_path(t);
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             PUSH(clip ? host.get_property(*clip, index) : Value());
             break;
@@ -348,6 +357,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             Value value = r.pop();
             int index = to_int_clamped(r.pop_number(), -1);
             Value t = r.pop();
+            charge_path(t);
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
                 if (auto s = host.set_property(*clip, index, value); s.is_error())
@@ -364,12 +374,16 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             if (!(n >= 0) || 2 * n > static_cast<double>(r.stack.size()))
                 return fail(base::Error{
                     "InitObject of " + number_to_text(n) + " members exceeds the stack", 0});
-            auto object = std::make_shared<Object>();
+            auto object = make_object(host.memory());
+            if (object.is_error())
+                return fail(object.release_error());
+            ObjectRef o = object.release_value();
             for (int i = 0; i < static_cast<int>(n); ++i) {
                 Value value = r.pop();
-                object->members[to_string(r.pop())] = std::move(value);
+                if (auto s = o->set_member(to_string(r.pop()), std::move(value)); s.is_error())
+                    return fail(s.release_error());
             }
-            PUSH(Value(std::move(object)));
+            PUSH(Value(std::move(o)));
             break;
         }
         case ActionCode::NewObject: {
@@ -379,14 +393,17 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
                 return fail(args.release_error());
             if (name != "Object")
                 return fail(base::Error{"new " + name + " is not supported", 0});
-            PUSH(Value(std::make_shared<Object>()));
+            auto object = make_object(host.memory());
+            if (object.is_error())
+                return fail(object.release_error());
+            PUSH(Value(object.release_value()));
             break;
         }
         case ActionCode::Delete: {
             std::string name = to_string(r.pop());
             Value object = r.pop();
             bool erased =
-                object.type() == ValueType::Object && object.as_object()->members.erase(name) > 0;
+                object.type() == ValueType::Object && object.as_object()->delete_member(name);
             PUSH(Value(erased));
             break;
         }
@@ -425,6 +442,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         // Clips and the pointer.
         case ActionCode::RemoveSprite: {
             Value t = r.pop();
+            charge_path(t);
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
                 if (auto s = host.call_clip_method(*clip, ClipMethod::RemoveMovieClip, {});
@@ -436,6 +454,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             double clone_depth = r.pop_number();
             Value name = r.pop();
             Value source = r.pop();
+            charge_path(source);
             std::optional<ClipRef> clip = target_of(host, r.target, source);
             Value args[] = {name, Value(clone_depth)};
             if (clip)
@@ -446,6 +465,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         }
         case ActionCode::StartDrag: {
             Value t = r.pop();
+            charge_path(t);
             std::vector<Value> args = r.pop_drag_arguments();
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)

@@ -23,6 +23,13 @@ struct ActionBudget {
 };
 
 constexpr uint64_t kActionsPerTick = 1'000'000;
+// An action costs one from the budget, and more for the work it does that
+// grows with its operands: one more for every kTextBytesPerAction bytes of
+// text it reads or makes, for every step of a target path it follows, and
+// (in the stage) for every frame a jump walks and every child it
+// reconciles. So no tick of any movie does much more work than a tick of
+// a million plain actions.
+constexpr std::size_t kTextBytesPerAction = 64;
 constexpr std::size_t kMaxStack = 4096;
 constexpr int kMaxCallDepth = 16;
 // Doubling a text a few dozen times would otherwise take all the memory.

@@ -7,9 +7,11 @@
 
 #include "base/Result.h"
 #include "player/avm/ClipMethod.h"
+#include "player/avm/ScriptMemory.h"
 #include "player/avm/Value.h"
 #include "swf/Action.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,7 +22,12 @@ namespace avm {
 
 class ScriptHost {
   public:
-    virtual ~ScriptHost() = default;
+    // Whatever still holds objects when the host ends (objects that hold
+    // each other) is taken apart here.
+    virtual ~ScriptHost() { m_memory->break_cycles(); }
+
+    // The memory budget of everything this host's scripts keep.
+    const std::shared_ptr<ScriptMemory>& memory() const { return m_memory; }
 
     virtual ClipRef root() = 0;
     virtual std::optional<ClipRef> parent(ClipRef clip) = 0;
@@ -55,6 +62,9 @@ class ScriptHost {
     virtual void trace(std::string_view text) = 0;
     virtual void set_pointer_hidden(bool hidden) = 0;
     virtual double time_ms() = 0;
+
+  private:
+    std::shared_ptr<ScriptMemory> m_memory = std::make_shared<ScriptMemory>();
 };
 
 } // namespace avm

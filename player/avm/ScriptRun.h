@@ -8,6 +8,7 @@
 #include "player/avm/Interpreter.h"
 #include "player/avm/ScriptHost.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,26 @@ struct ScriptRun {
     Value registers[kRegisterCount];
     std::size_t text_bytes = 0; // of the texts on the stack
 
+    // Work an action does beyond itself counts against the budget too.
+    void charge(std::size_t units) {
+        budget.remaining -= std::min<uint64_t>(budget.remaining, units);
+    }
+    // Every text an action reads or makes passes the stack, so charging
+    // texts there charges every action by the bytes it touches.
+    void charge_text(const Value& v) {
+        if (v.is_string())
+            charge(v.as_string().size() / kTextBytesPerAction);
+    }
+
     Value pop() {
         if (stack.empty())
             return Value(); // as the format has it: an empty stack reads undefined
         Value v = std::move(stack.back());
         stack.pop_back();
-        if (v.is_string())
+        if (v.is_string()) {
             text_bytes -= v.as_string().size();
+            charge_text(v);
+        }
         return v;
     }
     double pop_number() { return to_number(pop()); }
@@ -51,6 +65,7 @@ struct ScriptRun {
                                        std::to_string(kMaxStackTextBytes) + " bytes of text",
                                    0};
             text_bytes += size;
+            charge_text(v);
         }
         stack.push_back(std::move(v));
         return {};

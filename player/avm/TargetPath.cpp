@@ -49,6 +49,13 @@ std::optional<ClipRef> resolve_target(ScriptHost& host, ClipRef base, std::strin
     return current;
 }
 
+std::size_t path_steps(std::string_view path) {
+    std::size_t steps = 0;
+    for (char c : path)
+        steps += c == '.' || c == '/' || c == ':';
+    return steps;
+}
+
 VariablePath split_variable_path(std::string_view path) {
     if (auto colon = path.rfind(':'); colon != std::string_view::npos)
         return {path.substr(0, colon), path.substr(colon + 1), true};

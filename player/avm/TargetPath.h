@@ -16,6 +16,10 @@ namespace avm {
 // The clip `path` names, relative to `base`; "" is `base` itself.
 std::optional<ClipRef> resolve_target(ScriptHost& host, ClipRef base, std::string_view path);
 
+// How many steps following `path` may take: one per separator, the cost a
+// script pays for a path of megabytes.
+std::size_t path_steps(std::string_view path);
+
 struct VariablePath {
     std::string_view target; // "" for a plain name
     std::string_view name;

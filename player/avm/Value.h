@@ -5,6 +5,8 @@
 // pointers: a clip removed while a script holds it simply stops resolving.
 // Conversions between the kinds live next door, in Convert.h.
 
+#include "base/Result.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,12 +69,35 @@ class Value {
     std::variant<Undefined, Null, bool, double, std::string, ClipRef, ObjectRef> m_data;
 };
 
+class ScriptMemory;
+
 // A plain object (InitObject, NewObject "Object") or one of the built-in
-// global objects the scripts call methods on.
+// global objects the scripts call methods on. A plain object a script
+// makes counts itself and its members against its movie's memory budget
+// (ScriptMemory.h); change its members through set_member and
+// delete_member so the count stays right.
 struct Object {
     enum class Kind : uint8_t { Plain, Mouse, Math };
+
+    Object() = default;
+    explicit Object(const std::shared_ptr<ScriptMemory>& memory);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    // Frees what only this object holds without recursion, however long a
+    // chain of objects (o = {next: o}) hangs from it.
+    ~Object();
+
+    base::Status set_member(const std::string& name, Value value);
+    bool delete_member(const std::string& name);
+
     Kind kind = Kind::Plain;
     std::map<std::string, Value> members;
+    std::weak_ptr<ScriptMemory> memory;
+    std::size_t charged = 0; // bytes taken from `memory`
 };
+
+// A new plain object, its own cost taken from `memory`; an error when the
+// budget is used up.
+base::Result<ObjectRef> make_object(const std::shared_ptr<ScriptMemory>& memory);
 
 } // namespace avm

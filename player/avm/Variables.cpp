@@ -56,7 +56,7 @@ base::Status set_member_of(ScriptHost& host, const Value& object, const std::str
     if (object.is_clip())
         return host.set_member(object.as_clip(), name, value);
     if (object.type() == ValueType::Object)
-        object.as_object()->members[name] = value;
+        return object.as_object()->set_member(name, value);
     return {};
 }
 

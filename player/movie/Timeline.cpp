@@ -6,24 +6,18 @@ namespace movie {
 
 namespace {
 
-bool same_label(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+std::string lower_case(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 } // namespace
 
 int Timeline::frame_of_label(std::string_view label) const {
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        for (const std::string& l : frames[i].labels)
-            if (same_label(l, label))
-                return static_cast<int>(i) + 1;
-    return 0;
+    auto it = label_index.find(lower_case(label));
+    return it == label_index.end() ? 0 : it->second;
 }
 
 base::Result<Timeline> build_timeline(const std::vector<swf::Tag>& tags, int declared_frames,
@@ -64,6 +58,9 @@ base::Result<Timeline> build_timeline(const std::vector<swf::Tag>& tags, int dec
     // A timeline of no frames still shows something: one empty frame.
     if (timeline.frames.empty())
         timeline.frames.emplace_back();
+    for (std::size_t f = 0; f < timeline.frames.size(); ++f)
+        for (const std::string& label : timeline.frames[f].labels)
+            timeline.label_index.emplace(lower_case(label), static_cast<int>(f) + 1);
     return timeline;
 }
 

@@ -8,6 +8,7 @@
 #include "base/Result.h"
 #include "swf/Tags.h"
 
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,8 +27,12 @@ struct Timeline {
     std::vector<Frame> frames; // frames[0] is frame 1; never empty once built
     int frame_count() const { return static_cast<int>(frames.size()); }
     // 1-based number of the frame with that label (case-insensitive, as the
-    // format's labels are), or 0.
+    // format's labels are), or 0. A label used twice names its first frame.
     int frame_of_label(std::string_view label) const;
+    // The labels in lower case, to the first frame that carries each: a
+    // script that asks for a missing label again and again among tens of
+    // thousands must not scan them all each time.
+    std::map<std::string, int, std::less<>> label_index;
 };
 
 // Splits the control tags of a tag list into frames. Definitions are

@@ -8,6 +8,18 @@ namespace stage {
 
 namespace {
 
+void forget_name(Instance& instance) {
+    if (instance.name.empty() || !instance.parent)
+        return;
+    auto& index = instance.parent->named_children;
+    auto it = index.find(instance.name);
+    if (it == index.end())
+        return;
+    it->second.erase(instance.depth_key);
+    if (it->second.empty())
+        index.erase(it);
+}
+
 InstanceKind kind_of(const movie::Character& c) {
     switch (c.kind) {
     case movie::CharacterKind::Shape:
@@ -30,12 +42,20 @@ InstanceKind kind_of(const movie::Character& c) {
 
 } // namespace
 
-DisplayList::DisplayList(const movie::Timeline& main_timeline) {
+DisplayList::DisplayList(const movie::Timeline& main_timeline, avm::ScriptMemory& memory)
+    : m_memory(memory) {
     m_root = std::make_unique<Instance>();
     m_root->id = m_next_id++;
     m_root->kind = InstanceKind::Clip;
     m_root->timeline = &main_timeline;
     m_instances[m_root->id] = m_root.get();
+}
+
+DisplayList::~DisplayList() {
+    m_memory.release(m_root->charged_bytes);
+    for (auto& [id, instance] : m_instances)
+        if (instance != m_root.get())
+            m_memory.release(instance->charged_bytes);
 }
 
 Instance* DisplayList::lookup(uint32_t id) const {
@@ -51,8 +71,12 @@ Instance* DisplayList::insert(Instance& parent, int32_t key, const movie::Charac
     int nesting = 0;
     for (const Instance* p = &parent; p; p = p->parent)
         ++nesting;
-    if (nesting > kMaxNesting || m_instances.size() >= kMaxInstances) {
-        Refusals& refusals = nesting > kMaxNesting ? m_too_deep : m_list_full;
+    const bool no_memory = nesting <= kMaxNesting && m_instances.size() < kMaxInstances &&
+                           m_memory.reserve(kInstanceBytes, "a new instance").is_error();
+    if (nesting > kMaxNesting || m_instances.size() >= kMaxInstances || no_memory) {
+        Refusals& refusals = nesting > kMaxNesting ? m_too_deep
+                             : no_memory           ? m_no_memory
+                                                   : m_list_full;
         if (refusals.count++ == 0)
             refusals.first_parent = dotted_path(parent);
         return nullptr;
@@ -65,6 +89,7 @@ Instance* DisplayList::insert(Instance& parent, int32_t key, const movie::Charac
     i.parent = &parent;
     i.depth_key = key;
     i.from_timeline = from_timeline;
+    i.charged_bytes = kInstanceBytes;
     parent.children[key] = std::move(owned);
     m_instances[i.id] = &i;
     return &i;
@@ -78,14 +103,56 @@ void DisplayList::remove(Instance& instance) {
         Instance* i = pending.back();
         pending.pop_back();
         m_instances.erase(i->id);
+        m_memory.release(std::exchange(i->charged_bytes, 0));
         for (auto& [key, child] : i->children)
             pending.push_back(child.get());
     }
+    forget_name(instance);
     auto& siblings = instance.parent->children;
     auto it = siblings.find(instance.depth_key);
     VERIFY(it != siblings.end() && it->second.get() == &instance);
     m_removed.push_back(std::move(it->second));
     siblings.erase(it);
+}
+
+base::Status DisplayList::rename(Instance& instance, std::string name) {
+    if (instance.name == name)
+        return {};
+    if (name.size() > instance.name.size()) {
+        TRY(m_memory.reserve(name.size() - instance.name.size(), "an instance name"));
+        instance.charged_bytes += name.size() - instance.name.size();
+    } else {
+        m_memory.release(instance.name.size() - name.size());
+        instance.charged_bytes -= instance.name.size() - name.size();
+    }
+    forget_name(instance);
+    instance.name = std::move(name);
+    if (!instance.name.empty() && instance.parent)
+        instance.parent->named_children[instance.name].insert(instance.depth_key);
+    return {};
+}
+
+base::Status DisplayList::set_variable(Instance& clip, std::string_view name,
+                                       const avm::Value& value) {
+    auto it = clip.variables.find(name);
+    const std::size_t new_bytes = avm::value_bytes(value);
+    if (it == clip.variables.end()) {
+        const std::size_t bytes = avm::kEntryOverheadBytes + name.size() + new_bytes;
+        TRY(m_memory.reserve(bytes, "a new variable"));
+        clip.charged_bytes += bytes;
+        clip.variables.emplace(std::string(name), value);
+        return {};
+    }
+    const std::size_t old_bytes = avm::value_bytes(it->second);
+    if (new_bytes > old_bytes) {
+        TRY(m_memory.reserve(new_bytes - old_bytes, "a variable's new value"));
+        clip.charged_bytes += new_bytes - old_bytes;
+    } else {
+        m_memory.release(old_bytes - new_bytes);
+        clip.charged_bytes -= old_bytes - new_bytes;
+    }
+    it->second = value;
+    return {};
 }
 
 void DisplayList::report_refusals(Reports& reports) {
@@ -99,6 +166,8 @@ void DisplayList::report_refusals(Reports& reports) {
     };
     say(m_too_deep, "clips nest deeper than " + std::to_string(kMaxNesting) + " levels");
     say(m_list_full, "the display list is full (" + std::to_string(kMaxInstances) + " objects)");
+    say(m_no_memory, "the scripts' memory budget (" + std::to_string(m_memory.limit() >> 20) +
+                         " MiB) is used up");
 }
 
 std::string dotted_path(const Instance& instance) {
@@ -108,10 +177,12 @@ std::string dotted_path(const Instance& instance) {
 }
 
 Instance* child_named(const Instance& parent, std::string_view name) {
-    for (const auto& [key, child] : parent.children)
-        if (!child->name.empty() && same_name(child->name, name))
-            return child.get();
-    return nullptr;
+    auto named = parent.named_children.find(name);
+    if (named == parent.named_children.end() || named->second.empty())
+        return nullptr;
+    auto child = parent.children.find(*named->second.begin());
+    VERIFY(child != parent.children.end());
+    return child->second.get();
 }
 
 } // namespace stage

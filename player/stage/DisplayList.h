@@ -9,6 +9,7 @@
 // A removed instance stays alive until release_removed(): a script that is
 // running may still be acting on it, or on its parent.
 
+#include "base/Result.h"
 #include "player/stage/Instance.h"
 #include "player/stage/Reports.h"
 
@@ -23,7 +24,9 @@ namespace stage {
 
 class DisplayList {
   public:
-    explicit DisplayList(const movie::Timeline& main_timeline);
+    // `memory` is charged for every instance and must outlive the list.
+    DisplayList(const movie::Timeline& main_timeline, avm::ScriptMemory& memory);
+    ~DisplayList();
     DisplayList(const DisplayList&) = delete;
     DisplayList& operator=(const DisplayList&) = delete;
 
@@ -33,13 +36,19 @@ class DisplayList {
     Instance* lookup(uint32_t id) const;
 
     // A new instance of `character` (not a font) at `key` of `parent`,
-    // replacing the one there; nullptr when it would nest too deep or the
-    // list is full (the refusal is counted for report_refusals).
+    // replacing the one there; nullptr when it would nest too deep, the
+    // list is full or the memory budget used up (the refusal is counted for
+    // report_refusals).
     Instance* insert(Instance& parent, int32_t key, const movie::Character& character,
                      bool from_timeline);
     // Takes `instance` and everything under it off the list; the main
     // timeline stays.
     void remove(Instance& instance);
+    // Gives `instance` a new name, keeping its parent's index of names; an
+    // error when the memory budget cannot hold the name.
+    base::Status rename(Instance& instance, std::string name);
+    // A variable of a clip set, charged to the memory budget.
+    base::Status set_variable(Instance& clip, std::string_view name, const avm::Value& value);
     // Frees what was removed, once no script can name it any more.
     void release_removed() { m_removed.clear(); }
 
@@ -53,17 +62,20 @@ class DisplayList {
         std::size_t count = 0;
     };
 
+    avm::ScriptMemory& m_memory;
     std::unique_ptr<Instance> m_root;
     std::unordered_map<uint32_t, Instance*> m_instances;
     std::vector<std::unique_ptr<Instance>> m_removed;
     uint32_t m_next_id = 1;
     Refusals m_too_deep;
     Refusals m_list_full;
+    Refusals m_no_memory;
 };
 
 // "_root", "_root.cell2".
 std::string dotted_path(const Instance& instance);
-// The child of `parent` named `name` (in any case), or nullptr.
+// The child of `parent` named `name` (in any case), the first in depth
+// order when several share it, or nullptr.
 Instance* child_named(const Instance& parent, std::string_view name);
 
 } // namespace stage

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace stage {
@@ -61,6 +62,8 @@ struct Instance {
     bool from_timeline = false; // placed by the parent's timeline (else by a script)
     Slot placement;             // the timeline's last word on it (from_timeline only)
     int record_index = -1;      // a button's child: index of its button record
+    // Changed only through DisplayList::rename, which keeps the parent's
+    // index of names in step.
     std::string name;
 
     Matrix matrix;
@@ -77,6 +80,10 @@ struct Instance {
     bool script_transformed = false;
     bool script_colored = false;
 
+    // What this instance takes from the scripts' memory budget: itself,
+    // its name and its variables (ScriptMemory.h).
+    std::size_t charged_bytes = 0;
+
     // Clips.
     const movie::Timeline* timeline = nullptr;
     int frame = 1; // 1-based
@@ -85,6 +92,10 @@ struct Instance {
 
     // Clips and buttons.
     std::map<int32_t, std::unique_ptr<Instance>> children;
+    // The depth keys of the named children, by name (in any case): a name
+    // finds the child of that name lowest in depth order without a scan of
+    // all children. Kept by DisplayList.
+    std::map<std::string, std::set<int32_t>, NameLess> named_children;
 
     // Buttons.
     ButtonState button_state = ButtonState::Up;
@@ -101,6 +112,10 @@ struct Instance {
         return kind == InstanceKind::EditText && !edit_text()->has(swf::DefineEditText::kReadOnly);
     }
 };
+
+// What one instance takes from the scripts' memory budget besides its
+// name and variables.
+constexpr std::size_t kInstanceBytes = sizeof(Instance) + 64;
 
 // Sets the matrix a timeline gives `instance`, with the _xscale, _yscale
 // and _rotation that scripts read back derived from it.

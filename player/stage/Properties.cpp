@@ -128,11 +128,7 @@ base::Status Stage::set_member(avm::ClipRef clip, std::string_view name, const a
         return {}; // writing into a removed clip goes nowhere
     if (int index = property_index(name); index >= 0)
         return set_property(clip, index, value);
-    if (auto it = i->variables.find(name); it != i->variables.end())
-        it->second = value;
-    else
-        i->variables.emplace(std::string(name), value);
-    return {};
+    return m_display.set_variable(*i, name, value);
 }
 
 avm::Value Stage::get_property(avm::ClipRef clip, int index) {
@@ -202,8 +198,7 @@ base::Status Stage::set_property(avm::ClipRef clip, int index, const avm::Value&
     if (!i)
         return {};
     if (index == kName) {
-        i->name = avm::to_string(value);
-        return {};
+        return m_display.rename(*i, avm::to_string(value));
     }
     if (index == kVisible) {
         i->visible = avm::to_boolean(value);

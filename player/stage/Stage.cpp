@@ -34,10 +34,10 @@
 namespace stage {
 
 Stage::Stage(std::shared_ptr<const movie::Movie> movie, uint64_t seed)
-    : m_movie(std::move(movie)), m_display(m_movie->main_timeline()),
-      m_scripts(m_display, m_reports), m_pointer(*m_movie, m_display),
-      m_fields(m_display, *this, m_reports), m_timelines(*m_movie, m_display, m_scripts, m_fields),
-      m_random_state(seed) {
+    : m_movie(std::move(movie)), m_reports(*memory()),
+      m_display(m_movie->main_timeline(), *memory()), m_scripts(m_display, m_reports),
+      m_pointer(*m_movie, m_display), m_fields(m_display, *this, m_reports),
+      m_timelines(*m_movie, m_display, m_scripts, m_fields), m_random_state(seed) {
     m_scripts.renew_budget();
     // The caret blinks about twice a second: half a second on, half off.
     m_fields.set_blink_ticks(static_cast<uint64_t>(std::lround(m_movie->frame_rate() / 2)));

@@ -84,7 +84,8 @@ void Timelines::apply_slot(Instance& i, const Slot& slot) {
         i.color = slot.color;
     if (i.kind == InstanceKind::MorphShape)
         i.ratio = slot.ratio.value_or(0);
-    i.name = slot.name;
+    // A name from the movie itself is as long as the movie allows.
+    (void)m_display.rename(i, slot.name);
 }
 
 Instance* Timelines::create_child(Instance& parent, int32_t key, const Slot& slot,
@@ -142,6 +143,10 @@ void Timelines::reconcile(Instance& clip, const std::map<uint16_t, Slot>& desire
 }
 
 void Timelines::step_to(Instance& clip, int frame) {
+    // Reconciling looks at every child: a script that steps a clip holding
+    // thousands of attached clips back and forth pays for them.
+    m_scripts.charge(clip.children.size() +
+                     clip.timeline->frames[static_cast<std::size_t>(frame - 1)].ops.size());
     std::map<uint16_t, Slot> slots;
     for (const auto& [key, child] : clip.children)
         if (child->from_timeline)
@@ -157,8 +162,10 @@ void Timelines::step_to(Instance& clip, int frame) {
 
 void Timelines::jump_to(Instance& clip, int frame) {
     // Rebuilding from frame 1 is work a script can ask for again and again:
-    // it counts against the action budget like the actions themselves.
-    std::size_t work = 0;
+    // it counts against the action budget like the actions themselves, one
+    // for each frame walked (empty ones too), placement applied and child
+    // reconciled.
+    std::size_t work = static_cast<std::size_t>(frame) + clip.children.size();
     for (int f = 0; f < frame; ++f)
         work += clip.timeline->frames[static_cast<std::size_t>(f)].ops.size();
     m_scripts.charge(work);

@@ -69,6 +69,11 @@ TEST(GameplayRunner, FailingCommandsPrintTheirLineAndEndWithStatusOne) {
         {"until _root.p ~ 3", "error: 1: bad comparison \"~\"\n"},
         {"shot out.png", "error: 1: drawing is not available in this build\n"},
         {"state now", "error: 1: unexpected \"now\"\n"},
+        // A day of play at 20 ticks a second is the most a count may ask.
+        {"tick 1728001",
+         "error: 1: tick count 1728001 is more than a day of play (1728000 ticks)\n"},
+        {"until _root.p == 1 max 99999999999",
+         "error: 1: max 99999999999 is more than a day of play (1728000 ticks)\n"},
     };
     for (const auto& c : cases) {
         Outcome o = run_script(c.script);

@@ -68,6 +68,14 @@ base::Result<uint64_t> parse_count(std::string_view word, const char* what) {
     return static_cast<uint64_t>(n);
 }
 
+base::Result<uint64_t> parse_tick_count(std::string_view word, const char* what) {
+    uint64_t n = TRY(parse_count(word, what));
+    if (n > kMaxTickCount)
+        return fail(std::string(what) + " " + std::to_string(n) + " is more than a day of play (" +
+                    std::to_string(kMaxTickCount) + " ticks)");
+    return n;
+}
+
 base::Status no_more(std::string_view rest) {
     if (!trim(rest).empty())
         return fail("unexpected \"" + std::string(trim(rest)) + "\"");
@@ -161,7 +169,7 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
     if (command == "tick") {
         uint64_t n = 1;
         if (auto word = next_word(rest); !word.empty())
-            n = TRY(parse_count(word, "tick count"));
+            n = TRY(parse_tick_count(word, "tick count"));
         TRY(no_more(rest));
         for (uint64_t i = 0; i < n; ++i)
             m_stage.frame_tick();
@@ -265,7 +273,7 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         if (auto word = next_word(rest); !word.empty()) {
             if (word != "max")
                 return fail("unexpected \"" + std::string(word) + "\"");
-            max = TRY(parse_count(next_word(rest), "max"));
+            max = TRY(parse_tick_count(next_word(rest), "max"));
         }
         TRY(no_more(rest));
         auto holds = [&] {

@@ -38,6 +38,10 @@ struct RunnerOptions {
 constexpr int kDragSteps = 10;
 
 constexpr uint64_t kDefaultUntilTicks = 100000;
+// A day of play at 20 ticks a second: more ticks than any run needs, so a
+// larger `tick` or `until ... max` count is a mistake, refused before it
+// runs for days.
+constexpr uint64_t kMaxTickCount = 24 * 60 * 60 * 20;
 
 class Runner {
   public:
