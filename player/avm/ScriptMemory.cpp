@@ -13,13 +13,21 @@ std::size_t value_bytes(const Value& value) {
 }
 
 base::Status ScriptMemory::reserve(std::size_t bytes, std::string_view what) {
-    if (bytes > m_limit - m_used)
+    if (m_used + kKeptBytes > m_limit || bytes > m_limit - kKeptBytes - m_used)
         return base::Error{"the scripts' memory budget (" + std::to_string(m_limit >> 20) +
                                " MiB) is used up: " + std::string(what) + " was refused",
                            0};
     m_used += bytes;
     m_peak = std::max(m_peak, m_used);
     return {};
+}
+
+bool ScriptMemory::reserve_kept(std::size_t bytes) {
+    if (bytes > m_limit - m_used)
+        return false;
+    m_used += bytes;
+    m_peak = std::max(m_peak, m_used);
+    return true;
 }
 
 void ScriptMemory::release(std::size_t bytes) {

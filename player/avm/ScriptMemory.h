@@ -29,11 +29,15 @@ constexpr std::size_t kScriptMemoryBytes = std::size_t{128} << 20;
 
 // What one entry of a map costs beyond its name and value: the node, its
 // links and the allocator's own.
-constexpr std::size_t kEntryOverheadBytes = 64;
+constexpr std::size_t kEntryOverheadBytes = 128;
 
 // The bytes a value keeps beyond the slot it sits in: its text. Objects
 // count their own members.
 std::size_t value_bytes(const Value& value);
+
+// The last megabyte of the budget, kept for the pending reports (which
+// hold at most that much).
+constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
 
 class ScriptMemory {
   public:
@@ -42,8 +46,11 @@ class ScriptMemory {
     ScriptMemory& operator=(const ScriptMemory&) = delete;
 
     // Takes `bytes` from the budget, or refuses with a reason naming `what`
-    // and takes nothing.
+    // and takes nothing. The last kKeptBytes are not given out here.
     base::Status reserve(std::size_t bytes, std::string_view what);
+    // The same from the whole budget, kept bytes included: for the reports,
+    // so that the report saying the budget is used up still finds room.
+    bool reserve_kept(std::size_t bytes);
     void release(std::size_t bytes);
 
     std::size_t used() const { return m_used; }

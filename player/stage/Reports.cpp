@@ -7,7 +7,7 @@ namespace stage {
 void Reports::add(ScriptError report) {
     const std::size_t bytes = report.where.size() + report.reason.size() + avm::kEntryOverheadBytes;
     if (m_reports.size() >= kMaxPendingReports || m_bytes + bytes > kMaxPendingReportBytes ||
-        m_memory.reserve(bytes, "a report").is_error()) {
+        !m_memory.reserve_kept(bytes)) {
         ++m_dropped;
         return;
     }

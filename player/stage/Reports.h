@@ -6,7 +6,8 @@
 // movie that fails on every frame, or traces a long text in a loop, cannot
 // fill the memory with reports: past kMaxPendingReports reports or
 // kMaxPendingReportBytes bytes they are only counted. What they hold counts
-// against the scripts' memory budget until taken.
+// against the scripts' memory budget until taken, in the part of it kept
+// for them.
 
 #include "player/avm/ScriptMemory.h"
 
@@ -26,7 +27,7 @@ struct ScriptError {
 
 // At most this many reports wait to be taken; the rest are counted.
 constexpr std::size_t kMaxPendingReports = 1000;
-constexpr std::size_t kMaxPendingReportBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxPendingReportBytes = avm::kKeptBytes;
 
 class Reports {
   public:

@@ -32,7 +32,12 @@ class ScriptQueue {
         : m_display(display), m_reports(reports) {}
 
     // A frame tick or a pointer event begins: the budget is full again.
-    void renew_budget() { m_budget.remaining = avm::kActionsPerTick; }
+    void renew_budget() {
+        m_spent += avm::kActionsPerTick - m_budget.remaining;
+        m_budget.remaining = avm::kActionsPerTick;
+    }
+    // All the budget used since the start, in actions.
+    uint64_t work_done() const { return m_spent + avm::kActionsPerTick - m_budget.remaining; }
     // Work a script can ask for again and again that is not actions (a jump
     // rebuilding a timeline) counts against the budget too.
     void charge(std::size_t work);
@@ -50,7 +55,8 @@ class ScriptQueue {
     const DisplayList& m_display;
     Reports& m_reports;
     avm::Interpreter m_interpreter;
-    avm::ActionBudget m_budget;
+    avm::ActionBudget m_budget{avm::kActionsPerTick};
+    uint64_t m_spent = 0;
     std::deque<ScriptJob> m_queue;
     std::vector<ScriptJob> m_spawned; // queued by the running script
     bool m_in_script = false;

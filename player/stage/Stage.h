@@ -106,6 +106,11 @@ class Stage final : public avm::ScriptHost {
     // "_root", "_root.cell2".
     std::string dotted_path(const Instance& instance) const { return stage::dotted_path(instance); }
 
+    // The action budget spent since the start (actions, and the work that
+    // counts as actions), and the scripts' memory budget.
+    uint64_t work_done() const { return m_scripts.work_done(); }
+    const avm::ScriptMemory& script_memory() const { return *memory(); }
+
     // The reports since the last call, oldest first.
     std::vector<ScriptError> take_errors() { return m_reports.take(); }
 

@@ -94,7 +94,7 @@ void look(stage::Stage& stage) {
 
 void play(stage::Stage& stage, InputCursor& in, const swf::ActionList& script) {
     int ticks = 0;
-    while (!in.at_end() && ticks < fuzzing::kMaxTicks) {
+    while (!in.at_end() && ticks < fuzzing::kMaxTicks && stage.work_done() < fuzzing::kMaxWork) {
         switch (static_cast<PlayOp>(in.u8() % fuzzing::kPlayOpCount)) {
         case PlayOp::Tick: {
             int count = in.u8() % 8 + 1;

@@ -4,7 +4,8 @@
 // (davizo.swf, controldata.bin and TFORM1.bin in MOVIE_DIR), one directory
 // per target under OUT_DIR: the real files, a few truncations of them,
 // smaller movies cut from the real one, the movie inside a state record,
-// and for fuzz_play event scripts that walk through the game. The output
+// and for fuzz_play event scripts that walk through the game and scripts
+// that build large data (HostileScripts.h). The output
 // depends only on the artefacts, so the corpora are as deterministic as
 // the build.
 
@@ -14,6 +15,7 @@
 #include "player/state/PlayerState.h"
 #include "swf/Read.h"
 #include "swf/Write.h"
+#include "tests/fuzz/HostileScripts.h"
 #include "tests/fuzz/PlayScript.h"
 
 #include <cstdint>
@@ -245,6 +247,17 @@ void write_play_seeds(const fs::path& dir, const Bytes& swf_bytes, const swf::Mo
         rerun.run_script();
         rerun.look();
         ok &= write_file(dir / ("script-" + std::to_string(++scripts)), rerun.bytes());
+    }
+
+    // Scripts that build large data, run in the title, and again ticks later.
+    for (const auto& [name, actions] : fuzzing::hostile_scripts()) {
+        PlayScriptWriter hostile(MovieChoice::Script);
+        hostile.script(swf::write_actions(actions));
+        hostile.run_script();
+        hostile.ticks(2);
+        hostile.run_script();
+        hostile.look();
+        ok &= write_file(dir / name, hostile.bytes());
     }
 
     PlayScriptWriter patched(MovieChoice::Patched);

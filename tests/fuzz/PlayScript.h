@@ -30,7 +30,10 @@
 //                           as a button handler runs (choice 3 only)
 //
 // Operands missing at the end of the input read as zero. Integers are
-// little-endian. A run stops after kMaxTicks ticks, whatever follows.
+// little-endian. A run stops after kMaxTicks ticks, or once the movie has
+// spent kMaxWork of the action budget (three ticks' worth: a script that
+// runs to the budget on every tick would otherwise make one input take
+// many seconds), whatever follows.
 
 #include "player/stage/Stage.h"
 
@@ -43,6 +46,7 @@
 namespace fuzzing {
 
 constexpr int kMaxTicks = 200;
+constexpr uint64_t kMaxWork = 3 * avm::kActionsPerTick;
 constexpr std::size_t kMaxPatches = 16;
 constexpr std::size_t kMaxPlayInput = 1 << 17;
 
