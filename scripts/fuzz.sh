@@ -12,9 +12,17 @@
 #   crashing inputs                    build-fuzz/crashes/<target>/
 #   libFuzzer's output                 build-fuzz/logs/<target>.log
 #
-# Prints executions and time per target and exits non-zero when a target
-# crashed, leaked, hung (one input past $DAVIZO_FUZZ_TIMEOUT seconds, 30 by
-# default) or ran out of memory.
+# Workers: $DAVIZO_FUZZ_WORKERS in all (default: every core), fuzz_play
+# taking half of them (it is the slowest by far) and the rest shared among
+# the other targets; a target with more than one worker runs in libFuzzer's
+# fork mode. Each target reads its dictionary (tests/fuzz/*.dict).
+#
+#   scripts/fuzz.sh 3600                          a long campaign, all cores
+#   DAVIZO_FUZZ_WORKERS=8 scripts/fuzz.sh 3600    the same on eight
+#
+# Prints executions, coverage and findings per target and exits non-zero
+# when a target crashed, leaked, hung (one input past $DAVIZO_FUZZ_TIMEOUT
+# seconds, 30 by default) or ran out of memory.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,13 +53,50 @@ cmake --build "$BUILD" --target "${TARGETS[@]}" fuzz_seeds >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+WORKERS="${DAVIZO_FUZZ_WORKERS:-$(nproc)}"
+if ! [[ "$WORKERS" =~ ^[0-9]+$ ]] || [ "$WORKERS" -lt 1 ]; then
+  echo "fuzz: DAVIZO_FUZZ_WORKERS must be a whole number of at least 1" >&2
+  exit 2
+fi
+declare -A workers=()
+others=()
+for t in "${TARGETS[@]}"; do
+  workers[$t]=1
+done
+# Spare workers go to the slower readers first (they read whole movies).
+for t in fuzz_movie fuzz_player_state fuzz_component_stream; do
+  [ -n "${workers[$t]:-}" ] && others+=("$t")
+done
+spare=$((WORKERS - ${#TARGETS[@]}))
+if [ "$spare" -gt 0 ]; then
+  if [ -n "${workers[fuzz_play]:-}" ]; then
+    play_extra=$(( ${#others[@]} > 0 ? WORKERS / 2 - 1 : spare ))
+    [ "$play_extra" -lt 0 ] && play_extra=0
+    [ "$play_extra" -gt "$spare" ] && play_extra=$spare
+    workers[fuzz_play]=$((1 + play_extra))
+    spare=$((spare - play_extra))
+  fi
+  i=0
+  while [ "$spare" -gt 0 ] && [ "${#others[@]}" -gt 0 ]; do
+    t="${others[$((i % ${#others[@]}))]}"
+    workers[$t]=$((workers[$t] + 1))
+    spare=$((spare - 1))
+    i=$((i + 1))
+  done
+fi
+
 pids=()
 for t in "${TARGETS[@]}"; do
   mkdir -p "$BUILD/corpus/$t" "$BUILD/crashes/$t" "$BUILD/logs"
   # Known crashes (tests/fuzz/regressions/) are ctest's to replay, not
   # seeds here: one not yet fixed would stop the target before it starts.
   inputs=("$BUILD/corpus/$t" "$BUILD/fuzz/seeds/$t")
-  "$BUILD/fuzz/$t" \
+  dict="$ROOT/tests/fuzz/swf.dict"
+  [ "$t" = fuzz_component_stream ] && dict="$ROOT/tests/fuzz/component.dict"
+  fork=()
+  [ "${workers[$t]}" -gt 1 ] && fork=(-fork="${workers[$t]}")
+  "$BUILD/fuzz/$t" "${fork[@]}" \
+    -dict="$dict" \
     -max_total_time="$SECONDS_EACH" \
     -timeout="${DAVIZO_FUZZ_TIMEOUT:-30}" \
     -rss_limit_mb=2048 \
@@ -70,6 +115,15 @@ for i in "${!TARGETS[@]}"; do
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   speed="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
   done_line="$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -1 || true)"
+  # Fork mode prints its totals as "#RUNS: cov: EDGES ft: ..." lines.
+  fork_line="$(grep -aoE '^#[0-9]+: cov: [0-9]+' "$log" | tail -1 || true)"
+  if [ -n "$fork_line" ]; then
+    runs="${fork_line%%:*}"
+    runs="${runs#\#}"
+    speed="$((runs / SECONDS_EACH))"
+    done_line="${workers[$t]} workers for $SECONDS_EACH s"
+  fi
+  cov="$(grep -aoE '(^#[0-9]+: | )cov: [0-9]+' "$log" | tail -1 | sed 's/.*cov: //' || true)"
   found=("$BUILD/crashes/$t"/*)
   [ -e "${found[0]}" ] || found=()
   if [ "$status" -ne 0 ] || [ "${#found[@]}" -gt 0 ]; then
@@ -79,7 +133,7 @@ for i in "${!TARGETS[@]}"; do
     grep -E 'ERROR: |SUMMARY: |runtime error|VERIFY|==[0-9]+== ?ERROR' "$log" | head -5 | sed 's/^/  /'
     echo "  log: $log"
   else
-    echo "fuzz: $t: ${runs:-?} executions (${speed:-?}/s); ${done_line:-no final line}; no crash"
+    echo "fuzz: $t: ${runs:-?} executions (${speed:-?}/s), coverage ${cov:-?} edges; ${done_line:-no final line}; no crash"
   fi
 done
 exit "$failed"

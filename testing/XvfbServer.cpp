@@ -53,6 +53,11 @@ XvfbServer::~XvfbServer() {
     terminate(m_pid, 5s);
 }
 
+void XvfbServer::kill_abruptly() {
+    if (m_pid > 0)
+        stop(std::exchange(m_pid, -1));
+}
+
 bool XvfbServer::set_resources(const std::string& resources) const {
     return run({"xprop", "-display", m_display, "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                 "RESOURCE_MANAGER", resources})

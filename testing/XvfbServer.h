@@ -24,6 +24,10 @@ class XvfbServer {
     XvfbServer(const XvfbServer&) = delete;
     ~XvfbServer();
 
+    // Kills the server at once, as a crash would end it: programs on it
+    // lose their connection.
+    void kill_abruptly();
+
     // ":N", ready for DISPLAY.
     const std::string& display() const { return m_display; }
 

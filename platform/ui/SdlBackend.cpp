@@ -1,6 +1,7 @@
 #include "platform/ui/SdlBackend.h"
 
 #include "platform/ui/DesktopScale.h"
+#include "platform/ui/LostDisplay.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SdlEvents.h"
 #include "platform/ui/X11FrameHints.h"
@@ -76,6 +77,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
         return base::Error{reason, 0};
     }
     apply_fixed_frame_hints(m_window);
+    watch_for_lost_display(m_window);
     m_input_wait = X11InputWait(m_window);
     SDL_StartTextInput();
     return {};

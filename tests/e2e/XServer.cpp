@@ -94,6 +94,12 @@ XServer::~XServer() {
         XCloseDisplay(m_connection);
 }
 
+void XServer::kill_server() {
+    if (m_connection != nullptr)
+        XCloseDisplay(std::exchange(m_connection, nullptr));
+    m_server.kill_abruptly();
+}
+
 bool XServer::set_resources(const std::string& resources) {
     return m_server.set_resources(resources);
 }

@@ -44,6 +44,10 @@ class XServer {
     // ":N"
     const std::string& display() const { return m_server.display(); }
 
+    // Closes this connection, then kills the server under whatever else
+    // runs on it. Nothing else may be asked of it afterwards.
+    void kill_server();
+
     // Sets the root window's resource database, as xrdb does: what a
     // desktop publishes to its programs ("Xft.dpi:\t192\n" for a display
     // scaled by 2). Programs started afterwards read it. False when it

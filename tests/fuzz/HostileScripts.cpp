@@ -32,10 +32,10 @@ swf::ActionList doubled(const std::string& name, const std::string& seed, int ti
     swf::ActionList list = {push({PushValue::string(name), PushValue::string(seed)}),
                             op(ActionCode::SetVariable)};
     for (int i = 0; i < times; ++i)
-        append(list, {push({PushValue::string(name), PushValue::string(name)}),
-                      op(ActionCode::GetVariable), push({PushValue::string(name)}),
-                      op(ActionCode::GetVariable), op(ActionCode::Add2),
-                      op(ActionCode::SetVariable)});
+        append(list,
+               {push({PushValue::string(name), PushValue::string(name)}),
+                op(ActionCode::GetVariable), push({PushValue::string(name)}),
+                op(ActionCode::GetVariable), op(ActionCode::Add2), op(ActionCode::SetVariable)});
     return list;
 }
 
@@ -63,11 +63,11 @@ std::vector<std::pair<std::string, swf::ActionList>> hostile_scripts() {
     out.emplace_back("hostile-store-texts", store);
 
     // o = {next: o}, without end.
-    out.emplace_back("hostile-chain",
-                     forever({push({PushValue::string("o"), PushValue::string("next"),
-                                    PushValue::string("o")}),
-                              op(ActionCode::GetVariable), push({PushValue::int32(1)}),
-                              op(ActionCode::InitObject), op(ActionCode::SetVariable)}));
+    out.emplace_back(
+        "hostile-chain",
+        forever({push({PushValue::string("o"), PushValue::string("next"), PushValue::string("o")}),
+                 op(ActionCode::GetVariable), push({PushValue::int32(1)}),
+                 op(ActionCode::InitObject), op(ActionCode::SetVariable)}));
 
     // The length of a 4 MiB text, again and again.
     swf::ActionList length = doubled("s", "0123456789abcdef", 18);
@@ -90,11 +90,11 @@ std::vector<std::pair<std::string, swf::ActionList>> hostile_scripts() {
     // attachMovie("cell1", "c" + n, n) for n = 1, 2, ...
     swf::ActionList attach = kCounterStart;
     swf::ActionList attach_body = kNext;
-    append(attach_body, {push({PushValue::string("c"), PushValue::reg(0)}), op(ActionCode::Add2),
-                         push({PushValue::string("cell1"), PushValue::int32(3),
-                               PushValue::string("_root")}),
-                         op(ActionCode::GetVariable), push({PushValue::string("attachMovie")}),
-                         op(ActionCode::CallMethod), op(ActionCode::Pop)});
+    append(attach_body,
+           {push({PushValue::string("c"), PushValue::reg(0)}), op(ActionCode::Add2),
+            push({PushValue::string("cell1"), PushValue::int32(3), PushValue::string("_root")}),
+            op(ActionCode::GetVariable), push({PushValue::string("attachMovie")}),
+            op(ActionCode::CallMethod), op(ActionCode::Pop)});
     append(attach, forever(attach_body));
     out.emplace_back("hostile-attach", attach);
 

@@ -42,11 +42,11 @@ swf::ActionList doubled(const std::string& name, const std::string& seed, int ti
     swf::ActionList list = {push({PushValue::string(name), PushValue::string(seed)}),
                             op(ActionCode::SetVariable)};
     for (int i = 0; i < times; ++i)
-        list = joined({list,
-                       {push({PushValue::string(name), PushValue::string(name)}),
-                        op(ActionCode::GetVariable), push({PushValue::string(name)}),
-                        op(ActionCode::GetVariable), op(ActionCode::Add2),
-                        op(ActionCode::SetVariable)}});
+        list = joined(
+            {list,
+             {push({PushValue::string(name), PushValue::string(name)}), op(ActionCode::GetVariable),
+              push({PushValue::string(name)}), op(ActionCode::GetVariable), op(ActionCode::Add2),
+              op(ActionCode::SetVariable)}});
     return list;
 }
 // n = n + 1, the loops' count of rounds.
@@ -90,10 +90,10 @@ bool tick_until_report(stage::Stage& s, std::string_view what, int ticks) {
 
 TEST(HostileMovies, AChainOfObjectsStopsAtTheMemoryBudgetAndIsFreedWithoutRecursion) {
     // o = {next: o} for ever, across ticks, until the budget refuses.
-    auto s = start(looping(forever({push({PushValue::string("o"), PushValue::string("next"),
-                                          PushValue::string("o")}),
-                                    op(ActionCode::GetVariable), push({PushValue::int32(1)}),
-                                    op(ActionCode::InitObject), op(ActionCode::SetVariable)})));
+    auto s = start(looping(
+        forever({push({PushValue::string("o"), PushValue::string("next"), PushValue::string("o")}),
+                 op(ActionCode::GetVariable), push({PushValue::int32(1)}),
+                 op(ActionCode::InitObject), op(ActionCode::SetVariable)})));
     ASSERT_TRUE(tick_until_report(*s, "a new object was refused", 40));
     const avm::ScriptMemory& memory = s->script_memory();
     EXPECT_GT(memory.objects(), 300000u) << "the chain is hundreds of thousands of objects long";
@@ -106,13 +106,13 @@ TEST(HostileMovies, AChainOfObjectsStopsAtTheMemoryBudgetAndIsFreedWithoutRecurs
 }
 
 TEST(HostileMovies, A4MiBTextStoredUnderNewNamesStopsAtTheMemoryBudget) {
-    auto s = start(looping(joined({doubled("s", "0123456789abcdef", 18), actions("if (!n) n = 0;"),
-                                   forever(joined({{push({PushValue::string("v"), PushValue::string("n")}),
-                                                    op(ActionCode::GetVariable), op(ActionCode::Add2),
-                                                    push({PushValue::string("s")}),
-                                                    op(ActionCode::GetVariable),
-                                                    op(ActionCode::SetVariable)},
-                                                   kCount}))})));
+    auto s = start(
+        looping(joined({doubled("s", "0123456789abcdef", 18), actions("if (!n) n = 0;"),
+                        forever(joined({{push({PushValue::string("v"), PushValue::string("n")}),
+                                         op(ActionCode::GetVariable), op(ActionCode::Add2),
+                                         push({PushValue::string("s")}),
+                                         op(ActionCode::GetVariable), op(ActionCode::SetVariable)},
+                                        kCount}))})));
     ASSERT_EQ(text(*s, "s").size(), avm::kMaxTextBytes);
     ASSERT_TRUE(tick_until_report(*s, "a new variable was refused", 200));
     // 128 MiB holds 31 texts of 4 MiB beside everything else, not one more.
@@ -153,16 +153,16 @@ TEST(HostileMovies, WorkGrowingWithItsOperandsCountsAgainstTheActionBudget) {
          5, 1},
         // Each jump walks all 30001 frames.
         {"jumps between the ends of 30001 empty frames",
-         with_frames(joined({actions("n = 0;"),
-                             forever(joined({actions("gotoAndStop(30001); gotoAndStop(1);"),
-                                             kCount}))})),
+         with_frames(
+             joined({actions("n = 0;"),
+                     forever(joined({actions("gotoAndStop(30001); gotoAndStop(1);"), kCount}))})),
          40, 20},
         // The label is looked up, not searched for among 30000 others: it
         // costs as one action.
         {"a jump to a missing label among 30000",
-         with_frames(joined({actions("n = 0;"),
-                             forever(joined({{{ActionCode::GoToLabel, payload::Text{"nowhere"}}},
-                                             kCount}))})),
+         with_frames(joined(
+             {actions("n = 0;"),
+              forever(joined({{{ActionCode::GoToLabel, payload::Text{"nowhere"}}}, kCount}))})),
          1e6 / 5, 1e6 / 10},
     };
     for (const auto& c : cases) {
@@ -182,7 +182,8 @@ TEST(HostileMovies, ClipsAttachedAtNewDepthsFillTheListAndCountAgainstTheMemory)
     const swf::DefineSprite clip = sprite(10, {{}});
     MovieBuilder b = looping(
         joined({actions("if (!n) n = 0;"),
-                forever(joined({kCount, actions("attachMovie(\"piece\", \"c\" + n, n); x = c1._x;")}))}),
+                forever(joined(
+                    {kCount, actions("attachMovie(\"piece\", \"c\" + n, n); x = c1._x;")}))}),
         {clip});
     b.exports = {{10, "piece"}};
     auto s = start(b);
@@ -194,9 +195,9 @@ TEST(HostileMovies, ClipsAttachedAtNewDepthsFillTheListAndCountAgainstTheMemory)
     // Removing them gives their memory back.
     s->run_script(actions("stop(); gotoAndStop(2);"), s->root());
     for (int d = 1; d < 100000; ++d)
-        s->run_script({push({PushValue::string("c" + std::to_string(d))}),
-                       op(ActionCode::RemoveSprite)},
-                      s->root());
+        s->run_script(
+            {push({PushValue::string("c" + std::to_string(d))}), op(ActionCode::RemoveSprite)},
+            s->root());
     EXPECT_LT(memory.used(), 2 * stage::kInstanceBytes + 64 * 1024);
 }
 

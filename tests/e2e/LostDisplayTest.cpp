@@ -1,0 +1,37 @@
+// The display going away under the running game: the X server dies while
+// the window plays. The program says so in a line of its own and ends with
+// status 1, rather than leaving only the X library's message.
+
+#include "InstalledGame.h"
+
+#include "platform/ui/LostDisplay.h"
+
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+using e2e_lost_display = InstalledGame;
+
+TEST_F(e2e_lost_display, AKilledXServerEndsTheGameWithItsOwnLineAndStatusOne) {
+    start_server();
+    for (auto moment : {0ms, 1500ms}) {
+        SCOPED_TRACE(moment.count());
+        auto game = launch(m_game.string(), "lost-display");
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(m_server->wait_for_window(kCaption, 15s)) << game->standard_error();
+        std::this_thread::sleep_for(moment);
+        m_server->kill_server();
+        EXPECT_EQ(game->wait_for_exit(10s), 1) << game->standard_error();
+        const std::string err = game->standard_error();
+        EXPECT_NE(err.find(std::string(ui::kLostDisplayLine) + "\n"), std::string::npos) << err;
+        EXPECT_EQ(err.find("XIO:"), std::string::npos) << "Xlib's own message: " << err;
+        m_server.reset();
+        start_server();
+    }
+}
+
+} // namespace
+} // namespace e2e
