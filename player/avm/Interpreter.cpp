@@ -29,6 +29,36 @@ base::Error unsupported(ActionCode code) {
         std::string("the action ") + (name ? name : "") + " (" + hex + ") is not supported", 0};
 }
 
+// What an action costs beyond the one every action costs (texts and paths
+// are charged by their size where they are read).
+uint64_t extra_cost(ActionCode code) {
+    switch (code) {
+    case ActionCode::GetVariable:
+    case ActionCode::SetVariable:
+    case ActionCode::DefineLocal:
+    case ActionCode::GetMember:
+    case ActionCode::SetMember:
+    case ActionCode::GetProperty:
+    case ActionCode::SetProperty:
+    case ActionCode::CallFunction:
+    case ActionCode::CallMethod:
+    case ActionCode::InitObject:
+    case ActionCode::NewObject:
+    case ActionCode::Delete:
+    case ActionCode::SetTarget:
+    case ActionCode::SetTarget2:
+    case ActionCode::GoToLabel:
+    case ActionCode::GotoFrame2:
+    case ActionCode::RemoveSprite:
+    case ActionCode::CloneSprite:
+    case ActionCode::StartDrag:
+    case ActionCode::Trace:
+        return kLookupCost;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 const BranchMap& Interpreter::branches(const swf::ActionList& actions) {
@@ -56,6 +86,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
                                pc};
         --r.budget.remaining;
         const swf::Action& action = actions[pc];
+        r.charge(extra_cost(action.code));
         const std::size_t here = pc++;
         base::Status status;
         auto fail = [&](base::Error e) {

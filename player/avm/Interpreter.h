@@ -30,6 +30,10 @@ constexpr uint64_t kActionsPerTick = 1'000'000;
 // reconciles. So no tick of any movie does much more work than a tick of
 // a million plain actions.
 constexpr std::size_t kTextBytesPerAction = 64;
+// Actions that look a name up in a clip or object, make an object, or
+// find a frame by label cost this many more: measured, each is twenty to
+// forty times the work of a plain action (bench/hostile).
+constexpr uint64_t kLookupCost = 20;
 constexpr std::size_t kMaxStack = 4096;
 constexpr int kMaxCallDepth = 16;
 // Doubling a text a few dozen times would otherwise take all the memory.

@@ -41,6 +41,12 @@ class ScriptQueue {
     // Work a script can ask for again and again that is not actions (a jump
     // rebuilding a timeline) counts against the budget too.
     void charge(std::size_t work);
+    // Work that counts only when a script asked for it (making instances):
+    // what a timeline places on its own is bounded by the display list.
+    void charge_script_work(std::size_t work) {
+        if (m_in_script)
+            charge(work);
+    }
 
     // Queued while a script runs, the job runs right after it.
     void queue(ScriptJob job);

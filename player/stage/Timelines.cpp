@@ -22,6 +22,8 @@ namespace stage {
 
 namespace {
 
+constexpr std::size_t kCreateCost = 60;
+
 bool ratio_is_identity(InstanceKind kind) {
     return kind == InstanceKind::Clip || kind == InstanceKind::Button ||
            kind == InstanceKind::EditText;
@@ -92,6 +94,8 @@ Instance* Timelines::create_child(Instance& parent, int32_t key, const Slot& slo
                                   bool from_timeline) {
     const movie::Character* character = m_movie.find(slot.character_id);
     VERIFY(character);
+    // A new instance is measured at about sixty plain actions' work.
+    m_scripts.charge_script_work(kCreateCost);
     Instance* i = m_display.insert(parent, key, *character, from_timeline);
     if (!i)
         return nullptr;

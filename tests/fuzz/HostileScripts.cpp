@@ -49,7 +49,7 @@ const swf::ActionList kNext = {push({PushValue::reg(0)}),
 
 } // namespace
 
-std::vector<std::pair<std::string, swf::ActionList>> hostile_scripts() {
+std::vector<std::pair<std::string, swf::ActionList>> hostile_scripts(int last_frame) {
     std::vector<std::pair<std::string, swf::ActionList>> out;
 
     // A 4 MiB text stored under new names: "v1", "v2", ...
@@ -100,7 +100,7 @@ std::vector<std::pair<std::string, swf::ActionList>> hostile_scripts() {
 
     // Frame 1 and the last frame, in turn.
     out.emplace_back("hostile-jumps",
-                     forever({push({PushValue::int32(80)}),
+                     forever({push({PushValue::int32(last_frame)}),
                               {ActionCode::GotoFrame2, payload::GotoFrame2{false, {}}},
                               push({PushValue::int32(1)}),
                               {ActionCode::GotoFrame2, payload::GotoFrame2{false, {}}}}));

@@ -4,7 +4,7 @@
 // seed corpus: each loops until the action budget stops it, making texts of
 // megabytes, chains of objects, clips at new depths, long paths, or traces.
 // From these the fuzzer starts next to the player's limits instead of far
-// below them.
+// below them. The worst-case benchmark (bench/hostile) times them too.
 
 #include "swf/Action.h"
 
@@ -14,6 +14,8 @@
 
 namespace fuzzing {
 
-std::vector<std::pair<std::string, swf::ActionList>> hostile_scripts();
+// `last_frame`: the main timeline's last frame, where the jumps go; the
+// attached clips are of the export "cell1".
+std::vector<std::pair<std::string, swf::ActionList>> hostile_scripts(int last_frame = 80);
 
 } // namespace fuzzing

@@ -94,7 +94,7 @@ TEST(HostileMovies, AChainOfObjectsStopsAtTheMemoryBudgetAndIsFreedWithoutRecurs
         forever({push({PushValue::string("o"), PushValue::string("next"), PushValue::string("o")}),
                  op(ActionCode::GetVariable), push({PushValue::int32(1)}),
                  op(ActionCode::InitObject), op(ActionCode::SetVariable)})));
-    ASSERT_TRUE(tick_until_report(*s, "a new object was refused", 40));
+    ASSERT_TRUE(tick_until_report(*s, "a new object was refused", 200));
     const avm::ScriptMemory& memory = s->script_memory();
     EXPECT_GT(memory.objects(), 300000u) << "the chain is hundreds of thousands of objects long";
     EXPECT_GT(memory.used(), memory.limit() - avm::kKeptBytes - 1024);
@@ -163,7 +163,7 @@ TEST(HostileMovies, WorkGrowingWithItsOperandsCountsAgainstTheActionBudget) {
          with_frames(joined(
              {actions("n = 0;"),
               forever(joined({{{ActionCode::GoToLabel, payload::Text{"nowhere"}}}, kCount}))})),
-         1e6 / 5, 1e6 / 10},
+         1e6 / 20, 1e6 / 100},
     };
     for (const auto& c : cases) {
         auto s = start(c.movie);
@@ -187,7 +187,7 @@ TEST(HostileMovies, ClipsAttachedAtNewDepthsFillTheListAndCountAgainstTheMemory)
         {clip});
     b.exports = {{10, "piece"}};
     auto s = start(b);
-    ASSERT_TRUE(tick_until_report(*s, "the display list is full (100000 objects)", 40));
+    ASSERT_TRUE(tick_until_report(*s, "the display list is full (100000 objects)", 200));
     EXPECT_EQ(id_of(*s, "_root.c99999") != 0, true);
     const avm::ScriptMemory& memory = s->script_memory();
     EXPECT_GE(memory.used(), (stage::kMaxInstances - 1) * stage::kInstanceBytes);
