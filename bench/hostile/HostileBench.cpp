@@ -113,16 +113,17 @@ void free_chain(benchmark::State& state, std::shared_ptr<const movie::Movie> mov
 void game_memory(benchmark::State& state, std::shared_ptr<const movie::Movie> movie) {
     for (auto _ : state) {
         headless::Runner runner(movie, headless::RunnerOptions{1, {}});
-        std::istringstream script("tick 75\nclick 372.45 319.5\nclick 250 140\ntext 100\n"
-                                  "click 440.85 249.35\nuntil _root._currentframe == 80 max 20000\n");
+        std::istringstream script(
+            "tick 75\nclick 372.45 319.5\nclick 250 140\ntext 100\n"
+            "click 440.85 249.35\nuntil _root._currentframe == 80 max 20000\n");
         std::ostringstream out, err;
         if (runner.run(script, out, err) != 0) {
             state.SkipWithError(err.str().c_str());
             return;
         }
-        state.counters["peak_bytes"] =
-            static_cast<double>(runner.stage().script_memory().peak());
-        state.counters["budget_bytes"] = static_cast<double>(runner.stage().script_memory().limit());
+        state.counters["peak_bytes"] = static_cast<double>(runner.stage().script_memory().peak());
+        state.counters["budget_bytes"] =
+            static_cast<double>(runner.stage().script_memory().limit());
     }
 }
 
@@ -151,12 +152,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     swf::ActionList chain;
     for (auto& [name, script] : fuzzing::hostile_scripts(kFrames)) {
-        const bool keeps = name == "hostile-store-texts" || name == "hostile-chain" ||
-                           name == "hostile-attach";
+        const bool keeps =
+            name == "hostile-store-texts" || name == "hostile-chain" || name == "hostile-attach";
         if (name == "hostile-chain")
             chain = script;
-        benchmark::RegisterBenchmark(("Budget/" + name.substr(8)).c_str(), budget_of, movie,
-                                     script, keeps ? 3 : 0)
+        benchmark::RegisterBenchmark(("Budget/" + name.substr(8)).c_str(), budget_of, movie, script,
+                                     keeps ? 3 : 0)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("FreeChain", free_chain, movie, chain)
