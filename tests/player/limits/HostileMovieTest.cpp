@@ -17,8 +17,6 @@ using swf::ActionCode;
 using swf::PushValue;
 namespace payload = swf::action_payload;
 
-constexpr std::size_t kMiB = std::size_t{1} << 20;
-
 swf::Action push(std::vector<PushValue> values) {
     return {ActionCode::Push, payload::Push{std::move(values)}};
 }
@@ -94,7 +92,8 @@ TEST(HostileMovies, AChainOfObjectsStopsAtTheMemoryBudgetAndIsFreedWithoutRecurs
         forever({push({PushValue::string("o"), PushValue::string("next"), PushValue::string("o")}),
                  op(ActionCode::GetVariable), push({PushValue::int32(1)}),
                  op(ActionCode::InitObject), op(ActionCode::SetVariable)})));
-    ASSERT_TRUE(tick_until_report(*s, "a new object was refused", 200));
+    ASSERT_TRUE(
+        tick_until_report(*s, std::string(kMemoryReport) + ": a new object was refused", 200));
     const avm::ScriptMemory& memory = s->script_memory();
     EXPECT_GT(memory.objects(), 300000u) << "the chain is hundreds of thousands of objects long";
     EXPECT_GT(memory.used(), memory.limit() - avm::kKeptBytes - 1024);
@@ -114,7 +113,8 @@ TEST(HostileMovies, A4MiBTextStoredUnderNewNamesStopsAtTheMemoryBudget) {
                                          op(ActionCode::GetVariable), op(ActionCode::SetVariable)},
                                         kCount}))})));
     ASSERT_EQ(text(*s, "s").size(), avm::kMaxTextBytes);
-    ASSERT_TRUE(tick_until_report(*s, "a new variable was refused", 200));
+    ASSERT_TRUE(
+        tick_until_report(*s, std::string(kMemoryReport) + ": a new variable was refused", 200));
     // 128 MiB holds 31 texts of 4 MiB beside everything else, not one more.
     EXPECT_GE(s->script_memory().used(), 31 * avm::kMaxTextBytes);
     EXPECT_LE(s->script_memory().used(), s->script_memory().limit());
