@@ -159,7 +159,9 @@ struct PushValue {
     static PushValue constant(uint16_t index) {
         return {index < 256 ? Type::Constant8 : Type::Constant16, {}, 0, index};
     }
-    bool operator==(const PushValue&) const = default;
+    // Numbers compare by their bits, so that a NaN read from a movie equals
+    // itself when the movie is read again.
+    bool operator==(const PushValue& other) const;
 };
 
 namespace action_payload {
