@@ -1,67 +1,76 @@
 #include "player/render/PngWriter.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+// The PNG container written and read here directly over zlib, the same on
+// every platform (the Windows build has zlib but no libpng): the signature,
+// IHDR, one IDAT, IEND. Written: 8-bit RGBA, filter Sub on every row, zlib
+// level 1. Read: 8-bit grey, grey+alpha, RGB and RGBA without interlacing,
+// any of the five row filters, IDAT split over several chunks.
 
 namespace render {
 
 namespace {
 
-// libpng reports errors by longjmp; the handlers below keep the message so
-// the caller gets a Result instead.
-struct PngContext {
-    std::string error;
-    std::vector<uint8_t>* out = nullptr;
-    const std::vector<uint8_t>* in = nullptr;
-    std::size_t position = 0;
-};
+constexpr std::array<uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-void on_error(png_structp png, png_const_charp message) {
-    auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
-    context->error = message ? message : "PNG error";
-    png_longjmp(png, 1);
+void put_u32(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value >> 24));
+    out.push_back(static_cast<uint8_t>(value >> 16));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
 }
 
-void on_warning(png_structp, png_const_charp) {}
-
-void on_write(png_structp png, png_bytep data, png_size_t length) {
-    auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
-    context->out->insert(context->out->end(), data, data + length);
+uint32_t get_u32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-void on_flush(png_structp) {}
-
-void on_read(png_structp png, png_bytep data, png_size_t length) {
-    auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
-    if (length > context->in->size() - context->position)
-        png_error(png, "PNG data ends early");
-    std::copy_n(context->in->data() + context->position, length, data);
-    context->position += length;
+void put_chunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vector<uint8_t>& data) {
+    put_u32(out, static_cast<uint32_t>(data.size()));
+    std::size_t const start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0, nullptr, 0);
+    crc = crc32(crc, out.data() + start, static_cast<uInt>(out.size() - start));
+    put_u32(out, static_cast<uint32_t>(crc));
 }
 
-std::vector<png_byte> straight_row(const Pixel* row, int width) {
-    std::vector<png_byte> out(static_cast<std::size_t>(width) * 4);
+// One row as filter byte 1 (Sub) and straight (not premultiplied) RGBA.
+void append_row(std::vector<uint8_t>& raw, const Pixel* row, int width) {
+    raw.push_back(1);
+    uint8_t previous[4] = {0, 0, 0, 0};
     for (int x = 0; x < width; ++x) {
         Pixel const p = row[x];
-        png_byte* o = out.data() + static_cast<std::size_t>(x) * 4;
-        if (p.a == 0) {
-            o[0] = o[1] = o[2] = o[3] = 0;
-            continue;
+        uint8_t straight[4] = {0, 0, 0, 0};
+        if (p.a != 0) {
+            auto unscale = [&](uint8_t c) {
+                return static_cast<uint8_t>(std::min(255, (c * 255 + p.a / 2) / p.a));
+            };
+            straight[0] = unscale(p.r);
+            straight[1] = unscale(p.g);
+            straight[2] = unscale(p.b);
+            straight[3] = p.a;
         }
-        auto unscale = [&](uint8_t c) {
-            return static_cast<png_byte>(std::min(255, (c * 255 + p.a / 2) / p.a));
-        };
-        o[0] = unscale(p.r);
-        o[1] = unscale(p.g);
-        o[2] = unscale(p.b);
-        o[3] = p.a;
+        for (int c = 0; c < 4; ++c) {
+            raw.push_back(static_cast<uint8_t>(straight[c] - previous[c]));
+            previous[c] = straight[c];
+        }
     }
-    return out;
+}
+
+uint8_t paeth(int a, int b, int c) {
+    int const p = a + b - c;
+    int const pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return static_cast<uint8_t>(a);
+    return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
 } // namespace
@@ -69,35 +78,31 @@ std::vector<png_byte> straight_row(const Pixel* row, int width) {
 base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap) {
     if (bitmap.empty())
         return base::Error::at(0, "cannot write an empty image as PNG");
-    std::vector<uint8_t> bytes;
-    PngContext context;
-    context.out = &bytes;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
-    if (!png)
-        return base::Error::at(0, "cannot start PNG writer");
-    png_infop info = png_create_info_struct(png);
-    std::vector<std::vector<png_byte>> rows;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return base::Error::at(bytes.size(), "PNG writer failed: " + context.error);
-    }
-    png_set_write_fn(png, &context, on_write, on_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
-                 static_cast<png_uint_32>(bitmap.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<std::size_t>(bitmap.height()) *
+                (1 + static_cast<std::size_t>(bitmap.width()) * 4));
+    for (int y = 0; y < bitmap.height(); ++y)
+        append_row(raw, bitmap.row(y), bitmap.width());
+
     // The pictures are mostly flat colour: one cheap filter and the fastest
     // level pack them nearly as small as trying every filter each row and
     // compressing hard, which took most of a headless shot's time.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        auto row = straight_row(bitmap.row(y), bitmap.width());
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) !=
+        Z_OK)
+        return base::Error::at(0, "PNG writer failed: cannot compress the pixels");
+    packed.resize(packed_size);
+
+    std::vector<uint8_t> header;
+    put_u32(header, static_cast<uint32_t>(bitmap.width()));
+    put_u32(header, static_cast<uint32_t>(bitmap.height()));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive, no interlace
+
+    std::vector<uint8_t> bytes(kSignature.begin(), kSignature.end());
+    put_chunk(bytes, "IHDR", header);
+    put_chunk(bytes, "IDAT", packed);
+    put_chunk(bytes, "IEND", {});
     return bytes;
 }
 
@@ -114,42 +119,114 @@ base::Status write_png(const Bitmap& bitmap, const std::string& path) {
 }
 
 base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+    if (bytes.size() < kSignature.size() ||
+        !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
         return base::Error::at(0, "not a PNG file");
-    PngContext context;
-    context.in = &bytes;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
-    if (!png)
-        return base::Error::at(0, "cannot start PNG reader");
-    png_infop info = png_create_info_struct(png);
-    Bitmap bitmap;
-    std::vector<png_byte> row;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return base::Error::at(context.position, "bad PNG: " + context.error);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int channels = 0;
+    bool header_seen = false;
+    bool ended = false;
+    std::vector<uint8_t> packed;
+    std::size_t at = kSignature.size();
+    while (!ended) {
+        if (bytes.size() - at < 12)
+            return base::Error::at(at, "bad PNG: the data ends inside a chunk");
+        uint32_t const length = get_u32(bytes.data() + at);
+        if (length > bytes.size() - at - 12)
+            return base::Error::at(at, "bad PNG: a chunk runs past the end of the data");
+        const uint8_t* type = bytes.data() + at + 4;
+        const uint8_t* data = type + 4;
+        uLong crc = crc32(0, nullptr, 0);
+        crc = crc32(crc, type, length + 4);
+        if (get_u32(data + length) != static_cast<uint32_t>(crc))
+            return base::Error::at(at, "bad PNG: a chunk's checksum does not match");
+        std::string_view const name(reinterpret_cast<const char*>(type), 4);
+        if (name == "IHDR") {
+            if (length != 13)
+                return base::Error::at(at, "bad PNG: the header is not 13 bytes");
+            width = get_u32(data);
+            height = get_u32(data + 4);
+            if (width == 0 || height == 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
+                return base::Error::at(at + 8, "bad PNG: image size out of range");
+            static constexpr int kChannels[7] = {1, 0, 3, 0, 2, 0, 4};
+            uint8_t const colour = data[9];
+            channels = colour < 7 ? kChannels[colour] : 0;
+            if (data[8] != 8 || channels == 0 || data[10] != 0 || data[11] != 0 || data[12] != 0)
+                return base::Error::at(at + 16, "bad PNG: only 8-bit grey, RGB or RGBA "
+                                                "images without interlacing are read");
+            header_seen = true;
+        } else if (name == "IDAT") {
+            if (!header_seen)
+                return base::Error::at(at, "bad PNG: pixel data before the header");
+            packed.insert(packed.end(), data, data + length);
+        } else if (name == "IEND") {
+            ended = true;
+        }
+        at += 12 + static_cast<std::size_t>(length);
     }
-    png_set_read_fn(png, &context, on_read);
-    png_read_info(png, info);
-    png_uint_32 const width = png_get_image_width(png, info);
-    png_uint_32 const height = png_get_image_height(png, info);
-    if (width == 0 || height == 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
-        png_error(png, "image size out of range");
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != width * 4)
-        png_error(png, "unexpected pixel layout");
-    bitmap = Bitmap(static_cast<int>(width), static_cast<int>(height));
-    row.resize(static_cast<std::size_t>(width) * 4);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        png_read_row(png, row.data(), nullptr);
+    if (!header_seen)
+        return base::Error::at(at, "bad PNG: no header");
+
+    std::size_t const stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    std::vector<uint8_t> raw((stride + 1) * height);
+    uLongf raw_size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) !=
+            Z_OK ||
+        raw_size != raw.size())
+        return base::Error::at(at, "bad PNG: the pixel data does not unpack to the image size");
+
+    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+    std::vector<uint8_t> previous(stride, 0);
+    std::vector<uint8_t> current(stride);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* in = raw.data() + y * (stride + 1);
+        uint8_t const filter = in[0];
+        if (filter > 4)
+            return base::Error::at(at, "bad PNG: unknown row filter");
+        for (std::size_t i = 0; i < stride; ++i) {
+            int const left = i >= static_cast<std::size_t>(channels) ? current[i - channels] : 0;
+            int const up = previous[i];
+            int const corner = i >= static_cast<std::size_t>(channels) ? previous[i - channels] : 0;
+            int predicted = 0;
+            switch (filter) {
+            case 1:
+                predicted = left;
+                break;
+            case 2:
+                predicted = up;
+                break;
+            case 3:
+                predicted = (left + up) / 2;
+                break;
+            case 4:
+                predicted = paeth(left, up, corner);
+                break;
+            default:
+                break;
+            }
+            current[i] = static_cast<uint8_t>(in[1 + i] + predicted);
+        }
         Pixel* out = bitmap.row(static_cast<int>(y));
-        for (png_uint_32 x = 0; x < width; ++x)
-            out[x] = premultiplied(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = current.data() + static_cast<std::size_t>(x) * channels;
+            switch (channels) {
+            case 1:
+                out[x] = premultiplied(p[0], p[0], p[0], 255);
+                break;
+            case 2:
+                out[x] = premultiplied(p[0], p[0], p[0], p[1]);
+                break;
+            case 3:
+                out[x] = premultiplied(p[0], p[1], p[2], 255);
+                break;
+            default:
+                out[x] = premultiplied(p[0], p[1], p[2], p[3]);
+                break;
+            }
+        }
+        previous.swap(current);
     }
-    png_destroy_read_struct(&png, &info, nullptr);
     return bitmap;
 }
 
