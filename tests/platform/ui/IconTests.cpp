@@ -1,6 +1,7 @@
 // "MAINICON": 32 x 32 in the 16-colour palette, a yellow 7 beside a blue
 // and green globe struck by a yellow bolt.
 
+#include "platform/ui/IconFile.h"
 #include "platform/ui/MainIcon.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,65 @@ TEST(ui_icon, RawRgbaFileHoldsExactlyThePixels) {
     auto failed = write_main_icon_rgba("/nonexistent-directory/icon.rgba");
     ASSERT_TRUE(failed.is_error());
     EXPECT_NE(failed.error().reason.find("/nonexistent-directory/icon.rgba"), std::string::npos);
+}
+
+unsigned read16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes.at(at) | bytes.at(at + 1) << 8;
+}
+
+unsigned read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return read16(bytes, at) | read16(bytes, at + 2) << 16;
+}
+
+// The icon file the Windows build embeds, read back the way the system
+// reads it: the directory entry, the 4-bit rows bottom up through the
+// palette, and the mask that makes pixels transparent.
+TEST(ui_icon, IconFileHoldsTheSamePictureIn16ColoursWithItsMask) {
+    Image const icon = main_icon();
+    auto encoded = encode_classic_ico(icon);
+    ASSERT_FALSE(encoded.is_error()) << encoded.error().reason;
+    const std::vector<std::uint8_t>& ico = encoded.value();
+    ASSERT_EQ(ico.size(), 22u + 40u + 64u + 512u + 128u);
+    EXPECT_EQ(read16(ico, 2), 1u) << "an icon";
+    EXPECT_EQ(read16(ico, 4), 1u) << "one image";
+    EXPECT_EQ(ico[6], 32);
+    EXPECT_EQ(ico[7], 32);
+    EXPECT_EQ(ico[8], 16) << "colours";
+    EXPECT_EQ(read16(ico, 12), 4u) << "bits a pixel";
+    EXPECT_EQ(read32(ico, 14), ico.size() - 22);
+    std::size_t const image = read32(ico, 18);
+    EXPECT_EQ(read32(ico, image + 8), 64u) << "colour and mask rows";
+    std::size_t const palette = image + 40;
+    std::size_t const colours = palette + 64;
+    std::size_t const mask = colours + 512;
+    int opaque = 0;
+    for (int y = 0; y < kIconSize; ++y) {
+        int const row = kIconSize - 1 - y; // bottom up
+        for (int x = 0; x < kIconSize; ++x) {
+            unsigned const pair = ico[colours + row * 16 + x / 2];
+            unsigned const index = x % 2 == 0 ? pair >> 4 : pair & 0xF;
+            bool const transparent = (ico[mask + row * 4 + x / 8] & (0x80 >> (x % 8))) != 0;
+            Rgba const expected = icon.at(x, y);
+            ASSERT_EQ(transparent, expected.a == 0) << x << "," << y;
+            if (transparent)
+                continue;
+            ++opaque;
+            Rgba const shown{ico[palette + index * 4 + 2], ico[palette + index * 4 + 1],
+                             ico[palette + index * 4], 0xFF};
+            ASSERT_EQ(shown, expected) << x << "," << y;
+        }
+    }
+    EXPECT_GT(opaque, 200);
+}
+
+TEST(ui_icon, IconFileRefusesColoursOutsideThePaletteAndOtherSizes) {
+    Image icon = main_icon();
+    icon.set(3, 4, Rgba{0x12, 0x34, 0x56, 0xFF});
+    auto refused = encode_classic_ico(icon);
+    ASSERT_TRUE(refused.is_error());
+    EXPECT_NE(refused.error().reason.find("3,4"), std::string::npos) << refused.error().reason;
+    EXPECT_TRUE(encode_classic_ico(Image::filled({16, 16}, kYellow)).is_error());
+    EXPECT_TRUE(encode_classic_ico(Image{{32, 32}, {}}).is_error()) << "no pixels for its size";
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+// The real window on Windows: a Win32 top-level window of its own class,
+// its message loop, and the player's pixels shown by WM_PAINT through
+// StretchDIBits from a kept device-independent bitmap.
+//
+// The frame: a single fixed border with a caption and the system menu
+// (close box only: no minimise or maximise box, no sizing border), the
+// client area of the description at the outer position it gives, both
+// scaled by the window's DPI over 96 (the program declares itself
+// per-monitor DPI-aware in its manifest; on a system that scales it
+// instead, the DPI is 96 and Windows stretches the window).
+//
+// Input: mouse positions in logical pixels, keys from WM_KEYDOWN, text from
+// WM_CHAR (so the keyboard layout, dead keys and input methods compose it),
+// the pointer hidden over the client area through WM_SETCURSOR. Message
+// boxes are MessageBoxW, the clipboard the Win32 one in CF_UNICODETEXT.
+// Timers are the window system's: the wait for messages ends at the next
+// deadline (MsgWaitForMultipleObjectsEx), so ticks keep their grid instead of
+// WM_TIMER's coalescing.
+//
+// The icon is the executable's icon resource "MAINICON" where it has one,
+// else the description's image.
+
+#include "platform/ui/Backend.h"
+
+#include <chrono>
+#include <deque>
+#include <vector>
+
+struct HWND__;
+struct HICON__;
+
+namespace ui {
+
+class Win32Backend final : public Backend {
+  public:
+    Win32Backend();
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
+
+    Timestamp now() const override;
+    base::Status open(const TopLevelDescription& description) override;
+    void update(const TopLevelDescription& description) override;
+    void show() override;
+    void close() override;
+    double device_scale() const override { return m_scale; }
+    std::optional<Event> poll_event() override;
+    std::optional<Event> wait_event(std::optional<Duration> timeout) override;
+    void present(const Image& frame) override;
+    void present_part(const Image& frame, Rect changed) override;
+    void set_cursor(CursorVisibility visibility) override;
+    void show_message_box(std::string_view title, std::string_view text) override;
+    std::string clipboard_text() override;
+    void set_clipboard_text(std::string_view text) override;
+
+    HWND__* native_window() const { return m_window; }
+
+    // The window procedure's work, for the procedure itself.
+    long long handle_message(unsigned message, unsigned long long wparam, long long lparam);
+
+  private:
+    // Moves the frame so that the client area has the description's size at
+    // the current DPI, its outer edge at the description's position.
+    void place_frame();
+    void apply_icon();
+    // Copies `area` of `frame` (device pixels) into the kept bitmap.
+    void keep(const Image& frame, Rect area);
+    void paint();
+    void pump();
+    std::optional<Event> take();
+    bool pointer_over_client() const;
+
+    std::chrono::steady_clock::time_point m_start;
+    HWND__* m_window = nullptr;
+    HICON__* m_big_icon = nullptr;
+    HICON__* m_small_icon = nullptr;
+    bool m_icons_owned = false; // made from the image, not loaded from resources
+    TopLevelDescription m_description;
+    double m_scale = 1.0;
+    std::deque<Event> m_events;
+    // The last frame, as the bitmap StretchDIBits shows: BGRX, top row first.
+    std::vector<std::uint32_t> m_bitmap;
+    Size m_bitmap_size;
+    CursorVisibility m_cursor = CursorVisibility::Shown;
+    bool m_tracking_leave = false;
+    wchar_t m_high_surrogate = 0;
+};
+
+} // namespace ui
