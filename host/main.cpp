@@ -5,7 +5,15 @@
 #include "host/Program.h"
 #include "host/Resources.h"
 #include "host/ScaledBackend.h"
+
+// The one place the program chooses its window system.
+#if defined(_WIN32)
+#include "platform/ui/Win32Backend.h"
+using NativeBackend = ui::Win32Backend;
+#else
 #include "platform/ui/SdlBackend.h"
+using NativeBackend = ui::SdlBackend;
+#endif
 
 #include <cstdio>
 #include <string_view>
@@ -28,7 +36,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    ui::SdlBackend sdl;
-    host::ScaledBackend backend(sdl, options->window_scale);
+    NativeBackend native;
+    host::ScaledBackend backend(native, options->window_scale);
     return host::run_program(backend, host::find_resource);
 }

@@ -38,9 +38,10 @@ void put_boolean(std::vector<uint8_t>& out, bool value) {
 
 std::vector<uint8_t> write_record(std::span<const uint8_t> movie, const PlayerSettings& settings) {
     VERIFY(movie.size() <= std::numeric_limits<uint32_t>::max() - kRecordHeaderSize);
-    std::vector<uint8_t> out;
+    // Made from the magic rather than inserted into an empty vector: g++ 12
+    // for 32-bit targets warns of an overflow in that insert that cannot happen.
+    std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
     out.reserve(kRecordHeaderSize + movie.size() + kPropertyBlockSize);
-    out.insert(out.end(), kMagic.begin(), kMagic.end());
     put_u32(out, static_cast<uint32_t>(movie.size()));
     out.insert(out.end(), movie.begin(), movie.end());
 
