@@ -31,6 +31,17 @@ TEST_PACKAGES=(
   dpkg-dev file desktop-file-utils appstream lintian
 )
 
+# The Windows build and its tests (scripts/windows.sh, run by test.sh): the
+# mingw-w64 cross compiler for 32-bit Windows (g++ 12 with its posix thread
+# model), zlib built for it, and Wine to run what it builds. 32-bit Wine
+# comes from Debian's i386 architecture, which install_windows_packages adds
+# first. googletest (above) supplies the sources the cross build compiles
+# GoogleTest from.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
+  wine wine32:i386 fonts-wine
+)
+
 case "$SETUP_FOR" in
   game) PACKAGES=("${GAME_PACKAGES[@]}") ;;
   all) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
@@ -42,16 +53,17 @@ esac
 
 missing_packages() {
   local p
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       echo "$p"
     fi
   done
 }
 
+# install_packages PACKAGE...: installs those of them that are missing.
 install_packages() {
   local missing
-  mapfile -t missing < <(missing_packages)
+  mapfile -t missing < <(missing_packages "$@")
   [ "${#missing[@]}" -eq 0 ] && return 0
   echo "davizo: installing ${missing[*]}" >&2
   local sudo=()
@@ -84,7 +96,7 @@ install_web_packages() {
   local PACKAGES=("${WEB_PACKAGES[@]}")
   # A node from elsewhere (NodeSource's package) brings its own npm.
   command -v npm >/dev/null || PACKAGES+=(npm)
-  install_packages
+  install_packages "${PACKAGES[@]}"
 }
 # --------------------------------------------------------------------------
 
@@ -140,5 +152,17 @@ configure_and_build() {
   fi
 }
 
-install_packages
+# The Windows packages, for test.sh: the i386 architecture once, then
+# whatever of WINDOWS_PACKAGES is missing.
+install_windows_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "davizo: adding the i386 architecture for 32-bit Wine" >&2
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
+  install_packages "${WINDOWS_PACKAGES[@]}"
+}
+
+install_packages "${PACKAGES[@]}"
 configure_and_build

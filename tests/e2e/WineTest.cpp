@@ -1,0 +1,178 @@
+// The Windows build under Wine on a private X server: its window, the start
+// screen, a one-plate game played by clicks, the close box, and the error
+// box of a damaged stored state. Run by scripts/windows.sh with
+// DAVIZO_WINDOWS_BUILD naming the cross build and WINEPREFIX the prefix
+// that the script prepared (fonts mapped as on Windows).
+
+#include "Replay.h"
+#include "XServer.h"
+
+#include "platform/ui/ImageFile.h"
+#include "player/render/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kCaption = "davizo by Zorize";
+// As for the Linux window: at most this many of the 158,404 pixels may
+// differ from the player's own picture. Text fields draw with GDI's outlines
+// of the same Liberation faces that the replay reads through FreeType.
+constexpr int kMatchTolerance = 200;
+// Wine starts a program in a second or two once its prefix is made.
+constexpr auto kWindowTimeout = 40s;
+
+fs::path windows_build() {
+    const char* build = std::getenv("DAVIZO_WINDOWS_BUILD");
+    return build ? fs::path(build) : fs::path();
+}
+
+// One X server for all the tests: Wine's desktop process, which every
+// program of the prefix shares, stays on the display it first opened.
+class e2e_wine : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (auto server = XServer::start())
+            s_server.emplace(std::move(*server));
+    }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override {
+        ASSERT_FALSE(windows_build().empty()) << "DAVIZO_WINDOWS_BUILD names no cross build";
+        ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "no Wine prefix prepared";
+        ASSERT_TRUE(s_server) << "Xvfb cannot be started";
+        m_server = &*s_server;
+        m_logs = windows_build() / "wine-e2e";
+        fs::create_directories(m_logs);
+    }
+
+    std::optional<Process> launch(const fs::path& program, const std::string& log_name) {
+        return Process::start({"wine", program.string()},
+                              {{"DISPLAY", m_server->display()}, {"WINEDEBUG", "-all"}},
+                              (m_logs / log_name).string());
+    }
+
+    // Polls the window until it shows one of `pictures`; the fewest pixels
+    // by which the last screenshot differed. A screenshot that matched none
+    // is kept as `name`.pam beside the logs, the nearest picture as
+    // `name`-expected.png.
+    int wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
+                       std::chrono::milliseconds timeout, const std::string& name) {
+        auto const deadline = Clock::now() + timeout;
+        int best = std::numeric_limits<int>::max();
+        std::optional<ui::Image> last;
+        const render::Bitmap* nearest = nullptr;
+        do {
+            if (auto shot = m_server->capture(window)) {
+                best = std::numeric_limits<int>::max();
+                for (const render::Bitmap& picture : pictures) {
+                    int const differing = differing_pixels(*shot, picture);
+                    if (differing < best)
+                        best = differing, nearest = &picture;
+                }
+                if (best <= kMatchTolerance)
+                    return best;
+                last = std::move(shot);
+            }
+            std::this_thread::sleep_for(100ms);
+        } while (Clock::now() < deadline);
+        if (last && nearest) {
+            (void)ui::write_pam(*last, (m_logs / (name + ".pam")).string());
+            (void)render::write_png(*nearest, (m_logs / (name + "-expected.png")).string());
+        }
+        return best;
+    }
+
+    void click(unsigned long window, WindowPoint at) {
+        ASSERT_TRUE(m_server->xdotool({"mousemove", "--window", std::to_string(window),
+                                       std::to_string(at.x), std::to_string(at.y)}));
+        std::this_thread::sleep_for(150ms);
+        ASSERT_TRUE(m_server->xdotool({"click", "1"}));
+        std::this_thread::sleep_for(150ms);
+    }
+
+    static std::optional<XServer> s_server;
+    XServer* m_server = nullptr;
+    fs::path m_logs;
+};
+
+std::optional<XServer> e2e_wine::s_server;
+
+TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
+    auto game = launch(windows_build() / "bin" / "davizo.exe", "play");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    EXPECT_EQ(m_server->windows_named(kCaption).size(), 1u);
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 398) << "the client area";
+    EXPECT_EQ(geometry->height, 398);
+
+    // After the title, the start screen with its orange arrow.
+    Replay replay;
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 15s, "start"), kMatchTolerance)
+        << "the start screen";
+
+    WindowPoint const start = window_point(385, 320);
+    click(*window, start);
+    replay.click(start.x, start.y);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "prompt"), kMatchTolerance)
+        << "the prompt screen";
+
+    WindowPoint const field = window_point(250, 140);
+    click(*window, field);
+    replay.click(field.x, field.y);
+    // Typed as X key events, which reach the game as WM_KEYDOWN and WM_CHAR.
+    ASSERT_TRUE(m_server->xdotool({"type", "--delay", "50", "1"}));
+    replay.type("1");
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "count"), kMatchTolerance)
+        << "the count typed in";
+
+    WindowPoint const confirm = window_point(440, 250);
+    click(*window, confirm);
+    replay.click(confirm.x, confirm.y);
+    auto first = m_server->capture(*window);
+    std::this_thread::sleep_for(250ms);
+    auto later = m_server->capture(*window);
+    ASSERT_TRUE(first && later);
+    EXPECT_GT(differing_pixels(*first, *later), 50) << "the plate flies on the play screen";
+
+    // One plate, not hit: the results screen tells of one miss.
+    replay.until_frame(80);
+    EXPECT_EQ(replay.stage().read("_root.p1").as_number(), 1);
+    EXPECT_LE(wait_for_match(*window, replay.upcoming(80), 20s, "results"), kMatchTolerance)
+        << "the results screen";
+
+    // The close box, as a window manager asks for it.
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+}
+
+TEST_F(e2e_wine, DamagedStoredStateShowsApplicationErrorAndEndsWithOne) {
+    auto game = launch(windows_build() / "tests" / "davizo-damaged-state.exe", "damaged");
+    ASSERT_TRUE(game);
+    auto box = m_server->wait_for_window("Application Error", kWindowTimeout);
+    ASSERT_TRUE(box) << "a real message box: " << game->standard_error();
+    EXPECT_TRUE(m_server->windows_named(kCaption).empty()) << "the movie never plays";
+    EXPECT_FALSE(game->wait_for_exit(500ms)) << "the box waits for the user";
+    // Its OK button is the default one.
+    m_server->xdotool({"windowfocus", "--sync", std::to_string(*box)});
+    m_server->xdotool({"key", "--window", std::to_string(*box), "Return"});
+    if (!game->wait_for_exit(3s))
+        m_server->request_close(*box);
+    EXPECT_EQ(game->wait_for_exit(15s), 1) << game->standard_error();
+}
+
+} // namespace
+} // namespace e2e
