@@ -4,6 +4,7 @@
 // DAVIZO_WINDOWS_BUILD naming the cross build and WINEPREFIX the prefix
 // that the script prepared (fonts mapped as on Windows).
 
+#include "Process.h"
 #include "Replay.h"
 #include "XServer.h"
 
@@ -117,6 +118,10 @@ TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->width, 398) << "the client area";
     EXPECT_EQ(geometry->height, 398);
+    // Not resizable: Wine asks for exactly the client size as both minimum and maximum.
+    SizeHints const hints = m_server->size_hints(*window);
+    EXPECT_EQ(hints.min, (std::pair{398, 398}));
+    EXPECT_EQ(hints.max, (std::pair{398, 398}));
 
     // After the title, the start screen with its orange arrow.
     Replay replay;
@@ -155,6 +160,47 @@ TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
         << "the results screen";
 
     // The close box, as a window manager asks for it.
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+}
+
+// The prefix's screen resolution (what the display settings of Windows
+// set), for one test; Wine reads it when its server starts.
+class ScreenDpi {
+  public:
+    explicit ScreenDpi(int dpi) { set(dpi); }
+    ~ScreenDpi() { set(96); }
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+  private:
+    static void set(int dpi) {
+        run({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+             "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+            {{"WINEDEBUG", "-all"}});
+        run({"wineserver", "-k"});
+        run({"wineserver", "-w"});
+    }
+};
+
+TEST_F(e2e_wine, AtTwiceTheDpiTheWindowAndItsPictureAreTwiceAsLarge) {
+    ScreenDpi const dpi(192);
+    auto game = launch(windows_build() / "bin" / "davizo.exe", "dpi");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 796) << "the 398 x 398 client area at 192 pixels per inch";
+    EXPECT_EQ(geometry->height, 796);
+    // Its place, scaled too, puts the bottom past the test screen's edge:
+    // moved up as a user would, so all of it can be seen.
+    ASSERT_TRUE(m_server->xdotool({"windowmove", "--sync", std::to_string(*window), "0", "0"}));
+    // Drawn at the device's resolution, not stretched.
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(wait_for_match(*window, replay.upcoming(60, 2), 15s, "dpi"), 4 * kMatchTolerance)
+        << "the start screen at twice the size";
     ASSERT_TRUE(m_server->request_close(*window));
     EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
 }
