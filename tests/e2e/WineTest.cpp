@@ -4,12 +4,12 @@
 // DAVIZO_WINDOWS_BUILD naming the cross build and WINEPREFIX the prefix
 // that the script prepared (fonts mapped as on Windows).
 
-#include "Process.h"
 #include "Replay.h"
 #include "XServer.h"
 
 #include "platform/ui/ImageFile.h"
 #include "player/render/PngWriter.h"
+#include "testing/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +56,10 @@ class e2e_wine : public ::testing::Test {
         fs::create_directories(m_logs);
     }
 
-    std::optional<Process> launch(const fs::path& program, const std::string& log_name) {
-        return Process::start({"wine", program.string()},
-                              {{"DISPLAY", m_server->display()}, {"WINEDEBUG", "-all"}},
-                              (m_logs / log_name).string());
+    std::optional<support::Process> launch(const fs::path& program, const std::string& log_name) {
+        return support::Process::start({"wine", program.string()},
+                                       {{"DISPLAY", m_server->display()}, {"WINEDEBUG", "-all"}},
+                                       (m_logs / log_name).string());
     }
 
     // Polls the window until it shows one of `pictures`; the fewest pixels
@@ -68,7 +68,7 @@ class e2e_wine : public ::testing::Test {
     // `name`-expected.png.
     int wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
                        std::chrono::milliseconds timeout, const std::string& name) {
-        auto const deadline = Clock::now() + timeout;
+        auto const deadline = support::Clock::now() + timeout;
         int best = std::numeric_limits<int>::max();
         std::optional<ui::Image> last;
         const render::Bitmap* nearest = nullptr;
@@ -85,7 +85,7 @@ class e2e_wine : public ::testing::Test {
                 last = std::move(shot);
             }
             std::this_thread::sleep_for(100ms);
-        } while (Clock::now() < deadline);
+        } while (support::Clock::now() < deadline);
         if (last && nearest) {
             (void)ui::write_pam(*last, (m_logs / (name + ".pam")).string());
             (void)render::write_png(*nearest, (m_logs / (name + "-expected.png")).string());
@@ -175,11 +175,11 @@ class ScreenDpi {
 
   private:
     static void set(int dpi) {
-        run({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
-             "REG_DWORD", "/d", std::to_string(dpi), "/f"},
-            {{"WINEDEBUG", "-all"}});
-        run({"wineserver", "-k"});
-        run({"wineserver", "-w"});
+        support::run({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                      "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+                     {{"WINEDEBUG", "-all"}});
+        support::run({"wineserver", "-k"});
+        support::run({"wineserver", "-w"});
     }
 };
 
