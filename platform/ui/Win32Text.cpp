@@ -1,32 +1,23 @@
 #include "platform/ui/Win32Text.h"
 
+#include "base/Utf16.h"
+
 #include <windows.h>
 
 namespace ui {
 
+// wchar_t is a UTF-16 unit on Windows; the conversion is base's, the one
+// codec of the program.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
 std::wstring to_wide(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    int const size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    if (size <= 0)
-        return {};
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-    return out;
+    std::u16string const units = base::utf8_to_utf16(utf8);
+    return std::wstring(units.begin(), units.end());
 }
 
 std::string to_utf8(std::wstring_view utf16) {
-    if (utf16.empty())
-        return {};
-    int const size = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return {};
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
+    std::u16string const units(utf16.begin(), utf16.end());
+    return base::utf16_to_utf8(units);
 }
 
 std::string last_error_text() {

@@ -8,6 +8,8 @@
 
 #include "player/render/FontOutline.h"
 
+#include "base/Utf16.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -47,25 +49,15 @@ std::string lower(std::string_view text) {
 }
 
 std::wstring wide(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    int const size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(),
-                            size);
-    return out;
+    std::u16string const units = base::utf8_to_utf16(utf8);
+    return std::wstring(units.begin(), units.end());
 }
 
 std::string narrow(const wchar_t* text) {
-    int const size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
+    std::u16string units;
+    for (; *text; ++text)
+        units.push_back(static_cast<char16_t>(*text));
+    return base::utf16_to_utf8(units);
 }
 
 HFONT create_font(const std::wstring& family, int height, FontWeight weight) {
