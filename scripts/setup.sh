@@ -16,7 +16,7 @@ SETUP_FOR="${1:-all}"
 # the font packages), and to run it (the text fields use the same fonts).
 GAME_PACKAGES=(
   g++ cmake ninja-build
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   fonts-liberation2 fonts-roboto-unhinted
 )
 # Only for the tests and benchmarks: compilers and tools of the sanitizer
