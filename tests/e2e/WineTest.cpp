@@ -4,6 +4,7 @@
 // DAVIZO_WINDOWS_BUILD naming the cross build and WINEPREFIX the prefix
 // that the script prepared (fonts mapped as on Windows).
 
+#include "PointerImage.h"
 #include "Replay.h"
 #include "XServer.h"
 
@@ -101,6 +102,18 @@ class e2e_wine : public ::testing::Test {
         std::this_thread::sleep_for(150ms);
     }
 
+    // Polls until the pointer's visibility is `visible`; whether it came.
+    bool wait_for_pointer(bool visible) {
+        auto const deadline = support::Clock::now() + 3s;
+        do {
+            auto pixels = visible_pointer_pixels(m_server->display());
+            if (pixels && (*pixels > 0) == visible)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        } while (support::Clock::now() < deadline);
+        return false;
+    }
+
     static std::optional<XServer> s_server;
     XServer* m_server = nullptr;
     fs::path m_logs;
@@ -134,6 +147,7 @@ TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
     replay.click(start.x, start.y);
     ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "prompt"), kMatchTolerance)
         << "the prompt screen";
+    EXPECT_TRUE(wait_for_pointer(true)) << "the system pointer shows until the game hides it";
 
     WindowPoint const field = window_point(250, 140);
     click(*window, field);
@@ -152,6 +166,7 @@ TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
     auto later = m_server->capture(*window);
     ASSERT_TRUE(first && later);
     EXPECT_GT(differing_pixels(*first, *later), 50) << "the plate flies on the play screen";
+    EXPECT_TRUE(wait_for_pointer(false)) << "the crosshair is the pointer: the system's is hidden";
 
     // One plate, not hit: the results screen tells of one miss.
     replay.until_frame(80);
