@@ -10,6 +10,7 @@
 #include "player/render/ShowAll.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace render;
 using fixtures::PathBuilder;
@@ -180,6 +181,79 @@ TEST(RenderFrame, AShapeKeptButNotDrawnKeepsItsFlatteningForTheNextFrame) {
     cache.end_frame();
     cache.end_frame(); // neither drawn nor kept
     EXPECT_EQ(cache.size(), 0u);
+}
+
+// A PNG of one IHDR with the given fields and one IDAT of `rows` (each
+// with its filter byte) packed by zlib, its checksums right, so only its
+// content can be wrong.
+std::vector<uint8_t> png_of(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour,
+                            uint8_t interlace, const std::vector<uint8_t>& rows, bool pack = true) {
+    auto put32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    auto chunk = [&](std::vector<uint8_t>& out, const char* type,
+                     const std::vector<uint8_t>& data) {
+        put32(out, static_cast<uint32_t>(data.size()));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        put32(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    };
+    std::vector<uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {depth, colour, 0, 0, interlace});
+    std::vector<uint8_t> packed = rows;
+    if (pack) {
+        uLongf size = compressBound(static_cast<uLong>(rows.size()));
+        packed.resize(size);
+        compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()));
+        packed.resize(size);
+    }
+    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", {});
+    return out;
+}
+
+TEST(RenderFrame, PngsOfOtherLayoutsReadAndDamagedContentIsAnError) {
+    // Grey, grey with alpha and RGB, 2 x 1, with the Up, Average and Paeth
+    // filters over an implied zero row: each reads back as its colours.
+    auto grey = decode_png(png_of(2, 1, 8, 0, 0, {0, 10, 200}));
+    ASSERT_FALSE(grey.is_error()) << grey.error().reason;
+    EXPECT_EQ(grey.value().at(1, 0), premultiplied(200, 200, 200, 255));
+    auto grey_alpha = decode_png(png_of(2, 1, 8, 4, 0, {2, 50, 255, 60, 255}));
+    ASSERT_FALSE(grey_alpha.is_error()) << grey_alpha.error().reason;
+    EXPECT_EQ(grey_alpha.value().at(1, 0), premultiplied(60, 60, 60, 255));
+    // Average: each byte plus half its left neighbour; Paeth over a zero row is Sub.
+    auto rgb = decode_png(png_of(2, 1, 8, 2, 0, {3, 10, 20, 30, 5, 10, 15}));
+    ASSERT_FALSE(rgb.is_error()) << rgb.error().reason;
+    EXPECT_EQ(rgb.value().at(1, 0), premultiplied(10, 20, 30, 255));
+    auto paeth = decode_png(png_of(2, 1, 8, 2, 0, {4, 10, 20, 30, 5, 10, 15}));
+    ASSERT_FALSE(paeth.is_error()) << paeth.error().reason;
+    EXPECT_EQ(paeth.value().at(1, 0), premultiplied(15, 30, 45, 255));
+
+    struct Damaged {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<uint8_t> row{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const Damaged cases[] = {
+        {"no width", png_of(0, 1, 8, 6, 0, row)},
+        {"wider than any bitmap", png_of(1u << 30, 1, 8, 6, 0, row)},
+        {"16 bits a channel", png_of(2, 1, 16, 6, 0, row)},
+        {"a palette", png_of(2, 1, 8, 3, 0, row)},
+        {"an unknown colour type", png_of(2, 1, 8, 7, 0, row)},
+        {"interlaced", png_of(2, 1, 8, 6, 1, row)},
+        {"an unknown row filter", png_of(2, 1, 8, 6, 0, {5, 1, 2, 3, 4, 5, 6, 7, 8})},
+        {"fewer pixels than the size", png_of(2, 2, 8, 6, 0, row)},
+        {"more pixels than the size", png_of(1, 1, 8, 6, 0, row)},
+        {"pixel data that is not zlib", png_of(2, 1, 8, 6, 0, row, false)},
+    };
+    for (const Damaged& c : cases)
+        EXPECT_TRUE(decode_png(c.bytes).is_error()) << c.what;
 }
 
 TEST(RenderFrame, FlatteningIsKeptPerScaleAndForgottenWhenUnused) {
