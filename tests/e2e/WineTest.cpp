@@ -179,6 +179,19 @@ TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
     EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
 }
 
+TEST_F(e2e_wine, AltF4ClosesTheWindowWithZero) {
+    auto game = launch(windows_build() / "bin" / "davizo.exe", "alt-f4");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(500ms);
+    // Typed as a user would, to the active window: the system menu's Close.
+    ASSERT_TRUE(m_server->xdotool({"windowfocus", "--sync", std::to_string(*window)}));
+    ASSERT_TRUE(m_server->xdotool({"key", "alt+F4"}));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+    EXPECT_TRUE(m_server->windows_named(kCaption).empty());
+}
+
 // The prefix's screen resolution (what the display settings of Windows
 // set), for one test; Wine reads it when its server starts.
 class ScreenDpi {
