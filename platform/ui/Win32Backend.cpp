@@ -119,6 +119,9 @@ Win32Backend::Win32Backend() : m_start(std::chrono::steady_clock::now()) {
     window_class.lpfnWndProc = window_procedure;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    // The program's icon for the class too, so the task bar and the task
+    // switcher show it (nothing where the executable has no "MAINICON").
+    window_class.hIcon = LoadIconW(window_class.hInstance, L"MAINICON");
     window_class.lpszClassName = kWindowClass;
     // Registering twice (a second backend in one process) fails harmlessly.
     RegisterClassExW(&window_class);
