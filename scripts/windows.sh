@@ -54,6 +54,9 @@ export WINEARCH=win32
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and Wine would offer to fetch them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# A server still running for the last run's prefix (a run that was cut
+# short) goes with it.
+[ -d "$WINEPREFIX" ] && { wineserver -k >/dev/null 2>&1 || true; }
 rm -rf "$WINEPREFIX"
 unset DISPLAY
 wineboot --init >/dev/null 2>&1 || fail "wineboot could not make a prefix"
