@@ -38,8 +38,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 using DpiForWindow = UINT(WINAPI*)(HWND);
 using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
-template <typename Function>
-Function user32_function(const char* name) {
+template <typename Function> Function user32_function(const char* name) {
     HMODULE const user32 = GetModuleHandleW(L"user32.dll");
     if (!user32)
         return nullptr;
@@ -145,11 +144,10 @@ base::Status Win32Backend::open(const TopLevelDescription& description) {
     int const dpi = dpi_of(nullptr);
     RECT const frame = frame_for_client(description.client_size.width * dpi / kDefaultDpi,
                                         description.client_size.height * dpi / kDefaultDpi, dpi);
-    m_window = CreateWindowExW(kExStyle, kWindowClass, caption.c_str(), kStyle,
-                               MulDiv(description.left, dpi, kDefaultDpi),
-                               MulDiv(description.top, dpi, kDefaultDpi), frame.right - frame.left,
-                               frame.bottom - frame.top, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), this);
+    m_window = CreateWindowExW(
+        kExStyle, kWindowClass, caption.c_str(), kStyle, MulDiv(description.left, dpi, kDefaultDpi),
+        MulDiv(description.top, dpi, kDefaultDpi), frame.right - frame.left,
+        frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!m_window)
         return base::Error{"cannot create the window: " + last_error_text(), 0};
     m_scale = static_cast<double>(dpi_of(m_window)) / kDefaultDpi;
@@ -170,10 +168,9 @@ void Win32Backend::update(const TopLevelDescription& description) {
 
 void Win32Backend::place_frame() {
     int const dpi = static_cast<int>(std::lround(m_scale * kDefaultDpi));
-    RECT const frame =
-        frame_for_client(static_cast<int>(std::lround(m_description.client_size.width * m_scale)),
-                         static_cast<int>(std::lround(m_description.client_size.height * m_scale)),
-                         dpi);
+    RECT const frame = frame_for_client(
+        static_cast<int>(std::lround(m_description.client_size.width * m_scale)),
+        static_cast<int>(std::lround(m_description.client_size.height * m_scale)), dpi);
     SetWindowPos(m_window, nullptr, MulDiv(m_description.left, dpi, kDefaultDpi),
                  MulDiv(m_description.top, dpi, kDefaultDpi), frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -189,8 +186,8 @@ void Win32Backend::apply_icon() {
     int const small_size = GetSystemMetrics(SM_CXSMICON);
     m_icons_owned = false;
     m_big_icon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, big, big, 0));
-    m_small_icon =
-        static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, small_size, small_size, 0));
+    m_small_icon = static_cast<HICON>(
+        LoadImageW(instance, L"MAINICON", IMAGE_ICON, small_size, small_size, 0));
     if (!m_big_icon || !m_small_icon) {
         m_icons_owned = true;
         m_big_icon = icon_from_image(m_description.icon, big);
@@ -421,7 +418,7 @@ long long Win32Backend::handle_message(unsigned message, unsigned long long wpar
     default:
         break;
     }
-    if (auto event = translate_message(message, w, l, m_scale, m_high_surrogate))
+    if (auto event = translate_message(message, w, l, m_scale, m_input))
         m_events.push_back(std::move(*event));
     return DefWindowProcW(window, message, w, l);
 }

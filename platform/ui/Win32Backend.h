@@ -11,8 +11,10 @@
 // per-monitor DPI-aware in its manifest; on a system that scales it
 // instead, the DPI is 96 and Windows stretches the window).
 //
-// Input: mouse positions in logical pixels, keys from WM_KEYDOWN, text from
-// WM_CHAR (so the keyboard layout, dead keys and input methods compose it),
+// Input: mouse positions in logical pixels, presses counted into double and
+// triple clicks by the system's double-click time and distance, keys from
+// WM_KEYDOWN with Shift and Ctrl, text from WM_CHAR (so the keyboard
+// layout, dead keys and input methods compose it),
 // the pointer hidden over the client area through WM_SETCURSOR. Message
 // boxes are MessageBoxW, the clipboard the Win32 one in CF_UNICODETEXT.
 // Timers are the window system's: the wait for messages ends at the next
@@ -23,6 +25,8 @@
 // else the description's image.
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/Win32Clipboard.h"
+#include "platform/ui/Win32Input.h"
 
 #include <chrono>
 #include <deque>
@@ -52,8 +56,7 @@ class Win32Backend final : public Backend {
     void present_part(const Image& frame, Rect changed) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
-    std::string clipboard_text() override;
-    void set_clipboard_text(std::string_view text) override;
+    Clipboard* clipboard() override { return &m_clipboard; }
 
     HWND__* native_window() const { return m_window; }
 
@@ -85,7 +88,8 @@ class Win32Backend final : public Backend {
     Size m_bitmap_size;
     CursorVisibility m_cursor = CursorVisibility::Shown;
     bool m_tracking_leave = false;
-    wchar_t m_high_surrogate = 0;
+    InputState m_input;
+    Win32Clipboard m_clipboard;
 };
 
 } // namespace ui

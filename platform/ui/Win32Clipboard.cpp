@@ -1,7 +1,4 @@
-// The Win32 clipboard for Win32Backend: text as CF_UNICODETEXT, which every
-// Windows program reads and writes.
-
-#include "platform/ui/Win32Backend.h"
+#include "platform/ui/Win32Clipboard.h"
 
 #include "platform/ui/Win32Text.h"
 
@@ -11,8 +8,22 @@
 
 namespace ui {
 
-std::string Win32Backend::clipboard_text() {
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(m_window))
+Win32Clipboard::~Win32Clipboard() {
+    if (m_owner)
+        DestroyWindow(m_owner);
+}
+
+HWND Win32Clipboard::owner() {
+    if (!m_owner)
+        m_owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    return m_owner;
+}
+
+std::string Win32Clipboard::text(Selection selection) {
+    if (selection == Selection::Primary)
+        return m_primary;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner()))
         return {};
     std::string text;
     if (HANDLE const data = GetClipboardData(CF_UNICODETEXT)) {
@@ -30,7 +41,11 @@ std::string Win32Backend::clipboard_text() {
     return text;
 }
 
-void Win32Backend::set_clipboard_text(std::string_view text) {
+void Win32Clipboard::set_text(Selection selection, std::string_view text) {
+    if (selection == Selection::Primary) {
+        m_primary = std::string(text);
+        return;
+    }
     std::wstring const units = to_wide(text);
     HGLOBAL const block = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(wchar_t));
     if (!block)
@@ -39,7 +54,7 @@ void Win32Backend::set_clipboard_text(std::string_view text) {
         std::memcpy(out, units.c_str(), (units.size() + 1) * sizeof(wchar_t));
         GlobalUnlock(block);
     }
-    if (!OpenClipboard(m_window)) {
+    if (!OpenClipboard(owner())) {
         GlobalFree(block);
         return;
     }

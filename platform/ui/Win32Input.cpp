@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <cstdlib>
+
 namespace ui {
 
 namespace {
@@ -17,33 +19,73 @@ bool held(int virtual_key) {
     return (GetKeyState(virtual_key) & 0x8000) != 0;
 }
 
-std::optional<KeyPress> key_of(WPARAM virtual_key) {
-    // Ctrl with a letter, but not AltGr (which Windows reports as Ctrl+Alt):
-    // AltGr composes characters, which come as WM_CHAR.
-    if (held(VK_CONTROL) && !held(VK_MENU) && virtual_key >= 'A' && virtual_key <= 'Z')
-        return ctrl_key(static_cast<char>(virtual_key));
+std::optional<Key> named_key(WPARAM virtual_key) {
     switch (virtual_key) {
     case VK_BACK:
-        return KeyPress{Key::Backspace};
+        return Key::Backspace;
     case VK_DELETE:
-        return KeyPress{Key::Delete};
+        return Key::Delete;
     case VK_LEFT:
-        return KeyPress{Key::Left};
+        return Key::Left;
     case VK_RIGHT:
-        return KeyPress{Key::Right};
+        return Key::Right;
     case VK_HOME:
-        return KeyPress{Key::Home};
+        return Key::Home;
     case VK_END:
-        return KeyPress{Key::End};
+        return Key::End;
     case VK_RETURN:
-        return KeyPress{Key::Enter};
+        return Key::Enter;
     case VK_TAB:
-        return KeyPress{Key::Tab};
+        return Key::Tab;
     case VK_ESCAPE:
-        return KeyPress{Key::Escape};
+        return Key::Escape;
+    case VK_INSERT:
+        return Key::Insert;
     default:
         return std::nullopt;
     }
+}
+
+std::optional<KeyPress> key_of(WPARAM virtual_key) {
+    // Ctrl with a letter is a command whatever else is held (Ctrl+Shift+C
+    // copies too), but not AltGr, which Windows reports as Ctrl+Alt: AltGr
+    // composes characters, which come as WM_CHAR.
+    if (held(VK_CONTROL) && !held(VK_MENU) && virtual_key >= 'A' && virtual_key <= 'Z')
+        return ctrl_key(static_cast<char>(virtual_key));
+    auto key = named_key(virtual_key);
+    if (!key)
+        return std::nullopt;
+    std::uint8_t modifiers = 0;
+    if (held(VK_SHIFT))
+        modifiers |= kShift;
+    if (held(VK_CONTROL))
+        modifiers |= kCtrl;
+    return KeyPress{*key, 0, modifiers};
+}
+
+// Presses of the same button within the system's double-click time and
+// rectangle count up: 2 for a double click, 3 for a triple click.
+ButtonDown press(LPARAM lparam, WPARAM wparam, MouseButton button, double scale,
+                 InputState& state) {
+    int const x = GET_X_LPARAM(lparam);
+    int const y = GET_Y_LPARAM(lparam);
+    long const time = GetMessageTime();
+    bool const close_by = std::abs(x - state.last_x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                          std::abs(y - state.last_y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool const soon = static_cast<unsigned long>(time - state.last_time) <= GetDoubleClickTime();
+    state.clicks = state.clicks > 0 && button == state.last_button && close_by && soon
+                       ? state.clicks % 3 + 1
+                       : 1;
+    state.last_button = button;
+    state.last_time = time;
+    state.last_x = x;
+    state.last_y = y;
+    std::uint8_t modifiers = 0;
+    if (wparam & MK_SHIFT)
+        modifiers |= kShift;
+    if (wparam & MK_CONTROL)
+        modifiers |= kCtrl;
+    return ButtonDown{to_logical(lparam, scale), button, state.clicks, modifiers};
 }
 
 std::optional<Event> character(wchar_t unit, wchar_t& high_surrogate) {
@@ -69,8 +111,7 @@ std::optional<Event> character(wchar_t unit, wchar_t& high_surrogate) {
 } // namespace
 
 std::optional<Event> translate_message(unsigned message, std::uintptr_t wparam,
-                                       std::intptr_t lparam, double scale,
-                                       wchar_t& high_surrogate) {
+                                       std::intptr_t lparam, double scale, InputState& state) {
     auto const w = static_cast<WPARAM>(wparam);
     auto const l = static_cast<LPARAM>(lparam);
     switch (message) {
@@ -79,14 +120,11 @@ std::optional<Event> translate_message(unsigned message, std::uintptr_t wparam,
     case WM_MOUSELEAVE:
         return PointerLeft{};
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        return ButtonDown{to_logical(l, scale), MouseButton::Left};
+        return press(l, w, MouseButton::Left, scale, state);
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        return ButtonDown{to_logical(l, scale), MouseButton::Middle};
+        return press(l, w, MouseButton::Middle, scale, state);
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        return ButtonDown{to_logical(l, scale), MouseButton::Right};
+        return press(l, w, MouseButton::Right, scale, state);
     case WM_LBUTTONUP:
         return ButtonUp{to_logical(l, scale), MouseButton::Left};
     case WM_MBUTTONUP:
@@ -98,7 +136,7 @@ std::optional<Event> translate_message(unsigned message, std::uintptr_t wparam,
             return KeyDown{*key};
         return std::nullopt;
     case WM_CHAR:
-        return character(static_cast<wchar_t>(w), high_surrogate);
+        return character(static_cast<wchar_t>(w), state.high_surrogate);
     case WM_SETFOCUS:
         return FocusGained{};
     case WM_KILLFOCUS:

@@ -89,7 +89,7 @@ TEST(win32_input, CharactersBecomeUtf8TextAndControlCharactersDoNot) {
         {{0xD83D, L'a'}, {"a"}},                  // a first half without its second
     };
     for (const Case& c : cases) {
-        wchar_t high = 0;
+        ui::InputState high;
         std::vector<std::string> texts;
         for (wchar_t unit : c.units) {
             auto event = ui::translate_message(WM_CHAR, unit, 0, 1.0, high);
@@ -103,7 +103,7 @@ TEST(win32_input, CharactersBecomeUtf8TextAndControlCharactersDoNot) {
 }
 
 TEST(win32_input, MousePositionsAreLogicalPixelsAndKeysAreTheProgramsOwn) {
-    wchar_t high = 0;
+    ui::InputState high;
     auto down = ui::translate_message(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(301, 150), 2.0, high);
     ASSERT_TRUE(down && std::holds_alternative<ui::ButtonDown>(*down));
     EXPECT_EQ(std::get<ui::ButtonDown>(*down).point, (ui::Point{150.5, 75}));
@@ -116,15 +116,42 @@ TEST(win32_input, MousePositionsAreLogicalPixelsAndKeysAreTheProgramsOwn) {
     ASSERT_TRUE(key && std::holds_alternative<ui::KeyDown>(*key));
     EXPECT_EQ(std::get<ui::KeyDown>(*key).key.key, ui::Key::Backspace);
     EXPECT_FALSE(ui::translate_message(WM_KEYDOWN, VK_F5, 0, 1.0, high)) << "a key no field uses";
+    auto insert = ui::translate_message(WM_KEYDOWN, VK_INSERT, 0, 1.0, high);
+    ASSERT_TRUE(insert && std::holds_alternative<ui::KeyDown>(*insert));
+    EXPECT_EQ(std::get<ui::KeyDown>(*insert).key.key, ui::Key::Insert);
     EXPECT_TRUE(ui::translate_message(WM_MOUSELEAVE, 0, 0, 1.0, high));
 }
 
-TEST(win32_clipboard, TextGoesThroughTheSystemClipboard) {
+TEST(win32_input, PressesCloseInTimeAndPlaceCountUpToATripleClick) {
+    ui::InputState state;
+    auto clicks = [&](unsigned message, int x, int y, WPARAM keys = 0) {
+        auto event = ui::translate_message(message, keys, MAKELPARAM(x, y), 1.0, state);
+        EXPECT_TRUE(event && std::holds_alternative<ui::ButtonDown>(*event));
+        return event ? std::get<ui::ButtonDown>(*event).clicks : 0;
+    };
+    // Outside a message loop every message has the same time: all are close in time.
+    EXPECT_EQ(clicks(WM_LBUTTONDOWN, 10, 10), 1);
+    EXPECT_EQ(clicks(WM_LBUTTONDOWN, 11, 10), 2);
+    EXPECT_EQ(clicks(WM_LBUTTONDOWN, 11, 11), 3);
+    EXPECT_EQ(clicks(WM_LBUTTONDOWN, 11, 11), 1) << "a fourth press starts again";
+    EXPECT_EQ(clicks(WM_LBUTTONDOWN, 200, 11), 1) << "far away";
+    EXPECT_EQ(clicks(WM_RBUTTONDOWN, 200, 11), 1) << "another button";
+    auto shifted = ui::translate_message(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(50, 50),
+                                         1.0, state);
+    ASSERT_TRUE(shifted && std::holds_alternative<ui::ButtonDown>(*shifted));
+    EXPECT_EQ(std::get<ui::ButtonDown>(*shifted).modifiers, ui::kShift);
+}
+
+TEST(win32_clipboard, TextGoesThroughTheSystemClipboardAndTheSelectionStaysInTheProgram) {
     ui::Win32Backend writer;
-    writer.set_clipboard_text("привет, 7");
-    // Another backend, as another program would: the text is the system's.
+    ASSERT_NE(writer.clipboard(), nullptr);
+    writer.clipboard()->set_text(ui::Selection::Clipboard, "привет, 7");
+    writer.clipboard()->set_text(ui::Selection::Primary, "selected");
+    // Another backend, as another program would: the clipboard is the system's.
     ui::Win32Backend reader;
-    EXPECT_EQ(reader.clipboard_text(), "привет, 7");
+    EXPECT_EQ(reader.clipboard()->text(ui::Selection::Clipboard), "привет, 7");
+    EXPECT_EQ(reader.clipboard()->text(ui::Selection::Primary), "");
+    EXPECT_EQ(writer.clipboard()->text(ui::Selection::Primary), "selected");
 }
 
 } // namespace
