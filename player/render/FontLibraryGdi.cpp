@@ -179,8 +179,8 @@ const FontGlyph& FontFace::glyph(char32_t code) {
     SelectObject(m_handle->dc, m_handle->font);
     MAT2 const identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS metrics{};
-    DWORD const size = GetGlyphOutlineW(m_handle->dc, character, format, &metrics, 0, nullptr,
-                                        &identity);
+    DWORD const size =
+        GetGlyphOutlineW(m_handle->dc, character, format, &metrics, 0, nullptr, &identity);
     if (size == GDI_ERROR)
         return glyph;
     double const scale = 1.0 / m_handle->em;
