@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <thread>
 
@@ -175,6 +176,43 @@ TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
         << "the results screen";
 
     // The close box, as a window manager asks for it.
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+}
+
+TEST_F(e2e_wine, ACountCopiedInAnotherProgramIsPastedIntoTheFieldThroughTheClipboard) {
+    auto game = launch(windows_build() / "bin" / "davizo.exe", "clipboard");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    Replay replay;
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 15s, "clipboard-start"),
+              kMatchTolerance);
+    WindowPoint const start = window_point(385, 320);
+    click(*window, start);
+    replay.click(start.x, start.y);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "clipboard-prompt"),
+              kMatchTolerance);
+
+    // Another X program's copy; Wine hands the X clipboard to Windows
+    // programs as CF_UNICODETEXT.
+    std::string const copied = (m_logs / "copied.txt").string();
+    {
+        std::ofstream out(copied, std::ios::binary);
+        out << "1";
+    }
+    auto xclip =
+        support::Process::start({"xclip", "-selection", "clipboard", "-i", copied},
+                                {{"DISPLAY", m_server->display()}}, (m_logs / "xclip").string());
+    ASSERT_TRUE(xclip && xclip->wait_for_exit(5s) == 0);
+    WindowPoint const field = window_point(250, 140);
+    click(*window, field);
+    replay.click(field.x, field.y);
+    ASSERT_TRUE(m_server->xdotool({"key", "ctrl+v"}));
+    replay.type("1");
+    EXPECT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "clipboard-pasted"), kMatchTolerance)
+        << "the count pasted in";
     ASSERT_TRUE(m_server->request_close(*window));
     EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
 }
