@@ -73,14 +73,9 @@ logs="$WBUILD/test-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# Cases left out of the 32-bit build, each with its reason; the summary
-# names them.
-#  - The chain of objects reaches the scripts' memory budget on a member
-#    rather than on a new object where pointers take 4 bytes: the case
-#    expects the 64-bit order of refusals.
-declare -A LEFT_OUT=(
-  [player_limits_tests]="HostileMovies.AChainOfObjectsStopsAtTheMemoryBudgetAndIsFreedWithoutRecursion"
-)
+# Cases left out of the 32-bit build, by suite, each with its reason in a
+# comment here; the summary names them. None at present.
+declare -A LEFT_OUT=()
 
 # Each suite once, several at a time; Wine writes CRLF, so the results
 # are read with the carriage returns taken out.
