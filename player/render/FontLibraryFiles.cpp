@@ -7,6 +7,7 @@
 // draw the same outlines and the same pixels.
 
 #include "player/render/FontLibrary.h"
+#include "player/render/FontNames.h"
 
 #include "player/render/FontOutline.h"
 #include "player/render/TrueTypeFont.h"
@@ -55,13 +56,6 @@ constexpr Substitution kSubstitutions[] = {
     {"impact", "Roboto Condensed"},          {"liberation serif", "Liberation Serif"},
     {"liberation sans", "Liberation Sans"},  {"roboto condensed", "Roboto Condensed"},
 };
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::optional<std::vector<uint8_t>> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -149,9 +143,7 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
     std::string key(name);
     if (auto found = m_chosen.find({key, weight}); found != m_chosen.end())
         return found->second;
-    std::string family = lower(name);
-    if (family.size() > 4 && family.substr(family.size() - 4) == " cyr")
-        family.resize(family.size() - 4);
+    std::string const family = lower(without_cyr_suffix(name));
     FontFace* chosen = nullptr;
     for (const Substitution& substitution : kSubstitutions)
         if (family == substitution.name && !chosen)

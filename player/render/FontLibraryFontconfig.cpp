@@ -2,6 +2,7 @@
 // outlines.
 
 #include "player/render/FontLibrary.h"
+#include "player/render/FontNames.h"
 
 #include "player/render/FontOutline.h"
 
@@ -40,13 +41,6 @@ namespace {
 
 // How much heavier a synthesised bold face draws, in ems per side.
 constexpr double kEmbolden = 1.0 / 40;
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 struct Candidate {
     const char* family;
@@ -231,9 +225,7 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
     if (auto found = m_chosen.find({key, weight}); found != m_chosen.end())
         return found->second;
 
-    std::string family(name);
-    if (family.size() > 4 && lower(family.substr(family.size() - 4)) == " cyr")
-        family.resize(family.size() - 4);
+    std::string const family = without_cyr_suffix(name);
     int const asked = weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
 
     FontFace* chosen = family.empty() ? nullptr : load(family, asked, true, weight);

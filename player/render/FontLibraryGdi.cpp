@@ -5,6 +5,7 @@
 // has none GDI emboldens the outlines itself.
 
 #include "player/render/FontLibrary.h"
+#include "player/render/FontNames.h"
 
 #include "player/render/FontOutline.h"
 
@@ -40,13 +41,6 @@ struct FontLibrary::Library {
 };
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::wstring wide(std::string_view utf8) {
     std::u16string const units = base::utf8_to_utf16(utf8);
@@ -249,9 +243,7 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
     std::string key(name);
     if (auto found = m_chosen.find({key, weight}); found != m_chosen.end())
         return found->second;
-    std::string family(name);
-    if (family.size() > 4 && lower(family.substr(family.size() - 4)) == " cyr")
-        family.resize(family.size() - 4);
+    std::string const family = without_cyr_suffix(name);
     // GDI answers every name with some face, its substitutes included.
     FontFace* chosen = load(family.empty() ? "Arial" : family, 0, false, weight);
     m_chosen[{key, weight}] = chosen;

@@ -84,6 +84,18 @@ void InstalledGame::click(unsigned long window, WindowPoint at) {
     std::this_thread::sleep_for(150ms);
 }
 
+void InstalledGame::reach_prompt(unsigned long window, Replay& replay) {
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(window, replay.upcoming(60), 10s), kMatchTolerance)
+        << "the start screen";
+    // The start button's hit area is the head of its arrow.
+    WindowPoint const start = window_point(385, 320);
+    click(window, start);
+    replay.click(start.x, start.y);
+    ASSERT_LE(wait_for_match(window, replay.upcoming(60), 5s), kMatchTolerance)
+        << "the prompt screen";
+}
+
 std::optional<int> InstalledGame::close_and_wait(support::Process& game, unsigned long window) {
     if (!m_server->request_close(window))
         return std::nullopt;

@@ -54,6 +54,10 @@ class InstalledGame : public ::testing::Test {
                        std::chrono::milliseconds timeout);
     // Moves the pointer there and clicks the left button.
     void click(unsigned long window, WindowPoint at);
+    // Waits for the start screen after the title, clicks its arrow and waits
+    // for the prompt, `replay` following along (call it in
+    // ASSERT_NO_FATAL_FAILURE).
+    void reach_prompt(unsigned long window, Replay& replay);
     // Closes as the close box does; the exit status.
     std::optional<int> close_and_wait(support::Process& game, unsigned long window);
 

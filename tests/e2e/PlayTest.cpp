@@ -20,16 +20,7 @@ TEST_F(e2e_play, ClicksAndTypingStartAGameThatReachesAPlate) {
     auto window = m_server->wait_for_window(kCaption, 15s);
     ASSERT_TRUE(window) << game->standard_error();
     Replay replay;
-    replay.until_frame(76);
-    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 10s), kMatchTolerance)
-        << "the start screen";
-
-    // The start button's hit area is the head of its arrow.
-    WindowPoint const start = window_point(385, 320);
-    click(*window, start);
-    replay.click(start.x, start.y);
-    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s), kMatchTolerance)
-        << "the prompt screen";
+    ASSERT_NO_FATAL_FAILURE(reach_prompt(*window, replay));
 
     WindowPoint const field = window_point(250, 140);
     click(*window, field);
