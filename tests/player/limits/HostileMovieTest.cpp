@@ -92,9 +92,9 @@ TEST(HostileMovies, AChainOfObjectsStopsAtTheMemoryBudgetAndIsFreedWithoutRecurs
         forever({push({PushValue::string("o"), PushValue::string("next"), PushValue::string("o")}),
                  op(ActionCode::GetVariable), push({PushValue::int32(1)}),
                  op(ActionCode::InitObject), op(ActionCode::SetVariable)})));
-    // Whether the next object or its member is refused first depends on the
-    // size of a pointer (32-bit Windows holds more objects in the budget).
-    ASSERT_TRUE(tick_until_report(*s, std::string(kMemoryReport) + ": a new ", 200));
+    // Whether a new object or a member of one is refused first depends on
+    // the size of a pointer (32-bit Windows holds more objects in the budget).
+    ASSERT_TRUE(tick_until_report(*s, std::string(kMemoryReport) + ": a ", 200));
     const avm::ScriptMemory& memory = s->script_memory();
     EXPECT_GT(memory.objects(), 300000u) << "the chain is hundreds of thousands of objects long";
     EXPECT_GT(memory.used(), memory.limit() - avm::kKeptBytes - 1024);
