@@ -13,19 +13,7 @@
 set -eu
 build=${1:?usage: play_cpu.sh BUILD_DIR [TIME]}
 seconds=${2:-10}
-display=:$((50 + $$ % 40))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game=""
-trap 'kill $game $xvfb 2>/dev/null' EXIT
-sleep 1
-export DISPLAY="$display"
-"$build/bin/davizo" >/dev/null 2>&1 &
-game=$!
-id=""
-while [ -z "$id" ]; do
-    id=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1 || true)
-done
+. "$(dirname "$0")/game_under_xvfb.sh"
 # The title runs about four seconds; then the start button, the field,
 # the count and the confirm button (window pixels of the 398 x 398 view).
 sleep 4.5
@@ -35,8 +23,6 @@ xdotool mousemove --window "$id" 182 156 click 1 type 100
 xdotool mousemove --window "$id" 321 236 click 1
 sleep 0.3
 
-hz=$(getconf CLK_TCK)
-cpu_of() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 before=$(cpu_of)
 start=$(date +%s%N)
 moves=$((seconds * 60))

@@ -7,23 +7,9 @@
 set -eu
 build=${1:?usage: rest_cpu.sh BUILD_DIR [TIME]}
 seconds=${2:-10}
-display=:$((50 + $$ % 40))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game=""
-trap 'kill $game $xvfb 2>/dev/null' EXIT
-sleep 1
-export DISPLAY="$display"
-"$build/bin/davizo" >/dev/null 2>&1 &
-game=$!
-id=""
-while [ -z "$id" ]; do
-    id=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1 || true)
-done
+. "$(dirname "$0")/game_under_xvfb.sh"
 # The title runs to frame 76 (3.8 s at 20 frames a second).
 sleep 5
-hz=$(getconf CLK_TCK)
-cpu_of() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 before=$(cpu_of)
 start=$(date +%s%N)
 sleep "$seconds"

@@ -1,7 +1,6 @@
 #include "platform/ui/LostDisplay.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/ui/X11Reach.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -28,18 +27,11 @@ int on_lost_display(Display*) {
 } // namespace
 
 void watch_for_lost_display(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    // Xlib stays loaded for as long as SDL uses it, so the handle is kept.
+    std::optional<X11Reach> x11 = reach_x11(window);
+    if (!x11)
         return;
-    // The same library SDL loaded, reached through SDL's loader; it stays
-    // loaded for as long as SDL uses it, so the handle is not closed here.
-    void* xlib = SDL_LoadObject("libX11.so.6");
-    if (!xlib)
-        return;
-    auto set_handler =
-        reinterpret_cast<SetIOErrorHandlerFunction>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
-    if (set_handler)
+    if (auto set_handler = xlib_function<SetIOErrorHandlerFunction>(*x11, "XSetIOErrorHandler"))
         set_handler(&on_lost_display);
 }
 

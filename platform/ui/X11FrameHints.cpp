@@ -1,7 +1,6 @@
 #include "platform/ui/X11FrameHints.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/ui/X11Reach.h"
 
 namespace ui {
 
@@ -28,28 +27,21 @@ using ChangePropertyFunction = int (*)(Display*, Window, Atom, Atom, int, int, c
 } // namespace
 
 void apply_fixed_frame_hints(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    std::optional<X11Reach> x11 = reach_x11(window);
+    if (!x11)
         return;
-    // Xlib is reached through SDL's loader so the program links against SDL only.
-    void* xlib = SDL_LoadObject("libX11.so.6");
-    if (!xlib)
-        return;
-    auto intern_atom = reinterpret_cast<InternAtomFunction>(SDL_LoadFunction(xlib, "XInternAtom"));
-    auto change_property =
-        reinterpret_cast<ChangePropertyFunction>(SDL_LoadFunction(xlib, "XChangeProperty"));
+    auto intern_atom = xlib_function<InternAtomFunction>(*x11, "XInternAtom");
+    auto change_property = xlib_function<ChangePropertyFunction>(*x11, "XChangeProperty");
     if (intern_atom && change_property) {
         long hints[kHintsLongs] = {kHintsFunctions | kHintsDecorations,
                                    kFunctionMove | kFunctionClose,
                                    kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
-        Atom motif = intern_atom(info.info.x11.display, "_MOTIF_WM_HINTS", False);
+        Atom motif = intern_atom(x11->display, "_MOTIF_WM_HINTS", False);
         if (motif != 0)
-            change_property(info.info.x11.display, info.info.x11.window, motif, motif, 32,
-                            kPropertyModeReplace, reinterpret_cast<const unsigned char*>(hints),
-                            kHintsLongs);
+            change_property(x11->display, x11->window, motif, motif, 32, kPropertyModeReplace,
+                            reinterpret_cast<const unsigned char*>(hints), kHintsLongs);
     }
-    SDL_UnloadObject(xlib);
+    SDL_UnloadObject(x11->xlib);
 }
 
 #else
