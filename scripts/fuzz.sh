@@ -12,10 +12,9 @@
 #   crashing inputs                    build-fuzz/crashes/<target>/
 #   libFuzzer's output                 build-fuzz/logs/<target>.log
 #
-# Workers: $DAVIZO_FUZZ_WORKERS in all (default: every core), fuzz_play
-# taking half of them (it is the slowest by far) and the rest shared among
-# the other targets; a target with more than one worker runs in libFuzzer's
-# fork mode. Each target reads its dictionary (tests/fuzz/*.dict).
+# Workers: $DAVIZO_FUZZ_WORKERS in all (default: every core), shared by
+# what each target needs to reach its goal (below); a target with more
+# than one worker runs in libFuzzer's fork mode. Each target reads its dictionary (tests/fuzz/*.dict).
 #
 #   scripts/fuzz.sh 3600                          a long campaign, all cores
 #   DAVIZO_FUZZ_WORKERS=8 scripts/fuzz.sh 3600    the same on eight
@@ -58,32 +57,40 @@ if ! [[ "$WORKERS" =~ ^[0-9]+$ ]] || [ "$WORKERS" -lt 1 ]; then
   echo "fuzz: DAVIZO_FUZZ_WORKERS must be a whole number of at least 1" >&2
   exit 2
 fi
+# Workers go to the targets in proportion to the worker-seconds each needs
+# for its goal on this machine (10 million executions for a reader, one
+# million for fuzz_play): fuzz_component_stream runs about twice as fast
+# as the other three. Each target gets at least one; what rounding leaves
+# goes to the largest remainders.
+declare -A weight=([fuzz_component_stream]=1 [fuzz_player_state]=2 [fuzz_movie]=2 [fuzz_play]=2)
 declare -A workers=()
-others=()
+total_weight=0
 for t in "${TARGETS[@]}"; do
-  workers[$t]=1
+  total_weight=$((total_weight + weight[$t]))
 done
-# Spare workers go to the slower readers first (they read whole movies).
-for t in fuzz_movie fuzz_player_state fuzz_component_stream; do
-  [ -n "${workers[$t]:-}" ] && others+=("$t")
+given=0
+declare -A remainder=()
+for t in "${TARGETS[@]}"; do
+  share=$((WORKERS * weight[$t]))
+  workers[$t]=$((share / total_weight))
+  remainder[$t]=$((share % total_weight))
+  given=$((given + workers[$t]))
 done
-spare=$((WORKERS - ${#TARGETS[@]}))
-if [ "$spare" -gt 0 ]; then
-  if [ -n "${workers[fuzz_play]:-}" ]; then
-    play_extra=$(( ${#others[@]} > 0 ? WORKERS / 2 - 1 : spare ))
-    [ "$play_extra" -lt 0 ] && play_extra=0
-    [ "$play_extra" -gt "$spare" ] && play_extra=$spare
-    workers[fuzz_play]=$((1 + play_extra))
-    spare=$((spare - play_extra))
-  fi
-  i=0
-  while [ "$spare" -gt 0 ] && [ "${#others[@]}" -gt 0 ]; do
-    t="${others[$((i % ${#others[@]}))]}"
-    workers[$t]=$((workers[$t] + 1))
-    spare=$((spare - 1))
-    i=$((i + 1))
+while [ "$given" -lt "$WORKERS" ]; do
+  best=""
+  for t in "${TARGETS[@]}"; do
+    if [ -z "$best" ] || [ "${remainder[$t]}" -gt "${remainder[$best]}" ]; then
+      best="$t"
+    fi
   done
-fi
+  workers[$best]=$((workers[$best] + 1))
+  remainder[$best]=-1
+  given=$((given + 1))
+done
+for t in "${TARGETS[@]}"; do
+  [ "${workers[$t]}" -lt 1 ] && workers[$t]=1
+done
+echo "fuzz: workers: $(for t in "${TARGETS[@]}"; do printf '%s=%s ' "$t" "${workers[$t]}"; done)"
 
 pids=()
 for t in "${TARGETS[@]}"; do
