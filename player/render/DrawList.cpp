@@ -8,7 +8,12 @@ namespace render {
 void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target) {
     target.fill(premultiplied(background.r, background.g, background.b, 255));
     draw(items, target);
+    end_frame();
+}
+
+void Renderer::end_frame() {
     m_flattened.end_frame();
+    m_morphs.end_frame();
 }
 
 void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target,
@@ -34,6 +39,9 @@ void Renderer::keep(const DrawItem& item) {
                     m_flattened.keep(*glyph, placed * Matrix{g.scale, 0, 0, g.scale, g.x, g.y});
             },
             [](swf::Rgba) {});
+    } else if (item.kind == DrawKind::Morph && !item.geometry && item.morph) {
+        if (auto const* geometry = m_morphs.keep(*item.morph, item.ratio))
+            m_morphs.flattened().keep(*geometry, item.matrix);
     }
 }
 
@@ -49,12 +57,12 @@ void Renderer::draw(const DrawItem& item, Bitmap& target) {
             draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer, &m_flattened);
         return;
     case DrawKind::Morph:
-        // A morph's geometry is usually decoded anew for each ratio: not cached.
+        // A geometry handed in is the caller's, for this frame only.
         if (item.geometry) {
             draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer);
         } else if (item.morph) {
-            movie::ShapeGeometry const geometry = movie::decode_morph(*item.morph, item.ratio);
-            draw_shape(geometry, item.matrix, item.color, target, m_rasterizer);
+            draw_shape(m_morphs.at(*item.morph, item.ratio), item.matrix, item.color, target,
+                       m_rasterizer, &m_morphs.flattened());
         }
         return;
     case DrawKind::StaticText:

@@ -11,6 +11,7 @@
 #include "player/render/Bitmap.h"
 #include "player/render/FlatShape.h"
 #include "player/render/FontLibrary.h"
+#include "player/render/MorphShapes.h"
 #include "player/render/Rasterizer.h"
 #include "player/render/StaticText.h"
 #include "player/render/TextField.h"
@@ -59,7 +60,7 @@ class Renderer {
     void draw(const DrawItem& item, Bitmap& target);
     // For callers that draw without draw_frame: forgets the flattening of
     // shapes not drawn since the last call.
-    void end_frame() { m_flattened.end_frame(); }
+    void end_frame();
     // An item still shown but not drawn in this frame keeps what is cached
     // for it (FlattenCache::keep), so that end_frame() does not forget it.
     void keep(const DrawItem& item);
@@ -74,6 +75,7 @@ class Renderer {
     Rasterizer m_rasterizer;
     FontLibrary m_fonts;
     FlattenCache m_flattened;
+    MorphShapes m_morphs;
 };
 
 } // namespace render

@@ -110,10 +110,10 @@ const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, c
     if (found == m_entries.end() || found->second.layers != geometry.layers.size() ||
         found->second.first_layer_edges != first_edges) {
         Entry entry{flatten_shape(geometry, matrix, tolerance), geometry.layers.size(), first_edges,
-                    false};
+                    m_frame};
         found = m_entries.insert_or_assign(key, std::move(entry)).first;
     }
-    found->second.used = true;
+    found->second.last_used = m_frame;
     return found->second.shape;
 }
 
@@ -127,25 +127,56 @@ const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& ge
         entry.layers = geometry.layers.size();
         entry.first_layer_edges = first_edges;
     }
-    entry.used = true;
+    entry.last_used = m_frame;
     return entry.box;
 }
 
 void FlattenCache::keep(const movie::ShapeGeometry& geometry, const Matrix& matrix) {
     if (auto found = m_entries.find(Key{&geometry, matrix.a, matrix.b, matrix.c, matrix.d});
         found != m_entries.end())
-        found->second.used = true;
+        found->second.last_used = m_frame;
     if (auto found = m_bounds.find(&geometry); found != m_bounds.end())
-        found->second.used = true;
+        found->second.last_used = m_frame;
 }
 
+void FlattenCache::forget(const movie::ShapeGeometry& geometry) {
+    m_bounds.erase(&geometry);
+    auto const first =
+        m_entries.lower_bound(Key{&geometry, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+    auto last = first;
+    while (last != m_entries.end() && std::get<0>(last->first) == &geometry)
+        ++last;
+    m_entries.erase(first, last);
+}
+
+namespace {
+
+// Drops what has been idle too long, then the oldest idle entries past the
+// limit; what this frame used always stays.
+template <typename Map>
+void drop_idle(Map& entries, uint64_t frame, unsigned idle_frames, std::size_t idle_limit) {
+    std::erase_if(entries,
+                  [&](auto const& item) { return frame - item.second.last_used > idle_frames; });
+    std::vector<typename Map::iterator> idle;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->second.last_used != frame)
+            idle.push_back(it);
+    }
+    if (idle.size() <= idle_limit)
+        return;
+    std::sort(idle.begin(), idle.end(),
+              [](auto a, auto b) { return a->second.last_used < b->second.last_used; });
+    // Erasing one entry leaves the others' iterators valid in both maps.
+    for (std::size_t i = 0; i < idle.size() - idle_limit; ++i)
+        entries.erase(idle[i]);
+}
+
+} // namespace
+
 void FlattenCache::end_frame() {
-    std::erase_if(m_bounds, [](auto const& item) { return !item.second.used; });
-    for (auto& [key, entry] : m_bounds)
-        entry.used = false;
-    std::erase_if(m_entries, [](auto const& item) { return !item.second.used; });
-    for (auto& [key, entry] : m_entries)
-        entry.used = false;
+    drop_idle(m_bounds, m_frame, m_idle_frames, m_idle_limit);
+    drop_idle(m_entries, m_frame, m_idle_frames, m_idle_limit);
+    ++m_frame;
 }
 
 } // namespace render

@@ -44,11 +44,18 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
                         double tolerance);
 
 // Flattened shapes by geometry and scale. A geometry is known by its
-// address, so it must not change while it is drawn from the cache; entries
-// not used during a frame are dropped at its end, which also keeps
-// per-frame geometry (morphs at a new ratio) from piling up.
+// address, so it must not change while it is drawn from the cache, and
+// whoever drops a geometry that may have been drawn calls forget(). Entries
+// not used for more than `idle_frames` frames are dropped at a frame's end
+// (by default every entry the frame did not use, which keeps per-frame
+// geometry from piling up), and past `idle_limit` idle entries the oldest
+// go first.
 class FlattenCache {
   public:
+    FlattenCache() = default;
+    FlattenCache(unsigned idle_frames, std::size_t idle_limit)
+        : m_idle_frames(idle_frames), m_idle_limit(idle_limit) {}
+
     const FlatShape& flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix,
                                double tolerance);
     // movie::outline_bounds(geometry), worked out once while it is drawn.
@@ -58,6 +65,8 @@ class FlattenCache {
     // part of the picture drawn again keeps its flattening for the next
     // frame that reaches it.
     void keep(const movie::ShapeGeometry& geometry, const Matrix& matrix);
+    // Drops everything kept of `geometry` under any matrix.
+    void forget(const movie::ShapeGeometry& geometry);
     void end_frame();
     std::size_t size() const { return m_entries.size(); }
 
@@ -66,7 +75,7 @@ class FlattenCache {
         movie::Bounds box;
         std::size_t layers = 0;
         std::size_t first_layer_edges = 0;
-        bool used = false;
+        uint64_t last_used = 0;
     };
     std::unordered_map<const movie::ShapeGeometry*, Bounds> m_bounds;
     using Key = std::tuple<const movie::ShapeGeometry*, double, double, double, double>;
@@ -75,9 +84,12 @@ class FlattenCache {
         std::size_t layers = 0;
         std::size_t first_layer_edges =
             0; // a cheap check that the address still means the same shape
-        bool used = false;
+        uint64_t last_used = 0;
     };
     std::map<Key, Entry> m_entries;
+    unsigned m_idle_frames = 0;
+    std::size_t m_idle_limit = 0;
+    uint64_t m_frame = 0;
 };
 
 } // namespace render
