@@ -1,17 +1,24 @@
 #include "player/render/PngWriter.h"
 
+#include "player/render/PictureDeflate.h"
+
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 // The PNG container written and read here directly over zlib, the same on
 // every platform (the Windows build has zlib but no libpng): the signature,
-// IHDR, one IDAT, IEND. Written: 8-bit RGBA, filter Sub on every row, zlib
-// level 1. Read: 8-bit grey, grey+alpha, RGB and RGBA without interlacing,
+// IHDR, one IDAT, IEND. Written: 8-bit RGBA, filter Sub on every row,
+// packed by PictureDeflate. Read: 8-bit grey, grey+alpha, RGB and RGBA without interlacing,
 // any of the five row filters, IDAT split over several chunks.
 
 namespace render {
@@ -42,27 +49,54 @@ void put_chunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vect
     put_u32(out, static_cast<uint32_t>(crc));
 }
 
-// One row as filter byte 1 (Sub) and straight (not premultiplied) RGBA.
-void append_row(std::vector<uint8_t>& raw, const Pixel* row, int width) {
-    raw.push_back(1);
-    uint8_t previous[4] = {0, 0, 0, 0};
-    for (int x = 0; x < width; ++x) {
-        Pixel const p = row[x];
-        uint8_t straight[4] = {0, 0, 0, 0};
-        if (p.a != 0) {
-            auto unscale = [&](uint8_t c) {
-                return static_cast<uint8_t>(std::min(255, (c * 255 + p.a / 2) / p.a));
-            };
-            straight[0] = unscale(p.r);
-            straight[1] = unscale(p.g);
-            straight[2] = unscale(p.b);
-            straight[3] = p.a;
+Pixel straight_pixel(Pixel p) {
+    if (p.a == 255)
+        return p;
+    if (p.a == 0)
+        return Pixel{0, 0, 0, 0};
+    auto unscale = [a = p.a](uint8_t c) {
+        return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+    };
+    return Pixel{unscale(p.r), unscale(p.g), unscale(p.b), p.a};
+}
+
+// One row as filter byte 1 (Sub) and straight (not premultiplied) RGBA,
+// written from `out` on; returns the end.
+uint8_t* put_row(uint8_t* out, const Pixel* row, int width) {
+    *out++ = 1;
+    Pixel previous{0, 0, 0, 0};
+    int x = 0;
+    while (x < width) {
+#if defined(__SSE2__)
+        // Four opaque pixels (already straight) at once, each less the one
+        // before it.
+        if (x + 4 <= width) {
+            __m128i const opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            __m128i const v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, opaque), opaque)) == 0xFFFF) {
+                int32_t before = 0;
+                std::memcpy(&before, &previous, 4);
+                __m128i const shifted =
+                    _mm_or_si128(_mm_slli_si128(v, 4), _mm_cvtsi32_si128(before));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sub_epi8(v, shifted));
+                out += 16;
+                previous = row[x + 3];
+                x += 4;
+                continue;
+            }
         }
-        for (int c = 0; c < 4; ++c) {
-            raw.push_back(static_cast<uint8_t>(straight[c] - previous[c]));
-            previous[c] = straight[c];
+#endif
+        for (int const end = std::min(width, x + 4); x < end; ++x) {
+            Pixel const straight = straight_pixel(row[x]);
+            out[0] = static_cast<uint8_t>(straight.r - previous.r);
+            out[1] = static_cast<uint8_t>(straight.g - previous.g);
+            out[2] = static_cast<uint8_t>(straight.b - previous.b);
+            out[3] = static_cast<uint8_t>(straight.a - previous.a);
+            out += 4;
+            previous = straight;
         }
     }
+    return out;
 }
 
 uint8_t paeth(int a, int b, int c) {
@@ -78,21 +112,17 @@ uint8_t paeth(int a, int b, int c) {
 base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap) {
     if (bitmap.empty())
         return base::Error::at(0, "cannot write an empty image as PNG");
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(bitmap.height()) *
-                (1 + static_cast<std::size_t>(bitmap.width()) * 4));
+    std::size_t const row_bytes = 1 + static_cast<std::size_t>(bitmap.width()) * 4;
+    std::vector<uint8_t> raw(static_cast<std::size_t>(bitmap.height()) * row_bytes);
+    uint8_t* at = raw.data();
     for (int y = 0; y < bitmap.height(); ++y)
-        append_row(raw, bitmap.row(y), bitmap.width());
+        at = put_row(at, bitmap.row(y), bitmap.width());
 
-    // The pictures are mostly flat colour: one cheap filter and the fastest
-    // level pack them nearly as small as trying every filter each row and
-    // compressing hard, which took most of a headless shot's time.
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) !=
-        Z_OK)
-        return base::Error::at(0, "PNG writer failed: cannot compress the pixels");
-    packed.resize(packed_size);
+    // The pictures are mostly flat colour: after the Sub filter, runs of
+    // zeros and rows repeating the one above, which a compressor looking
+    // for nothing else packs nearly as small as a general one (zlib's
+    // fastest level took most of a headless shot's time).
+    std::vector<uint8_t> const packed = deflate_picture_rows(raw, row_bytes);
 
     std::vector<uint8_t> header;
     put_u32(header, static_cast<uint32_t>(bitmap.width()));
