@@ -1,9 +1,9 @@
 #!/bin/sh
 # The window's start-up under a private Xvfb: wall time from launching the
 # game to its window being mapped and showing the movie's picture (a pixel
-# in the middle of the window no longer the blank window's), polled every
-# few milliseconds; the median of RUNS runs (default 11). A run that shows
-# no picture within ten seconds ends the script with an error.
+# in the middle of the window no longer the blank window's); the median of
+# RUNS runs (default 11). A run that shows no picture within ten seconds
+# ends the script with an error.
 #
 #   bench/startup/window.sh BUILD_DIR [RUNS]
 set -eu
@@ -23,38 +23,11 @@ until [ -s "$ready" ] && grep -q . "$ready"; do
 done
 export DISPLAY=":$(head -1 "$ready")"
 rm -f "$ready"
-times=$(mktemp)
-now() { date +%s%N; }
-i=0
-while [ "$i" -lt "$runs" ]; do
-    start=$(now)
-    deadline=$((start + 10000000000))
-    "$build/bin/davizo" >/dev/null 2>&1 &
-    game=$!
-    id=""
-    while [ -z "$id" ]; do
-        id=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1 || true)
-        [ "$(now)" -lt "$deadline" ] || { kill "$game" 2>/dev/null; echo "run $i: no window" >&2; exit 1; }
-    done
-    mapped=$(now)
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    while :; do
-        pixel=$(import -window "$id" -crop "1x1+$((WIDTH / 2))+$((HEIGHT / 2))" txt:- 2>/dev/null | tail -1 || true)
-        case "$pixel" in *"#000000"* | "") ;; *) break ;; esac
-        [ "$(now)" -lt "$deadline" ] || { kill "$game" 2>/dev/null; echo "run $i: no picture" >&2; exit 1; }
-    done
-    end=$(now)
-    kill "$game" 2>/dev/null || true
-    wait "$game" 2>/dev/null || true
-    echo "$(( (end - start) / 1000 )) $(( (mapped - start) / 1000 ))" >> "$times"
-    i=$((i + 1))
-done
-middle=$(( (runs + 1) / 2 ))
-median=$(cut -d' ' -f1 "$times" | sort -n | sed -n "${middle}p")
-mapped=$(cut -d' ' -f2 "$times" | sort -n | sed -n "${middle}p")
-rm -f "$times"
-echo "window mapped under Xvfb: median $((mapped / 1000)) ms of $runs runs (xdotool polls take about 6 ms)"
-echo "window showing the movie's picture: median $((median / 1000)) ms (each pixel read takes about 25 ms)"
+# The timing is first_picture's (built with the benchmarks): it takes the
+# mapping from the server's own event and reads the middle pixel every half
+# millisecond, where polling with xdotool and ImageMagick's import cost 6
+# and 25 ms a look.
+"$build/bin/first_picture" "$runs" "$build/bin/davizo" | tail -2
 
 # Peak resident memory of the window showing the title for three seconds.
 rss_file=$(mktemp)
