@@ -17,16 +17,22 @@ base::Result<uint32_t> BitReader::ub(unsigned bits) {
     std::size_t available = (m_bytes.size() - m_pos) * 8 - m_bit;
     if (bits > available)
         return base::Error::at(bit_offset(), "bit field runs past the end of its record");
-    uint32_t value = 0;
-    for (unsigned i = 0; i < bits; ++i) {
-        unsigned bit = (m_bytes[m_pos] >> (7 - m_bit)) & 1u;
-        value = (value << 1) | bit;
-        if (++m_bit == 8) {
+    // As many bits at a time as the current byte holds: shapes are mostly
+    // bit fields, and a bit at a time was most of reading a movie.
+    uint64_t value = 0;
+    for (unsigned left = bits; left > 0;) {
+        unsigned const in_byte = 8 - m_bit;
+        unsigned const take = left < in_byte ? left : in_byte;
+        unsigned const part = (m_bytes[m_pos] >> (in_byte - take)) & ((1u << take) - 1);
+        value = (value << take) | part;
+        left -= take;
+        m_bit += take;
+        if (m_bit == 8) {
             m_bit = 0;
             ++m_pos;
         }
     }
-    return value;
+    return static_cast<uint32_t>(value);
 }
 
 base::Result<int32_t> BitReader::sb(unsigned bits) {
