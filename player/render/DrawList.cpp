@@ -61,8 +61,13 @@ void Renderer::draw(const DrawItem& item, Bitmap& target) {
         if (item.geometry) {
             draw_shape(*item.geometry, item.matrix, item.color, target, m_rasterizer);
         } else if (item.morph) {
-            draw_shape(m_morphs.at(*item.morph, item.ratio), item.matrix, item.color, target,
-                       m_rasterizer, &m_morphs.flattened());
+            if (auto const* kept = m_morphs.at(*item.morph, item.ratio)) {
+                draw_shape(*kept, item.matrix, item.color, target, m_rasterizer,
+                           &m_morphs.flattened());
+            } else {
+                movie::ShapeGeometry const geometry = movie::decode_morph(*item.morph, item.ratio);
+                draw_shape(geometry, item.matrix, item.color, target, m_rasterizer);
+            }
         }
         return;
     case DrawKind::StaticText:

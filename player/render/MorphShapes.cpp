@@ -5,21 +5,47 @@
 
 namespace render {
 
-const movie::ShapeGeometry& MorphShapes::at(const swf::DefineMorphShape& morph, uint16_t ratio) {
+namespace {
+
+std::size_t edge_count(const movie::ShapeGeometry& geometry) {
+    std::size_t n = 0;
+    for (auto const& layer : geometry.layers)
+        n += layer.edges.size();
+    return n;
+}
+
+} // namespace
+
+const movie::ShapeGeometry* MorphShapes::at(const swf::DefineMorphShape& morph, uint16_t ratio) {
     auto found = m_shapes.find(Key{&morph, ratio});
-    if (found == m_shapes.end() || found->second.id != morph.id ||
-        found->second.start_edges != morph.start_edges.size()) {
+    if (found != m_shapes.end() &&
+        (found->second.id != morph.id || found->second.start_edges != morph.start_edges.size())) {
         // A new morph at an old address: its old flattening goes too, as the
         // new geometry may well take the old one's address.
-        Entry entry{movie::decode_morph(morph, ratio), morph.id, morph.start_edges.size(), m_frame};
-        if (found != m_shapes.end()) {
-            m_flattened.forget(found->second.geometry);
-            m_shapes.erase(found);
-        }
-        found = m_shapes.emplace(Key{&morph, ratio}, std::move(entry)).first;
+        drop(found);
+        found = m_shapes.end();
+    }
+    if (found == m_shapes.end()) {
+        if (m_shapes.size() >= kMaxShapes)
+            return nullptr;
+        movie::ShapeGeometry geometry = movie::decode_morph(morph, ratio);
+        std::size_t const edges = edge_count(geometry);
+        if (m_edges + edges > kMaxEdges)
+            return nullptr;
+        m_edges += edges;
+        found = m_shapes
+                    .emplace(Key{&morph, ratio}, Entry{std::move(geometry), morph.id,
+                                                       morph.start_edges.size(), edges, m_frame})
+                    .first;
     }
     found->second.last_used = m_frame;
-    return found->second.geometry;
+    return &found->second.geometry;
+}
+
+void MorphShapes::drop(std::map<Key, Entry>::iterator entry) {
+    m_flattened.forget(entry->second.geometry);
+    m_edges -= entry->second.edges;
+    m_shapes.erase(entry);
 }
 
 const movie::ShapeGeometry* MorphShapes::keep(const swf::DefineMorphShape& morph, uint16_t ratio) {
@@ -44,8 +70,7 @@ void MorphShapes::end_frame() {
         bool const too_many = idle.size() - dropped > kIdleLimit;
         if (!too_old && !too_many)
             break;
-        m_flattened.forget(it->second.geometry);
-        m_shapes.erase(it);
+        drop(it);
         ++dropped;
     }
     m_flattened.end_frame();

@@ -22,9 +22,16 @@ class MorphShapes {
     static constexpr unsigned kIdleFrames = 40;
     // Idle shapes kept at most, whatever a movie shows at once.
     static constexpr std::size_t kIdleLimit = 64;
+    // What is kept at most, shapes drawn in this frame included: a movie
+    // showing many large morphs at many ratios gets the rest decoded one
+    // at a time, as if nothing were kept.
+    static constexpr std::size_t kMaxShapes = 256;
+    static constexpr std::size_t kMaxEdges = std::size_t{1} << 18;
 
-    // The morph decoded at `ratio`: the same object until it is dropped.
-    const movie::ShapeGeometry& at(const swf::DefineMorphShape& morph, uint16_t ratio);
+    // The morph decoded at `ratio`, the same object until it is dropped;
+    // null when keeping it would pass kMaxShapes or kMaxEdges (the caller
+    // decodes it itself).
+    const movie::ShapeGeometry* at(const swf::DefineMorphShape& morph, uint16_t ratio);
     // The shape kept for `morph` at `ratio`, counted as used in this frame,
     // or null when none is kept.
     const movie::ShapeGeometry* keep(const swf::DefineMorphShape& morph, uint16_t ratio);
@@ -42,9 +49,12 @@ class MorphShapes {
         // A cheap check that the address still means the same morph.
         uint16_t id = 0;
         std::size_t start_edges = 0;
+        std::size_t edges = 0; // of `geometry`, all layers
         uint64_t last_used = 0;
     };
+    void drop(std::map<Key, Entry>::iterator entry);
     std::map<Key, Entry> m_shapes; // nodes stay put: the geometries' addresses hold
+    std::size_t m_edges = 0;       // of every shape kept
     FlattenCache m_flattened{kIdleFrames, kIdleLimit};
     uint64_t m_frame = 0;
 };

@@ -27,9 +27,9 @@ class BitWriter {
         m_buffer |= static_cast<uint64_t>(bits) << m_count;
         m_count += count;
         if (m_count >= 32) {
-            uint8_t const bytes[4] = {static_cast<uint8_t>(m_buffer), static_cast<uint8_t>(m_buffer >> 8),
-                                      static_cast<uint8_t>(m_buffer >> 16),
-                                      static_cast<uint8_t>(m_buffer >> 24)};
+            uint8_t const bytes[4] = {
+                static_cast<uint8_t>(m_buffer), static_cast<uint8_t>(m_buffer >> 8),
+                static_cast<uint8_t>(m_buffer >> 16), static_cast<uint8_t>(m_buffer >> 24)};
             m_out.insert(m_out.end(), bytes, bytes + 4);
             m_buffer >>= 32;
             m_count -= 32;
@@ -83,20 +83,18 @@ struct Tables {
             literal[s] = {reversed(c.bits, c.length), c.length};
         }
         // Length codes 257..285: base lengths and extra bits.
-        static constexpr std::array<uint16_t, 29> kBase{3,  4,  5,  6,  7,  8,  9,  10, 11, 13,
-                                                        15, 17, 19, 23, 27, 31, 35, 43, 51, 59,
+        static constexpr std::array<uint16_t, 29> kBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                         67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static constexpr std::array<uint8_t, 29> kExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
-                                                        1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
-                                                        4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static constexpr std::array<uint8_t, 29> kExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         for (std::size_t n = kMinMatch; n <= kMaxMatch; ++n) {
             std::size_t i = kBase.size() - 1;
             while (kBase[i] > n)
                 --i;
             Code const c = fixed_symbol(257 + static_cast<unsigned>(i));
             uint32_t const extra = static_cast<uint32_t>(n - kBase[i]);
-            length[n] = {reversed(c.bits, c.length) | extra << c.length,
-                         c.length + kExtra[i]};
+            length[n] = {reversed(c.bits, c.length) | extra << c.length, c.length + kExtra[i]};
         }
     }
 };
@@ -111,7 +109,8 @@ Code distance_code(std::size_t distance) {
     if (distance <= 4)
         return {reversed(static_cast<uint32_t>(distance - 1), 5), 5};
     // Codes 4 and up come in pairs per power of two.
-    unsigned const high = 31 - static_cast<unsigned>(__builtin_clz(static_cast<uint32_t>(distance - 1)));
+    unsigned const high =
+        31 - static_cast<unsigned>(__builtin_clz(static_cast<uint32_t>(distance - 1)));
     unsigned const extra_bits = high - 1;
     uint32_t const half = static_cast<uint32_t>((distance - 1) >> extra_bits) & 1;
     uint32_t const code = 2 * high + half;
@@ -156,10 +155,10 @@ uint32_t adler32_of(const uint8_t* p, std::size_t size) {
             __m128i const v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
             prefixes = _mm_add_epi32(prefixes, sums);
             sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
-            weighted = _mm_add_epi32(weighted,
-                                     _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights_low));
-            weighted = _mm_add_epi32(weighted,
-                                     _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights_high));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights_low));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights_high));
         }
         auto total = [](__m128i x) {
             alignas(16) uint32_t lanes[4];

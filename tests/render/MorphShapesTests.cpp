@@ -36,14 +36,16 @@ swf::DefineMorphShape growing_square(uint16_t id, int from, int to, swf::Rgba co
 TEST(MorphShapes, ALoopingMorphFindsItsRatiosAgainUntilTheyGoIdle) {
     auto const morph = growing_square(7, 10, 20, rgb(0, 128, 0));
     MorphShapes shapes;
-    const movie::ShapeGeometry* first = &shapes.at(morph, 0);
+    const movie::ShapeGeometry* first = shapes.at(morph, 0);
+    ASSERT_NE(first, nullptr);
     EXPECT_DOUBLE_EQ(movie::outline_bounds(*first).xmax, 10);
     // A loop of ten ratios, many times over: each ratio is decoded once.
     for (int frame = 0; frame < 100; ++frame) {
         auto const ratio = static_cast<uint16_t>((frame % 10) * 6553);
-        const movie::ShapeGeometry& shape = shapes.at(morph, ratio);
-        if (ratio == 0)
-            EXPECT_EQ(&shape, first) << "frame " << frame;
+        const movie::ShapeGeometry* shape = shapes.at(morph, ratio);
+        if (ratio == 0) {
+            EXPECT_EQ(shape, first) << "frame " << frame;
+        }
         shapes.end_frame();
     }
     EXPECT_EQ(shapes.size(), 10u);
@@ -66,14 +68,39 @@ TEST(MorphShapes, WhatIsKeptStaysBoundedHoweverManyRatiosAMovieShows) {
         shapes.end_frame();
         ASSERT_LE(shapes.size(), MorphShapes::kIdleLimit) << "ratio " << ratio;
     }
-    // Many at once: all drawn in the frame stay for it, the idle ones are
-    // cut back at its end.
+    // Many at once: what is drawn in the frame stays for it up to the
+    // limit, the rest is left to the caller; the idle ones are cut back at
+    // the frame's end.
+    std::size_t const idle = shapes.size();
+    std::size_t refused = 0;
     for (uint16_t ratio = 2000; ratio < 2500; ++ratio)
-        shapes.at(morph, ratio);
-    EXPECT_GE(shapes.size(), 500u);
+        refused += shapes.at(morph, ratio) == nullptr ? 1 : 0;
+    EXPECT_EQ(shapes.size(), MorphShapes::kMaxShapes);
+    EXPECT_EQ(refused, 500 - (MorphShapes::kMaxShapes - idle));
     shapes.end_frame();
     shapes.end_frame();
     EXPECT_LE(shapes.size(), MorphShapes::kIdleLimit);
+}
+
+TEST(MorphShapes, MorphsPastWhatIsKeptAreDrawnAllTheSame) {
+    // More ratios in one frame than are kept: each square still drawn.
+    auto const morph = growing_square(7, 1, 1, rgb(0, 0, 255));
+    std::vector<DrawItem> items(MorphShapes::kMaxShapes + 20);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].kind = DrawKind::Morph;
+        items[i].morph = &morph;
+        items[i].ratio = static_cast<uint16_t>(i);
+        items[i].matrix =
+            Matrix::translation(static_cast<double>(i % 40) * 2, static_cast<double>(i / 40) * 2);
+    }
+    Renderer renderer;
+    Bitmap bitmap(80, 20);
+    renderer.draw_frame(rgb(255, 255, 255), items, bitmap);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        int const x = static_cast<int>(i % 40) * 2;
+        int const y = static_cast<int>(i / 40) * 2;
+        EXPECT_EQ(bitmap.at(x, y), premultiplied(0, 0, 255, 255)) << "square " << i;
+    }
 }
 
 TEST(MorphShapes, ANewMorphAtAnOldAddressIsDrawnAsItself) {

@@ -93,8 +93,8 @@ TEST(PictureDeflate, FlatAndRepeatedRowsPackSmall) {
     // fastest level (with codes of its own for them) is the yardstick.
     uLongf zlib_size = compressBound(static_cast<uLong>(data.size()));
     std::vector<uint8_t> zlib_packed(zlib_size);
-    ASSERT_EQ(compress2(zlib_packed.data(), &zlib_size, data.data(),
-                        static_cast<uLong>(data.size()), 1),
-              Z_OK);
+    ASSERT_EQ(
+        compress2(zlib_packed.data(), &zlib_size, data.data(), static_cast<uLong>(data.size()), 1),
+        Z_OK);
     EXPECT_LE(deflate_picture_rows(data, row_bytes).size(), zlib_size * 13 / 10);
 }
