@@ -33,7 +33,9 @@ double ms_since(Clock::time_point start) {
 }
 
 // Reading a window that has just gone away is not an error here.
-int ignore_errors(Display*, XErrorEvent*) { return 0; }
+int ignore_errors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 struct Run {
     double mapped = 0;
@@ -58,9 +60,8 @@ bool shows_picture(Display* display, Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    XImage* image =
-        XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes,
-                  ZPixmap);
+    XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1,
+                              AllPlanes, ZPixmap);
     if (!image)
         return false;
     unsigned long const pixel = XGetPixel(image, 0, 0);

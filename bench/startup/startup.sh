@@ -16,16 +16,10 @@ headless="$build/bin/davizo-headless"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-i=0
-while [ "$i" -lt "$runs" ]; do
-    start=$(date +%s%N)
-    echo "shot $out/first.png 400 400" | "$headless" >/dev/null
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000 ))
-    i=$((i + 1))
-done | sort -n > "$out/times"
-median=$(sed -n "$(( (runs + 1) / 2 ))p" "$out/times")
-echo "start-up to first frame (headless, 400x400): median $((median / 1000)).$(( (median % 1000) / 100 )) ms of $runs runs"
+# Timed by first_frame (built with the benchmarks) from the runner's fork
+# to its exit: timing a pipeline with `date` around it counted the shell's
+# own processes, several milliseconds.
+"$build/bin/first_frame" "$runs" "shot $out/first.png 400 400" "$headless"
 
 # The game: start, 100 plates left to be missed, a shot every fourth
 # tick, and the results screen (frame 80) must have been reached.
