@@ -31,6 +31,9 @@ class ScaledBackend final : public ui::Backend {
     void present_part(const ui::Image& frame, ui::Rect changed) override {
         m_backend.present_part(frame, changed);
     }
+    bool present_direct(ui::ImageView source, int x, int y, ui::Rect changed) override {
+        return m_backend.present_direct(source, x, y, changed);
+    }
     void set_cursor(ui::CursorVisibility visibility) override { m_backend.set_cursor(visibility); }
     void show_message_box(std::string_view title, std::string_view text) override {
         m_backend.show_message_box(title, text);

@@ -84,6 +84,19 @@ class Backend {
         (void)changed;
         present(frame);
     }
+    // Shows the pixels of `source`, whose top-left corner lies at (x, y),
+    // inside `changed` (device pixels of the client area, within the
+    // source), over the frame shown before: one copy straight from a
+    // child's pixels, with no frame composed. False when the backend cannot
+    // lay a part over what it shows (nothing shown yet, a new surface, or
+    // no such path at all); the window system then composes the frame.
+    virtual bool present_direct(ImageView source, int x, int y, Rect changed) {
+        (void)source;
+        (void)x;
+        (void)y;
+        (void)changed;
+        return false;
+    }
     virtual void set_cursor(CursorVisibility visibility) = 0;
     // A modal box; returns when the user has dismissed it.
     virtual void show_message_box(std::string_view title, std::string_view text) = 0;

@@ -66,6 +66,23 @@ void HeadlessBackend::present(const Image& frame) {
     if (!m_open)
         return;
     m_last_frame = frame;
+    frame_shown();
+}
+
+bool HeadlessBackend::present_direct(ImageView source, int x, int y, Rect changed) {
+    Rect const frame{0, 0, m_last_frame.size.width, m_last_frame.size.height};
+    Rect const from{x, y, source.size.width, source.size.height};
+    if (!m_open || m_frames == 0 || check_image(source).is_error() || changed.is_empty() ||
+        intersect(changed, intersect(frame, from)) != changed)
+        return false;
+    blit(m_last_frame, source, x, y, changed);
+    ++m_direct_frames;
+    frame_shown();
+    return true;
+}
+
+void HeadlessBackend::frame_shown() {
+    const Image& frame = m_last_frame;
     ++m_frames;
     if (m_sink)
         m_sink(m_last_frame, m_now);

@@ -4,6 +4,7 @@
 #include "platform/ui/LostDisplay.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SdlEvents.h"
+#include "platform/ui/SdlSurfacePixels.h"
 #include "platform/ui/X11FrameHints.h"
 
 #include <SDL.h>
@@ -222,27 +223,31 @@ void SdlBackend::show_frame(const Image& frame, Extent extent, Rect changed) {
             SDL_FillRect(surface, &below, fill);
     }
     Rect copy = intersect(area, Rect{0, 0, frame.size.width, frame.size.height});
-    if (!copy.is_empty()) {
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-            return;
-        const std::uint8_t* source =
-            frame.pixels.data() +
-            (static_cast<std::size_t>(copy.y) * static_cast<std::size_t>(frame.size.width) +
-             static_cast<std::size_t>(copy.x)) *
-                kBytesPerPixel;
-        auto* target = static_cast<std::uint8_t*>(surface->pixels) +
-                       static_cast<std::size_t>(copy.y) * static_cast<std::size_t>(surface->pitch) +
-                       static_cast<std::size_t>(copy.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(copy.width, copy.height, SDL_PIXELFORMAT_RGBA32, source,
-                          frame.size.width * kBytesPerPixel, surface->format->format, target,
-                          surface->pitch);
-        if (SDL_MUSTLOCK(surface))
-            SDL_UnlockSurface(surface);
-    }
+    if (!copy_to_surface(surface, ImageView{frame.size, frame.pixels.data()}, 0, 0, copy))
+        return;
     m_shown_surface = surface;
     m_shown_size = frame.size;
     SDL_Rect shown{area.x, area.y, area.width, area.height};
     SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
+}
+
+bool SdlBackend::present_direct(ImageView source, int x, int y, Rect changed) {
+    if (!m_window || check_image(source).is_error() || changed.is_empty())
+        return false;
+    // Only over the frame this surface holds: a new surface holds nothing yet.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface || surface != m_shown_surface)
+        return false;
+    Rect const shown = intersect(Rect{0, 0, surface->w, surface->h},
+                                 Rect{0, 0, m_shown_size.width, m_shown_size.height});
+    Rect const from{x, y, source.size.width, source.size.height};
+    if (intersect(changed, intersect(shown, from)) != changed)
+        return false;
+    if (!copy_to_surface(surface, source, x, y, changed))
+        return false;
+    SDL_Rect const update{changed.x, changed.y, changed.width, changed.height};
+    SDL_UpdateWindowSurfaceRects(m_window, &update, 1);
+    return true;
 }
 
 void SdlBackend::set_cursor(CursorVisibility visibility) {

@@ -3,7 +3,9 @@
 // The real window: an SDL2 window that shows the composed frame at the
 // display's native resolution. The frame is copied into the window's own
 // surface (SDL's framebuffer: MIT-SHM or plain images on X11); no renderer,
-// so no GL stack is loaded for what is one copy a frame. (Where the video
+// so no GL stack is loaded for what is one copy a frame. A part changed in
+// one child's pixels (the player's picture at each tick) is copied from
+// those pixels straight into the surface, in its format. (Where the video
 // driver has no framebuffer of its own, Wayland, SDL puts a renderer
 // behind the surface.)
 //
@@ -48,6 +50,7 @@ class SdlBackend final : public Backend {
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
     void present(const Image& frame) override;
     void present_part(const Image& frame, Rect changed) override;
+    bool present_direct(ImageView source, int x, int y, Rect changed) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }

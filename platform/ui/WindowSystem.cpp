@@ -65,7 +65,8 @@ base::Result<WindowId> WindowSystem::create_window(TopLevelDescription descripti
                                std::make_shared<WindowProcedure>(std::move(procedure)),
                                CursorVisibility::Shown,
                                {},
-                               false});
+                               false,
+                               {}});
     return m_top;
 }
 
@@ -82,7 +83,8 @@ base::Result<WindowId> WindowSystem::create_child(WindowId parent, Rect bounds,
                                std::make_shared<WindowProcedure>(std::move(procedure)),
                                CursorVisibility::Shown,
                                {},
-                               true});
+                               true,
+                               {}});
     m_frame_dirty = true;
     return id;
 }
@@ -189,44 +191,65 @@ base::Status WindowSystem::present(WindowId window, Image image) {
     if (!w)
         return base::Error{"presenting to a window that does not exist", 0};
     w->surface = std::move(image);
+    w->borrowed = {};
     m_frame_dirty = true;
     return {};
 }
 
 base::Status WindowSystem::present_part(WindowId window, const Image& image, Rect changed) {
     TRY(check_image(image));
-    return present_part(window, ImageView{image.size, image.pixels.data()}, changed);
-}
-
-base::Status WindowSystem::present_part(WindowId window, ImageView image, Rect changed) {
-    TRY(check_image(image));
     Window* w = find(window);
     if (!w)
         return base::Error{"presenting to a window that does not exist", 0};
-    if (w->surface.size != image.size) {
-        // New contents (the first picture, or a new size): all of it.
-        Image whole;
-        whole.size = image.size;
-        whole.pixels.assign(image.pixels,
-                            image.pixels + static_cast<std::size_t>(image.size.width) *
-                                               image.size.height * kBytesPerPixel);
-        return present(window, std::move(whole));
+    // The image is the caller's to change at once: the window keeps a copy.
+    if (w->borrowed.pixels || w->surface.size != image.size)
+        return present(window, image);
+    blit(w->surface, image, 0, 0, changed);
+    mark_changed(*w, changed);
+    return {};
+}
+
+base::Status WindowSystem::present_part(WindowId window, ImageView image, Rect changed) {
+    Window* w = find(window);
+    if (!w)
+        return base::Error{"presenting to a window that does not exist", 0};
+    if (auto checked = check_image(image); checked.is_error()) {
+        // The pixels presented before may be gone with the new ones: the
+        // window shows nothing rather than reading them.
+        w->borrowed = {};
+        w->surface = {};
+        m_frame_dirty = true;
+        return checked;
     }
-    Rect const part = intersect(changed, Rect{0, 0, image.size.width, image.size.height});
+    Size const before = w->contents().size;
+    bool const had_contents = w->has_contents();
+    w->surface = {};
+    bool const empty = Rect{0, 0, image.size.width, image.size.height}.is_empty();
+    w->borrowed = empty ? ImageView{} : image;
+    if (!had_contents || before != image.size) {
+        // New contents (the first picture, or a new size): all of it.
+        m_frame_dirty = true;
+        return {};
+    }
+    mark_changed(*w, changed);
+    return {};
+}
+
+void WindowSystem::mark_changed(const Window& w, Rect changed) {
+    Size const size = w.contents().size;
+    Rect const part = intersect(changed, Rect{0, 0, size.width, size.height});
     if (part.is_empty())
-        return {};
-    blit(w->surface, image, 0, 0, part);
-    if (window == m_top) {
+        return;
+    if (w.id == m_top) {
         m_frame_damage = unite(m_frame_damage, part);
-        return {};
+        return;
     }
     // In the frame: where the window is, within the client area.
     double const scale = device_scale();
-    Rect const area = to_device(w->bounds, scale);
+    Rect const area = to_device(w.bounds, scale);
     Rect const shown = intersect(Rect{area.x + part.x, area.y + part.y, part.width, part.height},
                                  intersect(area, to_device(client_rect(), scale)));
     m_frame_damage = unite(m_frame_damage, shown);
-    return {};
 }
 
 void WindowSystem::set_cursor_visibility(WindowId window, CursorVisibility visibility) {
@@ -258,7 +281,14 @@ void WindowSystem::compose_and_present() {
     // Only a part when only some contents changed and the frame is the
     // one composed last time; otherwise all of it.
     bool const partly = !whole && m_frame.size == client.size();
-    Rect const redo = partly ? intersect(damage, client) : client;
+    if (partly && present_direct(intersect(damage, client), scale)) {
+        m_frame_behind = unite(m_frame_behind, intersect(damage, client));
+        return;
+    }
+    // What went straight to the backend is composed now too, so that the
+    // frame is whole again for a backend that takes more than the part.
+    Rect const redo = partly ? intersect(unite(damage, m_frame_behind), client) : client;
+    m_frame_behind = Rect{};
     if (partly && redo.is_empty())
         return;
     // A part that lies wholly within a child window (the player's picture
@@ -266,8 +296,7 @@ void WindowSystem::compose_and_present() {
     // window under it would only be painted over.
     auto covers = [&](const Window& window) {
         Rect const area = to_device(window.bounds, scale);
-        return window.id != m_top && !window.surface.pixels.empty() &&
-               intersect(area, redo) == redo;
+        return window.id != m_top && window.has_contents() && intersect(area, redo) == redo;
     };
     auto const covering =
         partly ? std::find_if(m_windows.begin(), m_windows.end(), covers) : m_windows.end();
@@ -275,20 +304,40 @@ void WindowSystem::compose_and_present() {
         m_frame = Image::filled(client.size(), m_description.background);
     else if (covering == m_windows.end())
         fill(m_frame, redo, m_description.background);
-    if (const Window* top = find(m_top);
-        top && !top->surface.pixels.empty() && covering == m_windows.end())
-        blit(m_frame, top->surface, 0, 0, redo);
+    if (const Window* top = find(m_top); top && top->has_contents() && covering == m_windows.end())
+        blit(m_frame, top->contents(), 0, 0, redo);
     for (auto window = covering == m_windows.end() ? m_windows.begin() : covering;
          window != m_windows.end(); ++window) {
-        if (window->id == m_top || window->surface.pixels.empty())
+        if (window->id == m_top || !window->has_contents())
             continue;
         Rect area = to_device(window->bounds, scale);
-        blit(m_frame, window->surface, area.x, area.y, intersect(area, redo));
+        blit(m_frame, window->contents(), area.x, area.y, intersect(area, redo));
     }
     if (partly)
         m_backend.present_part(m_frame, redo);
     else
         m_backend.present(m_frame);
+}
+
+bool WindowSystem::present_direct(Rect redo, double scale) {
+    if (redo.is_empty())
+        return false;
+    // The topmost child showing anything there must show all of it, and
+    // be the only window to: the frame under it would only be painted over.
+    for (auto window = m_windows.rbegin(); window != m_windows.rend(); ++window) {
+        if (window->id == m_top || !window->has_contents())
+            continue;
+        Rect const area = to_device(window->bounds, scale);
+        if (intersect(area, redo).is_empty())
+            continue;
+        ImageView const contents = window->contents();
+        Rect const shown =
+            intersect(area, Rect{area.x, area.y, contents.size.width, contents.size.height});
+        if (intersect(shown, redo) != redo)
+            return false;
+        return m_backend.present_direct(contents, area.x, area.y, redo);
+    }
+    return false;
 }
 
 void WindowSystem::show_error(std::string_view text) {

@@ -13,6 +13,9 @@
 // Drawing: a child presents an RGBA image at device resolution; the window
 // composes the client area from the background colour and each child's last
 // image, clipped to the client area, and hands the frame to the backend.
+// A change that lies within one child and under no other goes to the
+// backend straight from the child's pixels, where the backend can lay it
+// over what it shows: no frame is composed for it.
 
 #include "base/Result.h"
 #include "platform/ui/Backend.h"
@@ -75,8 +78,10 @@ class WindowSystem {
     // pixels, the window's own coordinates) since the last present: only
     // that part is copied and composed again. `image` is the whole contents.
     base::Status present_part(WindowId window, const Image& image, Rect changed);
-    // The same from pixels the caller keeps: only the changed part is
-    // copied, straight into the window's contents.
+    // The same from pixels the caller keeps: the window system reads them
+    // where they are, without a copy of its own, until the next present to
+    // `window` or its destruction. Until then they must stay as presented
+    // (the caller draws into them only right before presenting again).
     base::Status present_part(WindowId window, ImageView image, Rect changed);
 
     // Moves the keyboard focus: FocusLost to the old window, FocusGained to
@@ -120,6 +125,14 @@ class WindowSystem {
         CursorVisibility cursor = CursorVisibility::Shown;
         Image surface;
         bool needs_paint = false;
+        // The caller's pixels when it keeps them itself; `surface` is then empty.
+        ImageView borrowed;
+
+        // What the window shows: the borrowed pixels or its own surface.
+        ImageView contents() const {
+            return borrowed.pixels ? borrowed : ImageView{surface.size, surface.pixels.data()};
+        }
+        bool has_contents() const { return borrowed.pixels || !surface.pixels.empty(); }
     };
 
     Window* find(WindowId window);
@@ -140,7 +153,12 @@ class WindowSystem {
     WindowId window_at(Point point) const;
     Point to_client(WindowId window, Point point) const;
     void update_cursor();
+    // Adds `changed` (the window's own device pixels) to the frame's damage.
+    void mark_changed(const Window& window, Rect changed);
     void compose_and_present();
+    // Hands `redo` to the backend straight from the one child under it;
+    // false when more than one window shows there or the backend declines.
+    bool present_direct(Rect redo, double scale);
 
     Backend& m_backend;
     TopLevelDescription m_description;
@@ -159,6 +177,7 @@ class WindowSystem {
     bool m_frame_dirty = false; // the whole frame is to be composed again
     Rect m_frame_damage;        // else this part of it (device pixels)
     Image m_frame;              // the frame last composed
+    Rect m_frame_behind;        // parts shown directly since, which m_frame lacks
 
     WindowId m_focus = kNoWindow;
     WindowId m_capture = kNoWindow;

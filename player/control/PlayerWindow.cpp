@@ -173,7 +173,9 @@ void PlayerWindow::update_picture(picture::Redraw redraw) {
     auto const boxes = m_drawer->draw(*m_stage, size.width, size.height, redraw);
     if (boxes.empty())
         return;
-    // The window copies the changed part straight from the picture.
+    // The window system reads the picture where it is, until the next
+    // present: the drawer changes it only in draw(), just above, and the
+    // drawer outlives the window.
     render::Bitmap const& picture = m_drawer->picture();
     static_assert(sizeof(render::Pixel) == ui::kBytesPerPixel);
     ui::ImageView const view{ui::Size{picture.width(), picture.height()},

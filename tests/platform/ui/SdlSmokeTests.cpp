@@ -258,5 +258,43 @@ TEST(ui_sdl, APictureChangedInAPartShowsThatPartOverTheLastPicture) {
         unsetenv("DISPLAY");
 }
 
+TEST(ui_sdl, APartStraightFromAControlsPixelsShowsInItsOwnColours) {
+    std::optional<XvfbServer> server = XvfbServer::start();
+    if (!server)
+        GTEST_SKIP() << "no Xvfb to start";
+    const char* previous = std::getenv("DISPLAY");
+    std::string saved = previous ? previous : "";
+    setenv("DISPLAY", server->display().c_str(), 1);
+    {
+        constexpr Size kClient{398, 398};
+        // Red, green and blue all differ: a swap of channels shows.
+        constexpr Rgba kPart{0x10, 0x80, 0xF0, 0xFF};
+        const Rect changed{100, 50, 20, 20};
+        SdlBackend backend;
+        ASSERT_FALSE(
+            backend.open({"davizo by Zorize", 192, 114, kClient, kButtonFace, {}}).is_error());
+        backend.show();
+        // The control's pixels: 40 x 30, their corner at (90, 45).
+        Image control = Image::filled({40, 30}, kPart);
+        ImageView const view{control.size, control.pixels.data()};
+        EXPECT_FALSE(backend.present_direct(view, 90, 45, changed))
+            << "nothing shown yet to lay a part over";
+        backend.present(Image::filled(kClient, kControlColour));
+        EXPECT_FALSE(backend.present_direct(view, 90, 45, Rect{80, 50, 20, 20}))
+            << "a part reaching past the control's pixels";
+        EXPECT_TRUE(backend.present_direct(view, 90, 45, changed));
+        auto pixels = test::x11_window_pixels(backend.native_window());
+        if (!pixels)
+            GTEST_SKIP() << "no ImageMagick to read the window back";
+        Shown shown = shown_colours(*pixels, kClient, changed);
+        EXPECT_EQ(shown.inside, kPart);
+        EXPECT_EQ(shown.outside, kControlColour);
+    }
+    if (previous)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
 } // namespace
 } // namespace ui
