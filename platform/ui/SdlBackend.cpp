@@ -155,23 +155,47 @@ double SdlBackend::device_scale() const {
     return static_cast<double>(device_width) * m_window_scale / width;
 }
 
-std::optional<Event> SdlBackend::poll_event() {
+std::optional<Event> SdlBackend::take_queued() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (auto translated = translate_event(event, m_window_scale))
             return translated;
     }
     return std::nullopt;
 }
 
+std::optional<Event> SdlBackend::poll_event() {
+    // One pump for a round of polls: each pump reads the display
+    // connection several times over (on X11 four reads, most finding
+    // nothing), and the window system polls until nothing is left. What
+    // comes in after the pump is for the next round, or wakes the wait.
+    if (!m_pumped) {
+        SDL_PumpEvents();
+        m_pumped = true;
+    }
+    auto event = take_queued();
+    if (!event)
+        m_pumped = false;
+    return event;
+}
+
 std::optional<Event> SdlBackend::wait_event(std::optional<Duration> timeout) {
+    if (m_input_wait.active()) {
+        // Not pumped first: the window system waits only after polling
+        // found nothing, and what came since is on the connection or in
+        // Xlib's queue, both of which the wait sees.
+        if (auto queued = take_queued())
+            return queued;
+        if (!m_input_wait.wait(timeout))
+            return std::nullopt;
+        // The events of this wake-up, taken by the polls that follow too.
+        SDL_PumpEvents();
+        m_pumped = true;
+        return take_queued();
+    }
     SDL_Event event;
     int got = 0;
-    if (m_input_wait.active()) {
-        got = SDL_PollEvent(&event);
-        if (!got && m_input_wait.wait(timeout))
-            got = SDL_PollEvent(&event);
-    } else if (!timeout) {
+    if (!timeout) {
         got = SDL_WaitEvent(&event);
     } else {
         // Round up: waking a fraction of a millisecond early would only

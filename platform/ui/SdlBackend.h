@@ -64,6 +64,8 @@ class SdlBackend final : public Backend {
     // Extent::Part only `changed`, when the surface still holds the frame before.
     void show_frame(const Image& frame, Extent extent, Rect changed);
     void place_frame();
+    // The next event SDL already holds, without reading the display.
+    std::optional<Event> take_queued();
     void apply_icon(const Image& icon);
     // Logical pixels to SDL's window coordinates.
     int to_window(int logical) const;
@@ -72,6 +74,9 @@ class SdlBackend final : public Backend {
     bool m_video_started = false;
     SDL_Window* m_window = nullptr;
     X11InputWait m_input_wait;
+    // SDL's queue has taken in what the display had since the last poll
+    // that found nothing.
+    bool m_pumped = false;
     // The surface the last frame went into and that frame's size: a part
     // can only be laid over that.
     const void* m_shown_surface = nullptr;
