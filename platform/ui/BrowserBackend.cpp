@@ -13,8 +13,8 @@ extern "C" {
 void davizo_page_open(const char* caption, const uint8_t* icon, int icon_width, int icon_height);
 void davizo_page_size(int device_width, int device_height, int logical_width, int logical_height);
 void davizo_page_show();
-void davizo_page_present(const uint8_t* pixels, int frame_width, int frame_height, int x, int y,
-                         int width, int height);
+void davizo_page_present(const uint8_t* pixels, int frame_width, int frame_height, int at_x,
+                         int at_y, int x, int y, int width, int height);
 void davizo_page_cursor(int hidden);
 void davizo_page_set_clipboard(const char* text);
 void davizo_page_canvas_origin(double* x, double* y);
@@ -177,6 +177,7 @@ void BrowserBackend::close() {
 }
 
 void BrowserBackend::resize_canvas() {
+    m_shown = false;
     Size const logical = m_description.client_size;
     davizo_page_size(static_cast<int>(std::lround(logical.width * m_scale)),
                      static_cast<int>(std::lround(logical.height * m_scale)), logical.width,
@@ -222,8 +223,21 @@ void BrowserBackend::present_part(const Image& frame, Rect changed) {
     Rect const part = intersect(changed, Rect{0, 0, frame.size.width, frame.size.height});
     if (part.is_empty())
         return;
-    davizo_page_present(frame.pixels.data(), frame.size.width, frame.size.height, part.x, part.y,
-                        part.width, part.height);
+    davizo_page_present(frame.pixels.data(), frame.size.width, frame.size.height, 0, 0, part.x,
+                        part.y, part.width, part.height);
+    m_shown = true;
+}
+
+bool BrowserBackend::present_direct(ImageView source, int x, int y, Rect changed) {
+    // Only over a picture the canvas still holds: a resize clears it.
+    if (!m_open || !m_shown || check_image(source).is_error() || changed.is_empty())
+        return false;
+    Rect const from{x, y, source.size.width, source.size.height};
+    if (intersect(changed, from) != changed)
+        return false;
+    davizo_page_present(source.pixels, source.size.width, source.size.height, x, y, changed.x - x,
+                        changed.y - y, changed.width, changed.height);
+    return true;
 }
 
 void BrowserBackend::set_cursor(CursorVisibility visibility) {

@@ -52,6 +52,7 @@ class BrowserBackend final : public Backend {
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
     void present(const Image& frame) override;
     void present_part(const Image& frame, Rect changed) override;
+    bool present_direct(ImageView source, int x, int y, Rect changed) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
@@ -87,6 +88,7 @@ class BrowserBackend final : public Backend {
 
     TopLevelDescription m_description;
     bool m_open = false;
+    bool m_shown = false; // the canvas holds a picture since its last resize
     double m_scale = 1.0;
     int m_buttons_held = 0;
     std::deque<Event> m_events;

@@ -51,11 +51,13 @@ mergeInto(LibraryManager.library, {
 
   // Copies the part (x, y, width, height) of the frame (RGBA, opaque) onto the canvas.
   davizo_page_present__deps: ['$davizoPage'],
-  davizo_page_present: function (pixels, frameWidth, frameHeight, x, y, width, height) {
+  // The part (x, y, width, height) of an image of frameWidth x frameHeight
+  // pixels whose corner lies at (atX, atY) of the canvas.
+  davizo_page_present: function (pixels, frameWidth, frameHeight, atX, atY, x, y, width, height) {
     var canvas = davizoPage.canvas();
     var context = canvas.getContext('2d', {alpha: false});
     var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, frameWidth * frameHeight * 4);
-    context.putImageData(new ImageData(data, frameWidth, frameHeight), 0, 0, x, y, width, height);
+    context.putImageData(new ImageData(data, frameWidth, frameHeight), atX, atY, x, y, width, height);
     if (davizoPage.firstPicture) {
       davizoPage.firstPicture = false;
       // For whoever measures the page: the first picture after navigation began.

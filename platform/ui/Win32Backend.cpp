@@ -266,13 +266,14 @@ std::optional<Event> Win32Backend::wait_event(std::optional<Duration> timeout) {
     return take();
 }
 
-void Win32Backend::keep(const Image& frame, Rect area) {
-    for (int y = area.y; y < area.bottom(); ++y) {
+void Win32Backend::keep(ImageView source, int x, int y, Rect area) {
+    for (int row = area.y; row < area.bottom(); ++row) {
         const std::uint8_t* in =
-            frame.pixels.data() + (static_cast<std::size_t>(y) * frame.size.width + area.x) * 4;
+            source.pixels +
+            (static_cast<std::size_t>(row - y) * source.size.width + (area.x - x)) * 4;
         std::uint32_t* out =
-            m_bitmap.data() + static_cast<std::size_t>(y) * m_bitmap_size.width + area.x;
-        for (int x = 0; x < area.width; ++x, in += 4)
+            m_bitmap.data() + static_cast<std::size_t>(row) * m_bitmap_size.width + area.x;
+        for (int i = 0; i < area.width; ++i, in += 4)
             *out++ = static_cast<std::uint32_t>(in[0]) << 16 |
                      static_cast<std::uint32_t>(in[1]) << 8 | in[2];
     }
@@ -283,7 +284,7 @@ void Win32Backend::present(const Image& frame) {
         return;
     m_bitmap_size = frame.size;
     m_bitmap.assign(static_cast<std::size_t>(frame.size.width) * frame.size.height, 0);
-    keep(frame, Rect{0, 0, frame.size.width, frame.size.height});
+    keep(view_of(frame), 0, 0, Rect{0, 0, frame.size.width, frame.size.height});
     InvalidateRect(m_window, nullptr, FALSE);
     UpdateWindow(m_window);
 }
@@ -298,10 +299,25 @@ void Win32Backend::present_part(const Image& frame, Rect changed) {
     Rect const area = intersect(changed, Rect{0, 0, frame.size.width, frame.size.height});
     if (area.is_empty())
         return;
-    keep(frame, area);
+    keep(view_of(frame), 0, 0, area);
     RECT const dirty{area.x, area.y, area.right(), area.bottom()};
     InvalidateRect(m_window, &dirty, FALSE);
     UpdateWindow(m_window);
+}
+
+bool Win32Backend::present_direct(ImageView source, int x, int y, Rect changed) {
+    if (!m_window || m_bitmap.empty() || check_image(source).is_error() || changed.is_empty())
+        return false;
+    // Only over the frame the bitmap holds, from pixels the source has.
+    Rect const kept{0, 0, m_bitmap_size.width, m_bitmap_size.height};
+    Rect const from{x, y, source.size.width, source.size.height};
+    if (intersect(changed, intersect(kept, from)) != changed)
+        return false;
+    keep(source, x, y, changed);
+    RECT const dirty{changed.x, changed.y, changed.right(), changed.bottom()};
+    InvalidateRect(m_window, &dirty, FALSE);
+    UpdateWindow(m_window);
+    return true;
 }
 
 void Win32Backend::paint() {
