@@ -123,6 +123,28 @@ Observed run_form() {
     return seen;
 }
 
+// Points DISPLAY at a server for as long as it lives, then puts back what
+// was there, however the test ends (a skip returns early).
+class UsingDisplay {
+  public:
+    explicit UsingDisplay(const XvfbServer& server) {
+        if (const char* previous = std::getenv("DISPLAY"))
+            m_previous = previous;
+        setenv("DISPLAY", server.display().c_str(), 1);
+    }
+    ~UsingDisplay() {
+        if (m_previous)
+            setenv("DISPLAY", m_previous->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+    UsingDisplay(const UsingDisplay&) = delete;
+    UsingDisplay& operator=(const UsingDisplay&) = delete;
+
+  private:
+    std::optional<std::string> m_previous;
+};
+
 bool saw_move(const Observed& seen, Point point) {
     return std::find(seen.moves.begin(), seen.moves.end(), point) != seen.moves.end();
 }
@@ -168,9 +190,7 @@ TEST(ui_sdl, DesktopScaledByTwoGivesAWindowTwiceAsLargeInLogicalPixels) {
     std::optional<XvfbServer> server = XvfbServer::start("Xft.dpi:\t192\n");
     if (!server)
         GTEST_SKIP() << "no Xvfb (or no xprop) to start a scaled desktop";
-    const char* previous = std::getenv("DISPLAY");
-    std::string saved = previous ? previous : "";
-    setenv("DISPLAY", server->display().c_str(), 1);
+    UsingDisplay const using_display(*server);
 
     Observed seen = run_form();
     EXPECT_EQ(seen.scale, 2.0);
@@ -178,11 +198,6 @@ TEST(ui_sdl, DesktopScaledByTwoGivesAWindowTwiceAsLargeInLogicalPixels) {
     EXPECT_EQ(seen.control_device_size, (Size{800, 800})); // drawn at native resolution
     EXPECT_TRUE(saw_move(seen, Point{100, 50}));           // the pointer in logical pixels
     expect_all_control_colour(seen);
-
-    if (previous)
-        setenv("DISPLAY", saved.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 // The colours the window shows inside and outside `area`: each the one colour
@@ -220,9 +235,7 @@ TEST(ui_sdl, APictureChangedInAPartShowsThatPartOverTheLastPicture) {
     std::optional<XvfbServer> server = XvfbServer::start();
     if (!server)
         GTEST_SKIP() << "no Xvfb to start";
-    const char* previous = std::getenv("DISPLAY");
-    std::string saved = previous ? previous : "";
-    setenv("DISPLAY", server->display().c_str(), 1);
+    UsingDisplay const using_display(*server);
     {
         constexpr Size kClient{398, 398};
         constexpr Rgba kGreen{0, 255, 0, 255};
@@ -252,19 +265,13 @@ TEST(ui_sdl, APictureChangedInAPartShowsThatPartOverTheLastPicture) {
         EXPECT_EQ(after.inside, kGreen);
         EXPECT_EQ(after.outside, kControlColour);
     }
-    if (previous)
-        setenv("DISPLAY", saved.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 TEST(ui_sdl, APartStraightFromAControlsPixelsShowsInItsOwnColours) {
     std::optional<XvfbServer> server = XvfbServer::start();
     if (!server)
         GTEST_SKIP() << "no Xvfb to start";
-    const char* previous = std::getenv("DISPLAY");
-    std::string saved = previous ? previous : "";
-    setenv("DISPLAY", server->display().c_str(), 1);
+    UsingDisplay const using_display(*server);
     {
         constexpr Size kClient{398, 398};
         // Red, green and blue all differ: a swap of channels shows.
@@ -290,10 +297,6 @@ TEST(ui_sdl, APartStraightFromAControlsPixelsShowsInItsOwnColours) {
         EXPECT_EQ(shown.inside, kPart);
         EXPECT_EQ(shown.outside, kControlColour);
     }
-    if (previous)
-        setenv("DISPLAY", saved.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 } // namespace
