@@ -1,6 +1,7 @@
 #include "player/render/FlatShape.h"
 
 #include "player/movie/GeometryFlatten.h"
+#include "player/render/IdleEntries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,33 +150,11 @@ void FlattenCache::forget(const movie::ShapeGeometry& geometry) {
     m_entries.erase(first, last);
 }
 
-namespace {
-
-// Drops what has been idle too long, then the oldest idle entries past the
-// limit; what this frame used always stays.
-template <typename Map>
-void drop_idle(Map& entries, uint64_t frame, unsigned idle_frames, std::size_t idle_limit) {
-    std::erase_if(entries,
-                  [&](auto const& item) { return frame - item.second.last_used > idle_frames; });
-    std::vector<typename Map::iterator> idle;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->second.last_used != frame)
-            idle.push_back(it);
-    }
-    if (idle.size() <= idle_limit)
-        return;
-    std::sort(idle.begin(), idle.end(),
-              [](auto a, auto b) { return a->second.last_used < b->second.last_used; });
-    // Erasing one entry leaves the others' iterators valid in both maps.
-    for (std::size_t i = 0; i < idle.size() - idle_limit; ++i)
-        entries.erase(idle[i]);
-}
-
-} // namespace
-
 void FlattenCache::end_frame() {
-    drop_idle(m_bounds, m_frame, m_idle_frames, m_idle_limit);
-    drop_idle(m_entries, m_frame, m_idle_frames, m_idle_limit);
+    drop_idle(m_bounds, m_frame, m_idle_frames, m_idle_limit,
+              [this](auto it) { m_bounds.erase(it); });
+    drop_idle(m_entries, m_frame, m_idle_frames, m_idle_limit,
+              [this](auto it) { m_entries.erase(it); });
     ++m_frame;
 }
 

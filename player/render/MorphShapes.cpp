@@ -1,7 +1,6 @@
 #include "player/render/MorphShapes.h"
 
-#include <algorithm>
-#include <vector>
+#include "player/render/IdleEntries.h"
 
 namespace render {
 
@@ -57,22 +56,7 @@ const movie::ShapeGeometry* MorphShapes::keep(const swf::DefineMorphShape& morph
 }
 
 void MorphShapes::end_frame() {
-    std::vector<std::map<Key, Entry>::iterator> idle;
-    for (auto it = m_shapes.begin(); it != m_shapes.end(); ++it) {
-        if (it->second.last_used != m_frame)
-            idle.push_back(it);
-    }
-    std::sort(idle.begin(), idle.end(),
-              [](auto a, auto b) { return a->second.last_used < b->second.last_used; });
-    std::size_t dropped = 0;
-    for (auto it : idle) {
-        bool const too_old = m_frame - it->second.last_used > kIdleFrames;
-        bool const too_many = idle.size() - dropped > kIdleLimit;
-        if (!too_old && !too_many)
-            break;
-        drop(it);
-        ++dropped;
-    }
+    drop_idle(m_shapes, m_frame, kIdleFrames, kIdleLimit, [this](auto it) { drop(it); });
     m_flattened.end_frame();
     ++m_frame;
 }
