@@ -35,6 +35,17 @@ void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Mat
         if (c.a == 0)
             continue;
         rasterizer.begin(target.width(), target.height());
+        auto const* boundary =
+            style <= flat.boundaries.size() ? &flat.boundaries[style - 1] : nullptr;
+        if (boundary && *boundary && rasterizer.stroke_method() == StrokeMethod::Fast) {
+            auto moved = [translation](Point p) {
+                return Point{p.x + translation.x, p.y + translation.y};
+            };
+            for (BoundaryEdge const& edge : **boundary)
+                rasterizer.add_edge(moved(edge.from), moved(edge.to), 0, 1);
+            rasterizer.draw_union(target, paint_of(c), Overlap::None);
+            continue;
+        }
         for (FlatLine const& line : flat.lines) {
             if (line.line == style)
                 add_outline(line.outline, translation, 1, rasterizer);

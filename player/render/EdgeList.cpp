@@ -166,14 +166,29 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
                            const movie::Bounds& box) {
     auto raised = [fill_base](uint32_t fill) { return fill != 0 ? fill + fill_base : 0; };
     auto moved = [offset](Point p) { return Point{p.x + offset.x, p.y + offset.y}; };
+    // Fill edges that cross no row of the frame clip, or lie right of its
+    // columns, add nothing to a pixel drawn: a sum along a row only ever
+    // takes in what lies left of the pixel. They are left out whole,
+    // never cut, so that the rest give the sums of a pass with them.
+    auto unseen = [this](double xmin, double ymin, double ymax) {
+        return ymax <= m_frame.ymin || ymin >= m_frame.ymax || xmin >= m_frame.xmax + 1.0;
+    };
+    if (unseen(box.xmin + offset.x, box.ymin + offset.y, box.ymax + offset.y))
+        return;
+    bool const framed = !(m_frame == PixelBox::everything());
     // Strictly inside the rows kept and within the clip's columns (a NaN
     // fails every test): every edge takes add_edge's common case.
     bool const inside = box.xmin + offset.x >= m_clip_xmin && box.xmax + offset.x <= m_clip_xmax &&
                         box.ymin + offset.y > m_clip_ymin - 1.0 &&
                         box.ymax + offset.y < m_clip_ymax + 1.0;
     if (!inside || fill_base > kMaxFill) {
-        for (FillEdge const& e : edges)
-            add_edge(moved(e.from), moved(e.to), raised(e.fill0), raised(e.fill1));
+        for (FillEdge const& e : edges) {
+            Point const from = moved(e.from), to = moved(e.to);
+            if (framed &&
+                unseen(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.y, to.y)))
+                continue;
+            add_edge(from, to, raised(e.fill0), raised(e.fill1));
+        }
         return;
     }
     if (std::size_t const needed = m_edges.size() + edges.size(); m_edges.capacity() < needed)
@@ -192,6 +207,8 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
             std::swap(from, to);
             direction = -1;
         }
+        if (framed && unseen(std::min(from.x, to.x), from.y, to.y))
+            continue;
         if (fill0 != m_last_fill0 || fill1 != m_last_fill1)
             note_fills(fill0, fill1);
         push_edge<Columns::Inside>(from, to, direction);

@@ -98,6 +98,16 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
             double const width = std::max(1.0, layer.lines[line.line - 1].width * scale);
             stroke_outline(line.points, width, Closure::Closed, line.outline);
         }
+        flat.boundaries.resize(layer.lines.size());
+        std::vector<std::span<const OutlineLoop>> outlines;
+        for (uint32_t style = 1; style <= layer.lines.size(); ++style) {
+            outlines.clear();
+            for (FlatLine const& line : flat.lines)
+                if (line.line == style)
+                    outlines.emplace_back(line.outline);
+            if (!outlines.empty())
+                flat.boundaries[style - 1] = union_boundary(outlines);
+        }
     }
     return shape;
 }

@@ -7,6 +7,7 @@
 // per run of connected edges of the same style, and their outlines.
 
 #include "player/movie/ShapeGeometry.h"
+#include "player/render/StrokeBoundary.h"
 #include "player/render/Stroker.h"
 #include "player/render/Transform.h"
 
@@ -32,6 +33,9 @@ struct FlatLayer {
     std::vector<FlatEdge> fills;
     movie::Bounds fill_box; // around every end point of `fills`
     std::vector<FlatLine> lines;
+    // Per line style (index style - 1): the union of its outlines as a
+    // boundary, when it has lines and the union took little enough work.
+    std::vector<std::optional<std::vector<BoundaryEdge>>> boundaries;
 };
 
 struct FlatShape {

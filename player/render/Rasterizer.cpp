@@ -86,10 +86,14 @@ void Rasterizer::draw(Bitmap& target, std::span<const Paint> paints) {
     forget_edges();
 }
 
-void Rasterizer::draw_union(Bitmap& target, Paint paint) {
+void Rasterizer::draw_union(Bitmap& target, Paint paint, Overlap overlap) {
     int first_row = 0, last_row = 0;
-    if (prepare(target, first_row, last_row))
-        union_rows(target, paint, first_row, last_row);
+    if (prepare(target, first_row, last_row)) {
+        if (overlap == Overlap::None && m_stroke_method == StrokeMethod::Fast)
+            step_rows(target, paint, first_row, last_row);
+        else
+            union_rows(target, paint, first_row, last_row);
+    }
     forget_edges();
 }
 

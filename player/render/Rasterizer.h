@@ -12,7 +12,8 @@
 // - Strokes (draw_union, StrokeUnion.cpp and StrokeClusters.cpp): the
 //   outlines a stroke becomes overlap themselves and must unite, not add:
 //   each row is sampled on kSubScanlines lines and the spans of non-zero
-//   winding are covered once.
+//   winding are covered once. Outlines already united (StrokeBoundary.h)
+//   need no judging: every edge is a step.
 //
 // Both touch only rows and columns that edges reach, clip to the target
 // (or a clip box), end a row of one paint in CoverageRow.h and blend in
@@ -49,6 +50,11 @@ Paint paint_of(swf::Rgba color);
 // StrokeUnion.cpp explains, Plain walks every sample line of every row.
 // Both draw the same spans; Plain is there to check Fast against.
 enum class StrokeMethod { Fast, Plain };
+
+// What draw_union may assume of its edges: nothing, or that they bound a
+// region of winding 0 or 1 without crossing (StrokeBoundary.h), which the
+// fast method draws as steps alone.
+enum class Overlap { Unknown, None };
 
 class Rasterizer {
   public:
@@ -97,7 +103,7 @@ class Rasterizer {
 
     // Strokes: draws the union of everything the edges enclose (non-zero
     // winding, whatever their fill indices) in `paint`, then forgets them.
-    void draw_union(Bitmap& target, Paint paint);
+    void draw_union(Bitmap& target, Paint paint, Overlap overlap = Overlap::Unknown);
 
   private:
     using RowEdge = raster::RowEdge;
@@ -140,6 +146,7 @@ class Rasterizer {
     void mark_touched(int first, int last);
     // Strokes (StrokeUnion.cpp, StrokeClusters.cpp).
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
+    void step_rows(Bitmap& target, Paint paint, int first_row, int last_row);
     void sample_row(int row);
     bool draw_fast(Bitmap& target, int row, Paint paint);
     void gather_pieces(int row);

@@ -251,6 +251,30 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
     }
 }
 
+// Edges that bound a region of winding 0 or 1 and never cross: on every
+// sample line each one opens or closes the covered span at its own
+// crossing, so every piece is a step, as in a cluster of Steps, and
+// nothing needs sorting or judging.
+void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
+    std::size_t next = 0;
+    for (int py = first_row; py < last_row; ++py) {
+        while (next < m_order.size() && m_edges[m_order[next]].row <= py)
+            m_active.push_back(m_order[next++]);
+        std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
+        double const top = py, bottom = py + 1.0;
+        for (std::size_t i : m_active) {
+            RowEdge const& e = m_edges[i];
+            double const ya = std::max(e.y0, top), yb = std::min(e.y1, bottom);
+            if (e.winding == 0 || !(yb > ya))
+                continue;
+            UnionPiece const piece{
+                e.x0, e.y0, e.dxdy, ya, yb, 0, 0, 0, 0, e.winding, static_cast<uint32_t>(i)};
+            add_steps(piece, py, static_cast<float>(e.winding));
+        }
+        composite_cover_row(target, py, paint);
+    }
+}
+
 bool Rasterizer::draw_fast(Bitmap& target, int row, Paint paint) {
     // With a frame clip only the clusters from the last start before it
     // are found, and only those that reach it drawn (StrokeWindow.cpp).

@@ -1,8 +1,10 @@
 // Strokes drawn with the stroke union's short cuts (StrokeMethod::Fast, the
-// default) come out as the plain walk over every sample line of every row
-// draws them (StrokeMethod::Plain): the stroke fixtures under several
-// placements and paints, a line that crosses itself, and the game's own
-// screens. A fault in a short cut (a cluster judged Covered or Steps that
+// default: each style's outlines united once into a boundary,
+// StrokeBoundary.h, and drawn as steps; the clusters where there is none)
+// come out as the plain walk over every sample line of every row of the
+// outlines draws them (StrokeMethod::Plain): the stroke fixtures under
+// several placements and paints, a line that crosses itself, and the
+// game's own screens. A fault in a short cut (a cluster judged Covered or Steps that
 // the walk would draw otherwise) shows as a whole run of wrong pixels.
 //
 // Both methods cover the same spans on the same sample lines, but the
