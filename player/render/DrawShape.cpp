@@ -38,11 +38,7 @@ void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Mat
         auto const* boundary =
             style <= flat.boundaries.size() ? &flat.boundaries[style - 1] : nullptr;
         if (boundary && *boundary && rasterizer.stroke_method() == StrokeMethod::Fast) {
-            auto moved = [translation](Point p) {
-                return Point{p.x + translation.x, p.y + translation.y};
-            };
-            for (BoundaryEdge const& edge : **boundary)
-                rasterizer.add_edge(moved(edge.from), moved(edge.to), 0, 1);
+            rasterizer.add_edges((*boundary)->edges, translation, 0, (*boundary)->box);
             rasterizer.draw_union(target, paint_of(c), Overlap::None);
             continue;
         }

@@ -67,6 +67,22 @@ void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double toler
     flush();
 }
 
+// Around every end point of `edges` (empty when there are none).
+movie::Bounds box_of(const std::vector<FlatEdge>& edges) {
+    if (edges.empty())
+        return {};
+    movie::Bounds box{edges[0].from.x, edges[0].from.y, edges[0].from.x, edges[0].from.y};
+    for (FlatEdge const& edge : edges) {
+        for (Point p : {edge.from, edge.to}) {
+            box.xmin = std::min(box.xmin, p.x);
+            box.ymin = std::min(box.ymin, p.y);
+            box.xmax = std::max(box.xmax, p.x);
+            box.ymax = std::max(box.ymax, p.y);
+        }
+    }
+    return box;
+}
+
 } // namespace
 
 FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
@@ -78,19 +94,7 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
     for (auto const& layer : geometry.layers) {
         FlatLayer& flat = shape.layers.emplace_back();
         flatten_fills(layer, m, tolerance, flat);
-        if (!flat.fills.empty()) {
-            movie::Bounds& box = flat.fill_box;
-            box = {flat.fills[0].from.x, flat.fills[0].from.y, flat.fills[0].from.x,
-                   flat.fills[0].from.y};
-            for (FlatEdge const& edge : flat.fills) {
-                for (Point p : {edge.from, edge.to}) {
-                    box.xmin = std::min(box.xmin, p.x);
-                    box.ymin = std::min(box.ymin, p.y);
-                    box.xmax = std::max(box.xmax, p.x);
-                    box.ymax = std::max(box.ymax, p.y);
-                }
-            }
-        }
+        flat.fill_box = box_of(flat.fills);
         flatten_lines(layer, m, tolerance, flat);
         for (FlatLine& line : flat.lines) {
             // Any visible line is at least one device pixel wide, however
@@ -105,8 +109,15 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
             for (FlatLine const& line : flat.lines)
                 if (line.line == style)
                     outlines.emplace_back(line.outline);
-            if (!outlines.empty())
-                flat.boundaries[style - 1] = union_boundary(outlines);
+            if (outlines.empty())
+                continue;
+            if (auto const boundary = union_boundary(outlines)) {
+                FlatBoundary& united = flat.boundaries[style - 1].emplace();
+                united.edges.reserve(boundary->size());
+                for (BoundaryEdge const& edge : *boundary)
+                    united.edges.push_back({edge.from, edge.to, 0, 1});
+                united.box = box_of(united.edges);
+            }
         }
     }
     return shape;

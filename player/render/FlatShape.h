@@ -29,13 +29,19 @@ struct FlatLine {
     std::vector<OutlineLoop> outline;
 };
 
+// A line style's outlines united (StrokeBoundary.h), as edges of fill 1.
+struct FlatBoundary {
+    std::vector<FlatEdge> edges;
+    movie::Bounds box; // around every end point of `edges`
+};
+
 struct FlatLayer {
     std::vector<FlatEdge> fills;
     movie::Bounds fill_box; // around every end point of `fills`
     std::vector<FlatLine> lines;
-    // Per line style (index style - 1): the union of its outlines as a
-    // boundary, when it has lines and the union took little enough work.
-    std::vector<std::optional<std::vector<BoundaryEdge>>> boundaries;
+    // Per line style (index style - 1): the union of its outlines, when it
+    // has lines and the union took little enough work.
+    std::vector<std::optional<FlatBoundary>> boundaries;
 };
 
 struct FlatShape {

@@ -56,9 +56,7 @@ TEST(RenderStrokeBoundary, EnclosesTheUnionOfTheOutlinesOnce) {
          84},
         {"a cross", {box(0, 4, 10, 6), box(4, 0, 6, 10)}, 36},
         // Turned, the arms cross inside bands, off every corner's height.
-        {"a cross turned",
-         {turned(box(-5, -1, 5, 1), 30), turned(box(-1, -5, 1, 5), 30)},
-         36},
+        {"a cross turned", {turned(box(-5, -1, 5, 1), 30), turned(box(-1, -5, 1, 5), 30)}, 36},
         {"three bars crossing at odd angles",
          {turned(box(-6, -1, 6, 1), 10), turned(box(-6, -1, 6, 1), 70),
           turned(box(-6, -1, 6, 1), 130)},
