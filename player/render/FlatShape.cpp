@@ -86,7 +86,7 @@ movie::Bounds box_of(const std::vector<FlatEdge>& edges) {
 } // namespace
 
 FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                        double tolerance) {
+                        double tolerance, Strokes strokes) {
     Matrix const m = linear_part(matrix);
     FlatShape shape;
     shape.layers.reserve(geometry.layers.size());
@@ -102,6 +102,8 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
             double const width = std::max(1.0, layer.lines[line.line - 1].width * scale);
             stroke_outline(line.points, width, Closure::Closed, line.outline);
         }
+        if (strokes == Strokes::AsOutlines)
+            continue;
         flat.boundaries.resize(layer.lines.size());
         std::vector<std::span<const OutlineLoop>> outlines;
         for (uint32_t style = 1; style <= layer.lines.size(); ++style) {
@@ -131,8 +133,8 @@ const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, c
     auto found = m_entries.find(key);
     if (found == m_entries.end() || found->second.layers != geometry.layers.size() ||
         found->second.first_layer_edges != first_edges) {
-        Entry entry{flatten_shape(geometry, matrix, tolerance), geometry.layers.size(), first_edges,
-                    m_frame};
+        Entry entry{flatten_shape(geometry, matrix, tolerance, Strokes::United),
+                    geometry.layers.size(), first_edges, m_frame};
         found = m_entries.insert_or_assign(key, std::move(entry)).first;
     }
     found->second.last_used = m_frame;

@@ -48,12 +48,16 @@ struct FlatShape {
     std::vector<FlatLayer> layers;
 };
 
+// Whether a flattening also unites each line style's outlines: worth it
+// for a flattening kept and drawn again, not for one drawn once.
+enum class Strokes { AsOutlines, United };
+
 // Flattens `geometry` under the linear part of `matrix` to within
 // `tolerance` device pixels.
 FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                        double tolerance);
+                        double tolerance, Strokes strokes = Strokes::AsOutlines);
 
-// Flattened shapes by geometry and scale. A geometry is known by its
+// Flattened shapes by geometry and scale, their strokes united. A geometry is known by its
 // address, so it must not change while it is drawn from the cache, and
 // whoever drops a geometry that may have been drawn calls forget(). Entries
 // not used for more than `idle_frames` frames are dropped at a frame's end

@@ -112,7 +112,9 @@ TEST(RenderStrokeMethod, ShortCutsDrawEveryStrokeFixtureAsThePlainWalk) {
                     Rasterizer rasterizer;
                     if (bitmap == &plain)
                         rasterizer.set_stroke_method(StrokeMethod::Plain);
-                    draw_shape(geometry, placement.matrix, colors[c], *bitmap, rasterizer);
+                    // Kept flattenings unite their strokes.
+                    FlattenCache cache;
+                    draw_shape(geometry, placement.matrix, colors[c], *bitmap, rasterizer, &cache);
                 }
                 Comparison const d = compare(fast, plain);
                 EXPECT_TRUE(d.close())
