@@ -145,6 +145,9 @@ class Rasterizer {
     void composite_slots(Bitmap& target, int y);
     void mark_touched(int first, int last);
     // Strokes (StrokeUnion.cpp, StrokeClusters.cpp).
+    // Takes in the edges that start by `row` (m_order from `next` on) and
+    // lets go of those that ended above it.
+    void enter_row(int row, std::size_t& next);
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
     void step_rows(Bitmap& target, Paint paint, int first_row, int last_row);
     void sample_row(int row);

@@ -235,12 +235,16 @@ void Rasterizer::sample_row(int row) {
     sample_pieces(row, whole, SpanEnds::Open);
 }
 
+void Rasterizer::enter_row(int row, std::size_t& next) {
+    while (next < m_order.size() && m_edges[m_order[next]].row <= row)
+        m_active.push_back(m_order[next++]);
+    std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= row; });
+}
+
 void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
     std::size_t next = 0;
     for (int py = first_row; py < last_row; ++py) {
-        while (next < m_order.size() && m_edges[m_order[next]].row <= py)
-            m_active.push_back(m_order[next++]);
-        std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
+        enter_row(py, next);
         gather_pieces(py);
         if (m_stroke_method == StrokeMethod::Fast && draw_fast(target, py, paint))
             continue;
@@ -258,9 +262,7 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
 void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
     std::size_t next = 0;
     for (int py = first_row; py < last_row; ++py) {
-        while (next < m_order.size() && m_edges[m_order[next]].row <= py)
-            m_active.push_back(m_order[next++]);
-        std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= py; });
+        enter_row(py, next);
         double const top = py, bottom = py + 1.0;
         for (std::size_t i : m_active) {
             RowEdge const& e = m_edges[i];
