@@ -247,16 +247,20 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction) {
     }
 }
 
-void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point offset) {
-    if (points.size() < 3)
-        return;
+bool winds_against_strokes(std::span<const Point> points) {
     double area = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         Point const a = points[i], b = points[(i + 1) % points.size()];
         area += a.x * b.y - b.x * a.y;
     }
     // Stroke outlines have a negative shoelace area in screen coordinates.
-    bool const reversed = area > 0;
+    return area > 0;
+}
+
+void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point offset) {
+    if (points.size() < 3)
+        return;
+    bool const reversed = winds_against_strokes(points);
     auto moved = [offset](Point p) { return Point{p.x + offset.x, p.y + offset.y}; };
     for (std::size_t i = 0; i < points.size(); ++i) {
         Point const a = moved(points[i]), b = moved(points[(i + 1) % points.size()]);

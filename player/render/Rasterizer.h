@@ -46,6 +46,10 @@ struct Paint {
 
 Paint paint_of(swf::Rgba color);
 
+// True when the closed polygon `points` winds the other way from stroke
+// outlines: add_polygon turns it round.
+bool winds_against_strokes(std::span<const Point> points);
+
 // How draw_union() unites stroke outlines: Fast takes the short cuts that
 // StrokeUnion.cpp explains, Plain walks every sample line of every row.
 // Both draw the same spans; Plain is there to check Fast against.

@@ -50,12 +50,7 @@ bool collect_sides(std::span<const std::span<const OutlineLoop>> outlines,
             if (loop.winding == LoopWinding::LikeStrokes) {
                 if (n < 3)
                     continue;
-                double area = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    Point const a = points[i], b = points[(i + 1) % n];
-                    area += a.x * b.y - b.x * a.y;
-                }
-                bool const reversed = area > 0;
+                bool const reversed = winds_against_strokes(points);
                 for (std::size_t i = 0; i < n; ++i) {
                     Point const a = points[i], b = points[(i + 1) % n];
                     if (!(reversed ? add_side(b, a, sides) : add_side(a, b, sides)))
