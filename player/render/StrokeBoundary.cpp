@@ -47,19 +47,16 @@ bool collect_sides(std::span<const std::span<const OutlineLoop>> outlines,
         for (OutlineLoop const& loop : loops) {
             std::vector<Point> const& points = loop.points;
             std::size_t const n = points.size();
-            if (loop.winding == LoopWinding::LikeStrokes) {
-                if (n < 3)
-                    continue;
-                bool const reversed = winds_against_strokes(points);
-                for (std::size_t i = 0; i < n; ++i) {
-                    Point const a = points[i], b = points[(i + 1) % n];
-                    if (!(reversed ? add_side(b, a, sides) : add_side(a, b, sides)))
-                        return false;
-                }
-            } else {
-                for (std::size_t i = 0; i < n; ++i)
-                    if (!add_side(points[i], points[(i + 1) % n], sides))
-                        return false;
+            // As add_polygon turns a loop to wind like strokes, and add_path
+            // takes it as given.
+            bool const like_strokes = loop.winding == LoopWinding::LikeStrokes;
+            if (like_strokes && n < 3)
+                continue;
+            bool const reversed = like_strokes && winds_against_strokes(points);
+            for (std::size_t i = 0; i < n; ++i) {
+                Point const a = points[i], b = points[(i + 1) % n];
+                if (!(reversed ? add_side(b, a, sides) : add_side(a, b, sides)))
+                    return false;
             }
             if (sides.size() > kBoundaryEdges)
                 return false;
