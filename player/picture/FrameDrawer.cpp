@@ -107,6 +107,31 @@ render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawIte
     return view;
 }
 
+// The first item, from the bottom, whose entries differ from the frame
+// before's: the count of those below it that stayed as they were.
+std::size_t first_changed_item(std::span<const ShownItem> before, std::span<const ShownItem> after,
+                               std::span<const std::size_t> entries_end) {
+    std::size_t same = 0;
+    while (same < before.size() && same < after.size() && before[same].print == after[same].print)
+        ++same;
+    return static_cast<std::size_t>(std::upper_bound(entries_end.begin(), entries_end.end(), same) -
+                                    entries_end.begin());
+}
+
+// Items `first` to `last` (excluded) that can paint inside `box`, marked drawn.
+void collect_reaching(std::span<const render::DrawItem> items,
+                      std::span<const render::PixelBox> reach, std::size_t first, std::size_t last,
+                      render::PixelBox box, std::vector<bool>& drawn,
+                      std::vector<render::DrawItem>& reaching) {
+    reaching.clear();
+    for (std::size_t i = first; i < last; ++i) {
+        if (reach[i].overlaps(box)) {
+            reaching.push_back(items[i]);
+            drawn[i] = true;
+        }
+    }
+}
+
 } // namespace
 
 FrameDrawer::FrameDrawer(const movie::Movie& movie) : m_glyphs(movie) {}
@@ -129,8 +154,9 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     render::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
     std::deque<render::TextFieldView> fields; // the items point into it
     std::vector<render::DrawItem> items;
-    std::vector<ShownItem> shown;        // for the changed area: items and carets
-    std::vector<render::PixelBox> reach; // what each of `items` can paint
+    std::vector<ShownItem> shown;         // for the changed area: items and carets
+    std::vector<render::PixelBox> reach;  // what each of `items` can paint
+    std::vector<std::size_t> entries_end; // where each item's entries in `shown` end
     items.reserve(walked.size());
     shown.reserve(walked.size());
     for (const stage::DrawItem& from : walked) {
@@ -175,6 +201,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         if (from.kind == stage::DrawKind::EditText && from.focused)
             shown.push_back(caret_item(from, print.value(), *item.field, item.matrix,
                                        m_renderer.fonts(), reach.back(), m_caret_place));
+        entries_end.push_back(shown.size());
     }
 
     std::vector<render::PixelBox> boxes;
@@ -187,19 +214,21 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         // Past half the picture, one pass over all of it is cheaper than
         // setting up every item once per box.
         if (2 * changed <= whole.area()) {
-            std::vector<render::DrawItem> reaching;
-            std::vector<bool> drawn(items.size(), false);
-            for (const render::PixelBox& box : boxes) {
-                reaching.clear();
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    if (reach[i].overlaps(box)) {
-                        reaching.push_back(items[i]);
-                        drawn[i] = true;
+            if (!boxes.empty()) {
+                std::vector<bool> drawn(items.size(), false);
+                std::size_t const depth = std::min(
+                    m_depth.next(first_changed_item(m_shown, shown, entries_end)), items.size());
+                update_backdrop(movie.background(), items, reach, shown, entries_end, depth, drawn);
+                std::vector<render::DrawItem> reaching;
+                for (const render::PixelBox& box : boxes) {
+                    collect_reaching(items, reach, depth, items.size(), box, drawn, reaching);
+                    if (depth > 0) {
+                        m_picture.copy(m_backdrop.picture, box);
+                        m_renderer.draw_over(reaching, m_picture, box);
+                    } else {
+                        m_renderer.draw_region(movie.background(), reaching, m_picture, box);
                     }
                 }
-                m_renderer.draw_region(movie.background(), reaching, m_picture, box);
-            }
-            if (!boxes.empty()) {
                 // What stays on screen untouched keeps its flattening: the
                 // next box over it (a pointer move, then a tick) finds it.
                 for (std::size_t i = 0; i < items.size(); ++i) {
@@ -212,12 +241,40 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
             return boxes;
         }
     }
+    m_backdrop = {};
+    m_depth.reset();
     if (!same_size)
         m_picture = render::Bitmap(width, height);
     m_renderer.draw_frame(movie.background(), items, m_picture);
     m_drawn = true;
     m_shown = std::move(shown);
     return {whole};
+}
+
+void FrameDrawer::update_backdrop(swf::Rgba background, std::span<const render::DrawItem> items,
+                                  std::span<const render::PixelBox> reach,
+                                  std::span<const ShownItem> shown,
+                                  std::span<const std::size_t> entries_end, std::size_t depth,
+                                  std::vector<bool>& drawn) {
+    if (depth == 0) {
+        m_backdrop = {};
+        return;
+    }
+    std::span<const ShownItem> const foot(shown.data(), entries_end[depth - 1]);
+    std::vector<render::PixelBox> boxes;
+    if (m_backdrop.picture.width() != m_picture.width() ||
+        m_backdrop.picture.height() != m_picture.height()) {
+        m_backdrop.picture = render::Bitmap(m_picture.width(), m_picture.height());
+        boxes.push_back(m_backdrop.picture.box());
+    } else {
+        boxes = changed_area(m_backdrop.shown, foot);
+    }
+    std::vector<render::DrawItem> reaching;
+    for (const render::PixelBox& box : boxes) {
+        collect_reaching(items, reach, 0, depth, box, drawn, reaching);
+        m_renderer.draw_region(background, reaching, m_backdrop.picture, box);
+    }
+    m_backdrop.shown.assign(foot.begin(), foot.end());
 }
 
 } // namespace picture

@@ -6,15 +6,20 @@
 // cheap next to rasterizing, so each request walks the display list,
 // condenses each item into a fingerprint with the box it can paint, and
 // redraws only the boxes of items that changed, appeared or went away
-// (all of it when the size changed). A screen at rest costs one walk.
+// (all of it when the size changed). A screen at rest costs one walk. The
+// items at the foot of the list that stay as they are wait in a backdrop
+// (Backdrop.h), so that what moves over them is all that is drawn.
 
+#include "player/picture/Backdrop.h"
 #include "player/picture/ChangedArea.h"
 #include "player/picture/ItemBounds.h"
 #include "player/picture/MovieGlyphs.h"
 #include "player/render/DrawList.h"
 #include "player/stage/Stage.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace picture {
@@ -49,12 +54,21 @@ class FrameDrawer {
     const render::Bitmap& picture() const { return m_picture; }
 
   private:
+    // Brings the backdrop to show the first `depth` items, drawing it
+    // again where they changed; marks the items drawn.
+    void update_backdrop(swf::Rgba background, std::span<const render::DrawItem> items,
+                         std::span<const render::PixelBox> reach, std::span<const ShownItem> shown,
+                         std::span<const std::size_t> entries_end, std::size_t depth,
+                         std::vector<bool>& drawn);
+
     MovieGlyphs m_glyphs;
     ItemBounds m_bounds{m_glyphs};
     render::Renderer m_renderer;
     render::Bitmap m_picture;
     bool m_drawn = false;           // m_picture shows m_shown
     std::vector<ShownItem> m_shown; // what m_picture shows
+    Backdrop m_backdrop;
+    BackdropDepth m_depth;
     CaretPlace m_caret_place;
 };
 

@@ -60,6 +60,15 @@ void Bitmap::fill(PixelBox box, Pixel pixel) {
                     static_cast<std::size_t>(box.xmax - box.xmin) * sizeof(Pixel));
 }
 
+void Bitmap::copy(const Bitmap& source, PixelBox box) {
+    box = box.intersected(this->box()).intersected(source.box());
+    if (box.empty())
+        return;
+    std::size_t const bytes = static_cast<std::size_t>(box.xmax - box.xmin) * sizeof(Pixel);
+    for (int y = box.ymin; y < box.ymax; ++y)
+        std::memcpy(row(y) + box.xmin, source.row(y) + box.xmin, bytes);
+}
+
 PixelBox PixelBox::united(const PixelBox& other) const {
     if (empty())
         return other;

@@ -61,6 +61,8 @@ class Bitmap {
     void fill(Pixel pixel);
     // Fills the part of `box` inside the bitmap.
     void fill(PixelBox box, Pixel pixel);
+    // Copies the part of `box` inside both bitmaps from `source`.
+    void copy(const Bitmap& source, PixelBox box);
     PixelBox box() const { return {0, 0, m_width, m_height}; }
 
   private:

@@ -22,6 +22,13 @@ void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items
     if (box.empty())
         return;
     target.fill(box, premultiplied(background.r, background.g, background.b, 255));
+    draw_over(items, target, box);
+}
+
+void Renderer::draw_over(std::span<const DrawItem> items, Bitmap& target, PixelBox box) {
+    box = box.intersected(target.box());
+    if (box.empty())
+        return;
     m_rasterizer.set_frame_clip(box);
     draw(items, target);
     m_rasterizer.lift_frame_clip();

@@ -56,6 +56,9 @@ class Renderer {
     // of flattened shapes to end_frame().
     void draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target,
                      PixelBox box);
+    // The same over what `box` of the target holds already: the items
+    // below them drawn there before, in the same way.
+    void draw_over(std::span<const DrawItem> items, Bitmap& target, PixelBox box);
     void draw(std::span<const DrawItem> items, Bitmap& target);
     void draw(const DrawItem& item, Bitmap& target);
     // For callers that draw without draw_frame: forgets the flattening of
