@@ -154,6 +154,8 @@ class Rasterizer {
     void enter_row(int row, std::size_t& next);
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
     void step_rows(Bitmap& target, Paint paint, int first_row, int last_row);
+    static constexpr int kBandRows = 16;
+    void add_edge_steps(const RowEdge& edge, int band, int band_end);
     void sample_row(int row);
     bool draw_fast(Bitmap& target, int row, Paint paint);
     void gather_pieces(int row);
@@ -162,10 +164,13 @@ class Rasterizer {
     bool is_chain(int row, const Cluster& cluster) const;
     static std::pair<int, int> lines_of(const UnionPiece& piece, int row);
     void add_steps(const UnionPiece& piece, int row, float weight);
+    void add_line_steps(double x0, double y0, double dxdy, int row, int k0, int k1, float weight,
+                        float* cover, Range& used) const;
     void sample_pieces(int row, const Cluster& cluster, SpanEnds ends);
     void add_span(float x0, float x1);
     void add_cover(int column, float value);
     void composite_cover_row(Bitmap& target, int y, Paint paint);
+    void composite_cover(Bitmap& target, int y, Paint paint, float* cover, Range& used);
     // Only the paint columns of a row (StrokeWindow.cpp).
     using RowStart = raster::RowStart;
     RowStart window_start(int row) const;
@@ -218,6 +223,9 @@ class Rasterizer {
     std::vector<double> m_events;
     std::vector<BandPiece> m_band;
     Range m_cover_used{0, -1};
+    // step_rows(): the coverage rows of a band, and the columns each used.
+    std::vector<float> m_band_cover; // kBandRows * (width + 2)
+    std::vector<Range> m_band_used;
 };
 
 } // namespace render

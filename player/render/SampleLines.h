@@ -13,6 +13,10 @@ constexpr int kLines = Rasterizer::kSubScanlines;
 // exact in a float.
 constexpr float kWeight = 1.0f / kLines;
 
+// Half a line's spacing: line s of the picture (line s % 16 of row s / 16)
+// lies at (2s + 1) * kLineStep, exactly.
+constexpr double kLineStep = 0.5 / kLines;
+
 // Line k of `row` lies at the middle of its sixteenth of the row.
 inline double line_y(int row, int k) {
     return row + (k + 0.5) / kLines;

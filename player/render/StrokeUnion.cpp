@@ -258,22 +258,71 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
 // Edges that bound a region of winding 0 or 1 and never cross: on every
 // sample line each one opens or closes the covered span at its own
 // crossing, so every piece is a step, as in a cluster of Steps, and
-// nothing needs sorting or judging.
+// nothing needs sorting or judging. So they are taken edge by edge rather
+// than row by row: each adds its steps to every row it crosses in a band
+// of kBandRows rows, whose coverage rows are kept until the band is drawn.
+// A row's sums come in the edges' starting order either way, and each
+// row's crossings are found as add_steps finds them, so the pixels are
+// those of the row-by-row pass, wherever the bands fall.
 void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
+    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
+    if (m_band_cover.size() < kBandRows * stride)
+        m_band_cover.resize(kBandRows * stride, 0.0f); // cleared as each row is drawn
     std::size_t next = 0;
-    for (int py = first_row; py < last_row; ++py) {
-        enter_row(py, next);
-        double const top = py, bottom = py + 1.0;
+    m_active.clear();
+    for (int band = first_row; band < last_row; band += kBandRows) {
+        int const band_end = std::min(band + kBandRows, last_row);
+        m_band_used.assign(static_cast<std::size_t>(band_end - band), Range{m_width + 1, -1});
+        while (next < m_order.size() && m_edges[m_order[next]].row < band_end)
+            m_active.push_back(m_order[next++]);
+        std::size_t kept = 0;
         for (std::size_t i : m_active) {
             RowEdge const& e = m_edges[i];
-            double const ya = std::max(e.y0, top), yb = std::min(e.y1, bottom);
-            if (e.winding == 0 || !(yb > ya))
+            if (e.y1 <= band)
                 continue;
-            UnionPiece const piece{
-                e.x0, e.y0, e.dxdy, ya, yb, 0, 0, 0, 0, e.winding, static_cast<uint32_t>(i)};
-            add_steps(piece, py, static_cast<float>(e.winding));
+            if (e.winding != 0)
+                add_edge_steps(e, band, band_end);
+            if (e.y1 > band_end)
+                m_active[kept++] = i;
         }
-        composite_cover_row(target, py, paint);
+        m_active.resize(kept);
+        for (int py = band; py < band_end; ++py) {
+            std::size_t const at = static_cast<std::size_t>(py - band);
+            composite_cover(target, py, paint, m_band_cover.data() + at * stride, m_band_used[at]);
+        }
+    }
+}
+
+// One edge's steps in rows `band` to `band_end` (excluded) of the band's
+// coverage rows. Sample line s of the picture lies at (2s + 1) / 32 (line
+// s % 16 of row s / 16, exactly), so the lines an edge crosses are a run
+// of whole numbers, and those in a row are where that run meets the row's
+// sixteen: the lines add_steps finds for the edge's piece in that row.
+void Rasterizer::add_edge_steps(const RowEdge& e, int band, int band_end) {
+    auto first_line_from = [](double y) {
+        // The first line at or below y; edges lie within the picture's
+        // rows, so line numbers fit an int.
+        int s = ceil_int(y * kLines - 0.5);
+        while ((2 * s + 1) * kLineStep < y)
+            ++s;
+        while ((2 * s - 1) * kLineStep >= y)
+            --s;
+        return s;
+    };
+    int const s0 = first_line_from(e.y0), s1 = first_line_from(e.y1);
+    if (s0 >= s1)
+        return;
+    int const top = std::max(band, s0 / kLines);
+    int const bottom = std::min(band_end - 1, (s1 - 1) / kLines);
+    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
+    float const weight = static_cast<float>(e.winding);
+    for (int row = top; row <= bottom; ++row) {
+        int const row_line = row * kLines;
+        int const k0 = std::max(s0, row_line) - row_line;
+        int const k1 = std::min(s1, row_line + kLines) - row_line;
+        std::size_t const at = static_cast<std::size_t>(row - band);
+        add_line_steps(e.x0, e.y0, e.dxdy, row, k0, k1, weight, m_band_cover.data() + at * stride,
+                       m_band_used[at]);
     }
 }
 
@@ -288,14 +337,18 @@ bool Rasterizer::draw_fast(Bitmap& target, int row, Paint paint) {
 }
 
 void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint) {
-    if (m_cover_used.max < m_cover_used.min)
+    composite_cover(target, y, paint, m_cover.data(), m_cover_used);
+}
+
+void Rasterizer::composite_cover(Bitmap& target, int y, Paint paint, float* cover, Range& used) {
+    if (used.max < used.min)
         return;
-    int const last = std::min(m_cover_used.max, m_width + 1);
-    int const begin = std::max(m_cover_used.min, m_paint_xmin);
+    int const last = std::min(used.max, m_width + 1);
+    int const begin = std::max(used.min, m_paint_xmin);
     int const end = m_paint_xmax - 1;
-    paint_coverage_row<CoverageSign::Positive>(target.row(y), m_cover.data(), m_cover_used.min,
-                                               last, begin, end, paint);
-    m_cover_used = {m_width + 1, -1};
+    paint_coverage_row<CoverageSign::Positive>(target.row(y), cover, used.min, last, begin, end,
+                                               paint);
+    used = {m_width + 1, -1};
 }
 
 } // namespace render
