@@ -121,7 +121,8 @@ Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float heig
         }
         widen(m_area_used[e.plus], columns);
         widen(m_row_used, columns);
-        mark_touched(columns.first, std::min(columns.second, m_width + 1));
+        mark_touched(columns.first, std::min(columns.second, m_width + 1),
+                     slot_bits(e.plus) | slot_bits(e.minus));
     }
 }
 

@@ -22,6 +22,8 @@ void Rasterizer::begin(int width, int height) {
         m_cover.assign(row_size, 0.0f);
     if (m_touched.size() != (row_size + 63) / 64)
         m_touched.assign((row_size + 63) / 64, 0);
+    if (m_column_slots.size() != row_size)
+        m_column_slots.assign(row_size, 0);
     m_cover_used = {m_width + 1, -1};
     m_row_used = {m_width + 1, -1};
     m_clip_xmin = m_clip_ymin = 0;

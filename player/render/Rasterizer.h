@@ -147,7 +147,14 @@ class Rasterizer {
     template <Fills kFills>
     void accumulate(const RowEdge& edge, float x_top, float x_bottom, float height, Range& used);
     void composite_slots(Bitmap& target, int y);
-    void mark_touched(int first, int last);
+    void mark_touched(int first, int last, uint64_t slots);
+    // A slot as a bit of m_column_slots; slots past 63 as kEverySlot, and
+    // "no fill" (never read) as none.
+    static uint64_t slot_bits(uint16_t slot) {
+        if (slot == 0)
+            return 0;
+        return slot < 64 ? uint64_t{1} << slot : raster::kEverySlot;
+    }
     // Strokes (StrokeUnion.cpp, StrokeClusters.cpp).
     // Takes in the edges that start by `row` (m_order from `next` on) and
     // lets go of those that ended above it.
@@ -210,6 +217,7 @@ class Rasterizer {
     // row (one bit each), the union of the slots' ranges, and per slot its
     // paint and running sum.
     std::vector<uint64_t> m_touched;
+    std::vector<uint64_t> m_column_slots; // width + 2: the slots written at each column
     Range m_row_used{0, -1};
     std::vector<Paint> m_slot_paints;
     std::vector<float> m_sums;

@@ -99,6 +99,39 @@ TEST(RenderRaster, FillsFollowTheEdgeModelIncludingHoles) {
     EXPECT_EQ(bitmap.at(20, 10), premultiplied(0, 0, 255, 255));
 }
 
+TEST(RenderRaster, ManyFillsSideBySideEachShowTheirColourWithoutASeam) {
+    // Strips of distinct fills sharing their borders, at fractional columns;
+    // past 63 fills a column's fills are no longer tracked one by one.
+    for (int strips : {3, 40, 70}) {
+        movie::ShapeGeometry geometry;
+        auto& layer = geometry.layers.emplace_back();
+        auto colour = [](int i) { return rgb(uint8_t(3 * i + 20), 0, uint8_t(250 - 3 * i)); };
+        for (int i = 0; i < strips; ++i)
+            layer.fills.push_back({colour(i)});
+        PathBuilder p(layer);
+        for (int i = 0; i < strips; ++i) {
+            auto const fill = uint32_t(i + 1);
+            p.move(i, 0).styles(0, fill).line(i + 1, 0);
+            p.move(i + 1, 10).styles(0, fill).line(i, 10);
+            p.move(i, 0).styles(fill, i == 0 ? 0 : fill - 1).line(i, 10);
+        }
+        p.move(strips, 0).styles(0, uint32_t(strips)).line(strips, 10);
+        Matrix const m{2.5, 0, 0, 1, 0.3, 0.5};
+        Bitmap const bitmap = drawn(geometry, m, static_cast<int>(2.5 * strips) + 2, 12);
+        int leaks = 0;
+        for (int y = 2; y < 10; ++y)
+            for (int x = 1; x < static_cast<int>(2.5 * strips); ++x)
+                leaks += bitmap.at(x, y).g > 1 || bitmap.at(x, y).a != 255;
+        EXPECT_EQ(leaks, 0) << strips << " strips";
+        for (int i = 0; i < strips; ++i) {
+            int const x = static_cast<int>(std::ceil(2.5 * i + 0.3));
+            swf::Rgba const c = colour(i);
+            EXPECT_EQ(bitmap.at(x, 5), premultiplied(c.r, c.g, c.b, 255))
+                << "strip " << i << " of " << strips;
+        }
+    }
+}
+
 TEST(RenderRaster, LaterLayerCoversTheEarlierOne) {
     movie::ShapeGeometry geometry;
     for (uint8_t red : {uint8_t(10), uint8_t(250)}) {
