@@ -31,7 +31,8 @@ struct Prepared {
 };
 
 // Morph shapes are decoded at their ratio once, into `morphs`, so that
-// both sides draw the same geometry.
+// both sides draw the same geometry. Ours is also given the morph and its
+// ratio, as the frame drawer gives them (see ours()).
 Prepared prepare(const bench::Scene& scene, const picture::MovieGlyphs& glyphs,
                  std::deque<movie::ShapeGeometry>& morphs) {
     Prepared out{scene.name, {}};
@@ -44,6 +45,8 @@ Prepared prepare(const bench::Scene& scene, const picture::MovieGlyphs& glyphs,
             item.geometry = &*character.geometry;
         } else if (from.kind == stage::DrawKind::MorphShape && character.morph) {
             item.kind = render::DrawKind::Morph;
+            item.morph = character.morph;
+            item.ratio = from.ratio;
             item.geometry = &morphs.emplace_back(movie::decode_morph(*character.morph, from.ratio));
         } else if (from.kind == stage::DrawKind::StaticText && character.text) {
             item.kind = render::DrawKind::StaticText;
@@ -66,7 +69,13 @@ std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& 
 }
 
 void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
-    auto const items = placed(*scene, *movie, size);
+    auto items = placed(*scene, *movie, size);
+    // Morphs by their record and ratio, as in the game: the renderer decodes
+    // them once and keeps them with their flattening, as it keeps shapes.
+    // (A geometry handed in is drawn as the caller's for one frame only.)
+    for (auto& item : items)
+        if (item.kind == render::DrawKind::Morph)
+            item.geometry = nullptr;
     render::Renderer renderer;
     render::Bitmap bitmap(size, size);
     for (auto _ : state) {
