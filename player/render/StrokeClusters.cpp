@@ -199,39 +199,4 @@ void Rasterizer::add_steps(const UnionPiece& p, int row, float weight) {
     add_line_steps(p.x0, p.y0, p.dxdy, row, k0, k1, weight, m_cover.data(), m_cover_used);
 }
 
-// The steps of the line x0 + (y - y0) * dxdy on sample lines k0 to k1
-// (excluded) of `row`, into the coverage differences `cover`, whose used
-// columns are `used`.
-void Rasterizer::add_line_steps(double x0, double y0, double dxdy, int row, int k0, int k1,
-                                float weight, float* cover, Range& used) const {
-    if (k0 >= k1)
-        return;
-    float const lo = static_cast<float>(m_clip_xmin), hi = static_cast<float>(m_clip_xmax);
-    float const v = weight * kWeight;
-    double const x_first = x0 + (line_y(row, k0) - y0) * dxdy;
-    float const first = static_cast<float>(x_first);
-    float const last = static_cast<float>(x0 + (line_y(row, k1 - 1) - y0) * dxdy);
-    int const column = static_cast<int>(std::clamp(first, lo, hi));
-    int const last_column = static_cast<int>(std::clamp(last, lo, hi));
-    used.min = std::min({used.min, column, last_column});
-    used.max = std::max({used.max, column + 1, last_column + 1});
-    if (first > lo && first < hi && last > lo && last < hi && last_column == column) {
-        // All its lines cross one column: their sum is that of the middle.
-        float const middle = 0.5f * (first + last) - static_cast<float>(column);
-        float const inside = std::clamp(middle, 0.0f, 1.0f);
-        float const total = v * static_cast<float>(k1 - k0);
-        cover[column] += total * (1 - inside);
-        cover[column + 1] += total * inside;
-        return;
-    }
-    float const step = static_cast<float>(dxdy / kLines);
-    for (int k = 0; k < k1 - k0; ++k) {
-        float const x = std::clamp(first + static_cast<float>(k) * step, lo, hi);
-        int const ix = static_cast<int>(x);
-        float const right = v * (x - static_cast<float>(ix));
-        cover[ix] += v - right;
-        cover[ix + 1] += right;
-    }
-}
-
 } // namespace render

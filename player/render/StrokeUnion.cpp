@@ -295,19 +295,15 @@ void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_
 
 // One edge's steps in rows `band` to `band_end` (excluded) of the band's
 // coverage rows. Sample line s of the picture lies at (2s + 1) / 32 (line
-// s % 16 of row s / 16, exactly), so the lines an edge crosses are a run
+// s % 16 of row s / 16), so the lines an edge crosses are a run
 // of whole numbers, and those in a row are where that run meets the row's
 // sixteen: the lines add_steps finds for the edge's piece in that row.
 void Rasterizer::add_edge_steps(const RowEdge& e, int band, int band_end) {
     auto first_line_from = [](double y) {
-        // The first line at or below y; edges lie within the picture's
-        // rows, so line numbers fit an int.
-        int s = ceil_int(y * kLines - 0.5);
-        while ((2 * s + 1) * kLineStep < y)
-            ++s;
-        while ((2 * s - 1) * kLineStep >= y)
-            --s;
-        return s;
+        // The first line at or below y: the least s with s >= 16y - 1/2.
+        // Both steps are exact for rows that fit the picture, and so are
+        // the line numbers as ints.
+        return ceil_int(y * kLines - 0.5);
     };
     int const s0 = first_line_from(e.y0), s1 = first_line_from(e.y1);
     if (s0 >= s1)
