@@ -7,6 +7,7 @@
 
 #include "base/BitCast.h"
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -15,21 +16,23 @@ namespace picture {
 
 namespace {
 
-// FNV-1a over everything that decides the picture.
+// A 64-bit hash of everything that decides the picture, a word at a time:
+// each word is mixed in with a multiply and its high bits folded down (the
+// byte-wise FNV-1a before it was a chain of eight multiplies per word, a
+// tenth of a playing tick).
 class Fingerprint {
   public:
     void add(uint64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            m_hash ^= (value >> (8 * i)) & 0xFF;
-            m_hash *= 0x100000001B3ull;
-        }
+        m_hash = (m_hash ^ value) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 29;
     }
     void add(double value) { add(base::bit_cast<uint64_t>(value)); }
     void add(std::string_view text) {
         add(static_cast<uint64_t>(text.size()));
-        for (char c : text) {
-            m_hash ^= static_cast<unsigned char>(c);
-            m_hash *= 0x100000001B3ull;
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+            add(word);
         }
     }
     uint64_t value() const { return m_hash; }
