@@ -146,6 +146,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     render::PixelBox const whole{0, 0, width, height};
 
     std::vector<stage::DrawItem> walked;
+    walked.reserve(m_shown.size()); // about as many as the last time
     stage::walk_display(stage, [&](const stage::DrawItem& item) {
         if (item.character != nullptr)
             walked.push_back(item);
@@ -162,6 +163,8 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     std::vector<std::size_t> entries_end; // where each item's entries in `shown` end
     items.reserve(walked.size());
     shown.reserve(walked.size());
+    reach.reserve(walked.size());
+    entries_end.reserve(walked.size());
     for (const stage::DrawItem& from : walked) {
         render::DrawItem item;
         item.matrix = view * from.matrix;
