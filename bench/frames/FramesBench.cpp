@@ -5,7 +5,8 @@
 // 400 x 400, 800 x 800 and 1600 x 1600, and the fill of an empty frame of
 // each size, the floor of any whole redraw. The ratios ours / cairo, ours /
 // AGG and ours / empty frame are printed per screen and for all seven
-// together from the run's own timings.
+// together from the run's own timings (with --benchmark_repetitions=N,
+// from each one's median).
 
 #include "Scenes.h"
 
@@ -116,7 +117,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto const& run : runs) {
-            if (run.iterations == 0 || run.run_type != Run::RT_Iteration)
+            // With --benchmark_repetitions=N the median of the N stands for
+            // each (it comes after them); other aggregates are left out.
+            bool const median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.iterations == 0 || (run.run_type != Run::RT_Iteration && !median))
                 continue;
             // Names read "SIDE/SCENE/SIZE" (SIDE ours, cairo or agg) or
             // "empty/SIZE".
