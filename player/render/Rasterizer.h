@@ -161,7 +161,8 @@ class Rasterizer {
     void enter_row(int row, std::size_t& next);
     void union_rows(Bitmap& target, Paint paint, int first_row, int last_row);
     void step_rows(Bitmap& target, Paint paint, int first_row, int last_row);
-    static constexpr int kBandRows = 16;
+    static constexpr std::size_t kBandRows = 16;
+    static constexpr std::size_t kBandValues = 8192; // 32 kB of coverage
     void add_edge_steps(const RowEdge& edge, int band, int band_end);
     void sample_row(int row);
     bool draw_fast(Bitmap& target, int row, Paint paint);
@@ -232,7 +233,7 @@ class Rasterizer {
     std::vector<BandPiece> m_band;
     Range m_cover_used{0, -1};
     // step_rows(): the coverage rows of a band, and the columns each used.
-    std::vector<float> m_band_cover; // kBandRows * (width + 2)
+    std::vector<float> m_band_cover; // a band's rows of width + 2
     std::vector<Range> m_band_used;
 };
 

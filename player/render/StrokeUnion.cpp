@@ -260,18 +260,24 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
 // crossing, so every piece is a step, as in a cluster of Steps, and
 // nothing needs sorting or judging. So they are taken edge by edge rather
 // than row by row: each adds its steps to every row it crosses in a band
-// of kBandRows rows, whose coverage rows are kept until the band is drawn.
+// of rows, whose coverage rows are kept until the band is drawn. A band
+// holds at most kBandRows rows and kBandValues values, so that its rows
+// stay in the nearest cache while the band is drawn (16 rows of a
+// 1600-pixel picture did not, and the rows' painting slowed).
 // A row's sums come in the edges' starting order either way, and each
 // row's crossings are found as add_steps finds them, so the pixels are
 // those of the row-by-row pass, wherever the bands fall.
 void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
     std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
-    if (m_band_cover.size() < kBandRows * stride)
-        m_band_cover.resize(kBandRows * stride, 0.0f); // cleared as each row is drawn
+    int const band_rows =
+        static_cast<int>(std::clamp<std::size_t>(kBandValues / stride, 1, kBandRows));
+    if (m_band_cover.size() < static_cast<std::size_t>(band_rows) * stride)
+        m_band_cover.resize(static_cast<std::size_t>(band_rows) * stride,
+                            0.0f); // cleared as each row is drawn
     std::size_t next = 0;
     m_active.clear();
-    for (int band = first_row; band < last_row; band += kBandRows) {
-        int const band_end = std::min(band + kBandRows, last_row);
+    for (int band = first_row; band < last_row; band += band_rows) {
+        int const band_end = std::min(band + band_rows, last_row);
         m_band_used.assign(static_cast<std::size_t>(band_end - band), Range{m_width + 1, -1});
         while (next < m_order.size() && m_edges[m_order[next]].row < band_end)
             m_active.push_back(m_order[next++]);
