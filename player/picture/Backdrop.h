@@ -51,6 +51,10 @@ class BackdropDepth {
     std::size_t m_floor = kNone;    // the lowest count among them
 };
 
+// Past this many pixels (a picture of 64 MB) no backdrop is kept: boxes are
+// drawn whole, as without one.
+constexpr long long kMaxBackdropPixels = 1LL << 24;
+
 // The backdrop's pixels and the entries (ShownItem) of the items it shows.
 struct Backdrop {
     render::Bitmap picture;

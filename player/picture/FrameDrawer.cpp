@@ -18,8 +18,8 @@ namespace {
 
 // A 64-bit hash of everything that decides the picture, a word at a time:
 // each word is mixed in with a multiply and its high bits folded down (the
-// byte-wise FNV-1a before it was a chain of eight multiplies per word, a
-// tenth of a playing tick).
+// byte-wise FNV-1a before it was a chain of eight multiplies per word,
+// three per cent of a playing tick).
 class Fingerprint {
   public:
     void add(uint64_t value) {
@@ -222,8 +222,11 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         if (2 * changed <= whole.area()) {
             if (!boxes.empty()) {
                 std::vector<bool> drawn(items.size(), false);
-                std::size_t const depth = std::min(
+                std::size_t depth = std::min(
                     m_depth.next(first_changed_item(m_shown, shown, entries_end)), items.size());
+                if (whole.area() > kMaxBackdropPixels)
+                    depth = 0; // no second picture of that size
+
                 update_backdrop(movie.background(), items, reach, shown, entries_end, depth, drawn);
                 std::vector<render::DrawItem> reaching;
                 for (const render::PixelBox& box : boxes) {

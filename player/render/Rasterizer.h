@@ -148,12 +148,11 @@ class Rasterizer {
     void accumulate(const RowEdge& edge, float x_top, float x_bottom, float height, Range& used);
     void composite_slots(Bitmap& target, int y);
     void mark_touched(int first, int last, uint64_t slots);
-    // A slot as a bit of m_column_slots; slots past 63 as kEverySlot, and
-    // "no fill" (never read) as none.
+    // A slot as a bit of m_column_slots. "No fill" is never read, and a
+    // layer of more than 64 slots sums every slot at a touched column, so
+    // neither has a bit.
     static uint64_t slot_bits(uint16_t slot) {
-        if (slot == 0)
-            return 0;
-        return slot < 64 ? uint64_t{1} << slot : raster::kEverySlot;
+        return slot != 0 && slot < 64 ? uint64_t{1} << slot : 0;
     }
     // Strokes (StrokeUnion.cpp, StrokeClusters.cpp).
     // Takes in the edges that start by `row` (m_order from `next` on) and

@@ -23,10 +23,6 @@ struct RowEdge {
     bool inside;      // within the clip's columns: nothing to cut
 };
 static_assert(sizeof(RowEdge) <= 48);
-// The slots written at a column when a layer has more than 64 of them,
-// or one past 63 was written: every slot is summed there.
-constexpr uint64_t kEverySlot = ~uint64_t{0};
-
 // Columns of a row that a pass touched.
 struct Range {
     int min, max; // touched columns, max < min when none
