@@ -263,7 +263,7 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
 // of rows, whose coverage rows are kept until the band is drawn. A band
 // holds at most kBandRows rows and kBandValues values, so that its rows
 // stay in the nearest cache while the band is drawn (16 rows of a
-// 1600-pixel picture did not, and the rows' painting slowed).
+// 1600-pixel picture would be 100 kB).
 // A row's sums come in the edges' starting order either way, and each
 // row's crossings are found as add_steps finds them, so the pixels are
 // those of the row-by-row pass, wherever the bands fall.
