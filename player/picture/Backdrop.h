@@ -34,7 +34,6 @@ namespace picture {
 class BackdropDepth {
   public:
     static constexpr int kFramesToRaise = 8;
-    static constexpr int kFramesToLower = 2;
 
     // The depth for a frame whose first changed item (counted from the
     // bottom) is `first_changed`; frames that change nothing are not told.
@@ -52,7 +51,7 @@ class BackdropDepth {
 };
 
 // Past this many pixels (a picture of 64 MB) no backdrop is kept: boxes are
-// drawn whole, as without one.
+// drawn from the background up, as without one.
 constexpr long long kMaxBackdropPixels = 1LL << 24;
 
 // The backdrop's pixels and the entries (ShownItem) of the items it shows.
