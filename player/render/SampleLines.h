@@ -1,8 +1,9 @@
 #pragma once
 
 // The sample lines of a pixel row, as the stroke union (StrokeUnion.cpp)
-// and its short cuts (StrokeClusters.cpp) both place them, and the small
-// helpers both use.
+// and its short cuts (StrokeClusters.cpp) both place them, the small
+// helpers both use, and the steps one straight piece adds on its lines
+// (add_line_steps: a cluster's steps and the united edges' alike).
 
 #include "player/render/Rasterizer.h"
 
