@@ -1,6 +1,7 @@
 #include "swf/BitReader.h"
 
 #include "base/BitCast.h"
+#include <bit>
 #include <cstring>
 
 namespace swf {
@@ -17,8 +18,23 @@ base::Result<uint32_t> BitReader::ub(unsigned bits) {
     std::size_t available = (m_bytes.size() - m_pos) * 8 - m_bit;
     if (bits > available)
         return base::Error::at(bit_offset(), "bit field runs past the end of its record");
-    // As many bits at a time as the current byte holds: shapes are mostly
-    // bit fields, and a bit at a time was most of reading a movie.
+    if (bits == 0)
+        return 0u;
+    // Shapes are mostly bit fields, most of reading a movie: away from the
+    // record's end a field is cut from the next eight bytes at once (it
+    // spans at most five, with the bits already read of the first).
+    if (m_bytes.size() - m_pos >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, m_bytes.data() + m_pos, sizeof word);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        unsigned const end = m_bit + bits;
+        uint64_t const value = (word << m_bit) >> (64 - bits);
+        m_pos += end / 8;
+        m_bit = end % 8;
+        return static_cast<uint32_t>(value);
+    }
+    // Near the end, as many bits at a time as the current byte holds.
     uint64_t value = 0;
     for (unsigned left = bits; left > 0;) {
         unsigned const in_byte = 8 - m_bit;

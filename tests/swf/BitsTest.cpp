@@ -82,6 +82,33 @@ TEST(SwfBits, ThirtyTwoBitFieldsAtTheLimit) {
     EXPECT_EQ(w.size(), 5u);
 }
 
+// Fields of every width at every bit position, far from the record's end
+// and up to its last bit: a long record is read a word at a time, its
+// last bytes a byte at a time, and both must give what was written.
+TEST(SwfBits, FieldsOfEveryWidthReadBackAtEveryPosition) {
+    struct Field {
+        unsigned bits;
+        uint32_t value;
+    };
+    std::vector<Field> fields;
+    uint32_t pattern = 0x9E3779B9;
+    for (int round = 0; round < 8; ++round)
+        for (unsigned bits = 0; bits <= 32; ++bits) {
+            pattern = pattern * 1664525u + 1013904223u;
+            uint32_t const value = bits == 32 ? pattern : pattern & ((1u << bits) - 1);
+            fields.push_back({bits, value});
+        }
+    swf::BitWriter w;
+    for (Field const& f : fields)
+        w.ub(f.bits, f.value);
+    swf::BitReader r(w.data());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        ASSERT_EQ(r.ub(fields[i].bits).value(), fields[i].value)
+            << "field " << i << " of " << fields[i].bits << " bits";
+    EXPECT_TRUE(r.at_end());
+    EXPECT_TRUE(r.ub(1).is_error());
+}
+
 TEST(SwfBits, AlignedIntegersAreLittleEndian) {
     swf::BitWriter w;
     w.u16(0x1234);
