@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
+
 using namespace render;
 using fixtures::PathBuilder;
 using fixtures::rgb;
@@ -164,6 +166,35 @@ TEST(RenderFrame, BadPngInputIsAnErrorNotACrash) {
     }
     EXPECT_TRUE(encode_png(Bitmap{}).is_error());
     EXPECT_TRUE(write_png(bitmap, "/nonexistent-dir/x.png").is_error());
+}
+
+// A picture written where one was holds the new picture, and a link to a
+// picture is written through: the link stays, its target changes.
+TEST(RenderFrame, APictureWrittenOverAnotherReplacesItAndALinkIsWrittenThrough) {
+    namespace fs = std::filesystem;
+    fs::path const dir = fs::temp_directory_path() / "davizo-render-picture-over-another";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Bitmap red(3, 2), blue(5, 4);
+    red.fill(premultiplied(255, 0, 0, 255));
+    blue.fill(premultiplied(0, 0, 255, 255));
+    std::string const picture = (dir / "shot.png").string();
+    std::string const link = (dir / "link.png").string();
+    auto read_back = [](const std::string& path) {
+        auto read = read_png(path);
+        return read.is_error() ? Bitmap{} : read.release_value();
+    };
+
+    ASSERT_FALSE(write_png(red, picture).is_error());
+    ASSERT_FALSE(write_png(blue, picture).is_error());
+    EXPECT_EQ(read_back(picture).width(), 5);
+    EXPECT_EQ(fixtures::max_difference(read_back(picture), blue), 0);
+
+    fs::create_symlink("shot.png", link);
+    ASSERT_FALSE(write_png(red, link).is_error());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fixtures::max_difference(read_back(picture), red), 0);
+    fs::remove_all(dir);
 }
 
 TEST(RenderFrame, AShapeKeptButNotDrawnKeepsItsFlatteningForTheNextFrame) {
