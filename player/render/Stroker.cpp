@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace render {
@@ -35,6 +36,29 @@ void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, do
         double const a = start + turn * i / steps;
         out.push_back({centre.x + reach * std::cos(a), centre.y + reach * std::sin(a)});
     }
+}
+
+// Where the outer sides of a slight turn meet, when that point lies within
+// kMiterReach of the round join and neither side has to run past half its
+// segment to get there: one outline point in place of the join's two ends,
+// whose chord is a small part of a pixel long yet an edge every row it
+// touches takes in (the outer side of a curve has one at each of its
+// points). The normals `in` and `next` are `radius` long.
+constexpr double kMiterReach = 1.0 / 256;
+
+std::optional<Point> slight_turn_corner(Point corner, Vector in, Vector next, double radius,
+                                        double shorter_segment) {
+    double const squared = radius * radius;
+    double const cosine = (in.x * next.x + in.y * next.y) / squared;
+    if (!(cosine > 0))
+        return std::nullopt;
+    double const sine = std::abs(in.x * next.y - in.y * next.x) / squared;
+    double const reach = radius / std::sqrt((1 + cosine) / 2) - radius;
+    double const along = radius * sine / (1 + cosine);
+    if (!(reach <= kMiterReach) || !(2 * along <= shorter_segment))
+        return std::nullopt;
+    double const k = 1 / (1 + cosine);
+    return Point{corner.x + (in.x + next.x) * k, corner.y + (in.y + next.y) * k};
 }
 
 double turn_between(Vector a, Vector b) {
@@ -87,6 +111,16 @@ void add_side(std::vector<Point>& out, const std::vector<Point>& path,
                 t >= start && t <= 1 && u >= 0 && u <= 1) {
                 out.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
                 start = u;
+                continue;
+            }
+        }
+        if (outer && !last) {
+            double const shorter =
+                std::min(std::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y),
+                         std::hypot(path[i + 2].x - path[i + 1].x, path[i + 2].y - path[i + 1].y));
+            if (auto const corner = slight_turn_corner(path[i + 1], in, next, radius, shorter)) {
+                out.push_back(*corner);
+                start = 0;
                 continue;
             }
         }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -188,6 +189,46 @@ TEST(RenderRaster, AnyVisibleLineIsAtLeastOnePixelWide) {
             ink += (255 - bitmap.at(x, 10).g) / 255.0;
         double const expected = std::max(1.0, c.width * c.scale);
         EXPECT_NEAR(ink, expected, 0.03) << "width " << c.width << " scale " << c.scale;
+    }
+}
+
+// A ring of many straight pieces covers the area between its two circles,
+// however short its pieces and whichever way its outline is drawn (united
+// once and kept, or walked as drawn): slight turns join where the sides
+// meet, sharper ones round, and neither folds back over itself.
+TEST(RenderRaster, ARingOfManyPiecesCoversTheAreaBetweenItsCircles) {
+    struct Case {
+        double radius, width;
+        int pieces;
+    };
+    for (auto const& c : {Case{30, 1, 400}, Case{30, 6, 4000}, Case{20, 12, 60}, Case{8, 14, 900}, Case{3, 10, 200}}) {
+        movie::ShapeGeometry geometry;
+        auto& layer = geometry.layers.emplace_back();
+        layer.lines = {{c.width, rgb(0, 0, 0)}};
+        double const cx = 50.3, cy = 49.6;
+        PathBuilder path(layer);
+        path.move(cx + c.radius, cy).styles(0, 0, 1);
+        for (int i = 1; i <= c.pieces; ++i) {
+            double const a = 2 * std::numbers::pi * i / c.pieces;
+            path.line(cx + c.radius * std::cos(a), cy + c.radius * std::sin(a));
+        }
+        // The polygon's own area between its offset sides, near enough the
+        // circles' for these many pieces.
+        double const outer = c.radius + c.width / 2, inner = std::max(0.0, c.radius - c.width / 2);
+        double const expected = std::numbers::pi * (outer * outer - inner * inner);
+        for (bool const kept : {true, false}) {
+            Bitmap bitmap = canvas(101, 101);
+            Rasterizer rasterizer;
+            FlattenCache cache;
+            draw_shape(geometry, {}, {}, bitmap, rasterizer, kept ? &cache : nullptr);
+            double ink = 0;
+            for (int y = 0; y < bitmap.height(); ++y)
+                for (int x = 0; x < bitmap.width(); ++x)
+                    ink += (255 - bitmap.at(x, y).g) / 255.0;
+            EXPECT_NEAR(ink, expected, 0.003 * expected)
+                << "radius " << c.radius << " width " << c.width << " in " << c.pieces
+                << (kept ? " pieces, united" : " pieces, walked");
+        }
     }
 }
 
