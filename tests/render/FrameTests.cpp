@@ -190,10 +190,14 @@ TEST(RenderFrame, APictureWrittenOverAnotherReplacesItAndALinkIsWrittenThrough) 
     EXPECT_EQ(read_back(picture).width(), 5);
     EXPECT_EQ(fixtures::max_difference(read_back(picture), blue), 0);
 
-    fs::create_symlink("shot.png", link);
-    ASSERT_FALSE(write_png(red, link).is_error());
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fixtures::max_difference(read_back(picture), red), 0);
+    // Where the system makes links (the Windows build's runtime makes none).
+    std::error_code no_links;
+    fs::create_symlink("shot.png", link, no_links);
+    if (!no_links) {
+        ASSERT_FALSE(write_png(red, link).is_error());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fixtures::max_difference(read_back(picture), red), 0);
+    }
     fs::remove_all(dir);
 }
 
