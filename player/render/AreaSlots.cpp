@@ -129,7 +129,8 @@ void Rasterizer::composite_slots(Bitmap& target, int y) {
         while (bits != 0) {
             int const x = static_cast<int>(word * 64) + std::countr_zero(bits);
             bits &= bits - 1;
-            draw_run(previous + 1, x - 1);
+            if (x > previous + 1)
+                draw_run(previous + 1, x - 1);
             uint64_t const written = m_column_slots[static_cast<std::size_t>(x)];
             m_column_slots[static_cast<std::size_t>(x)] = 0;
             for_each_slot(written, slots, [&](std::size_t slot) {
