@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -53,14 +52,24 @@ enum Property : int {
     kYMouse
 };
 
+// Names compare without regard to ASCII case (the C locale's tolower, the
+// only one the player runs in), inline: a library call per character was
+// a tenth of running the game's scripts.
+constexpr int lower(char c) {
+    auto const u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
 int property_index(std::string_view name) {
+    if (name.empty() || name[0] != '_') // every property's name starts so
+        return -1;
     for (std::size_t i = 0; i < kPropertyNames.size(); ++i) {
         std::string_view p = kPropertyNames[i];
         if (p.size() != name.size())
             continue;
         bool same = true;
         for (std::size_t k = 0; k < p.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(name[k])) == p[k];
+            same = lower(name[k]) == static_cast<unsigned char>(p[k]);
         if (same)
             return static_cast<int>(i);
     }
@@ -85,8 +94,8 @@ void rebuild_matrix(Instance& i) {
 bool NameLess::operator()(std::string_view a, std::string_view b) const {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t k = 0; k < n; ++k) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[k]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[k]));
+        const int ca = lower(a[k]);
+        const int cb = lower(b[k]);
         if (ca != cb)
             return ca < cb;
     }
@@ -94,7 +103,12 @@ bool NameLess::operator()(std::string_view a, std::string_view b) const {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && !NameLess{}(a, b) && !NameLess{}(b, a);
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (lower(a[k]) != lower(b[k]))
+            return false;
+    return true;
 }
 
 void set_timeline_matrix(Instance& i, const Matrix& m) {
