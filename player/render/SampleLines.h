@@ -62,25 +62,56 @@ namespace render {
         return;
     float const lo = static_cast<float>(m_clip_xmin), hi = static_cast<float>(m_clip_xmax);
     float const v = weight * sample_lines::kWeight;
+    int const lines = k1 - k0;
     double const x_first = x0 + (sample_lines::line_y(row, k0) - y0) * dxdy;
     float const first = static_cast<float>(x_first);
     float const last = static_cast<float>(x0 + (sample_lines::line_y(row, k1 - 1) - y0) * dxdy);
     int const column = static_cast<int>(std::clamp(first, lo, hi));
     int const last_column = static_cast<int>(std::clamp(last, lo, hi));
-    used.min = std::min({used.min, column, last_column});
-    used.max = std::max({used.max, column + 1, last_column + 1});
     if (first > lo && first < hi && last > lo && last < hi && last_column == column) {
         // All its lines cross one column: their sum is that of the middle.
+        used.min = std::min(used.min, column);
+        used.max = std::max(used.max, column + 1);
         float const middle = 0.5f * (first + last) - static_cast<float>(column);
         float const inside = std::clamp(middle, 0.0f, 1.0f);
-        float const total = v * static_cast<float>(k1 - k0);
+        float const total = v * static_cast<float>(lines);
         cover[column] += total * (1 - inside);
         cover[column + 1] += total * inside;
         return;
     }
+    // Otherwise line k lies at first + k * step, the last a rounding away
+    // from `last`: its column is taken from there.
     float const step = static_cast<float>(dxdy / sample_lines::kLines);
-    for (int k = 0; k < k1 - k0; ++k) {
-        float const x = std::clamp(first + static_cast<float>(k) * step, lo, hi);
+    auto x_at = [&](int k) { return std::clamp(first + static_cast<float>(k) * step, lo, hi); };
+    float const end = x_at(lines - 1);
+    int const end_column = static_cast<int>(end);
+    used.min = std::min({used.min, column, end_column});
+    used.max = std::max({used.max, column + 1, end_column + 1});
+    if (first > lo && first < hi && end > lo && end < hi &&
+        (end_column == column + 1 || end_column == column - 1)) {
+        // A steep piece across a column's side: the run of lines before the
+        // first in the second column, then the rest, each added as the
+        // one column case adds its lines. The split is where the loop
+        // below would put it.
+        float const side = static_cast<float>(std::max(column, end_column));
+        int split = std::clamp(static_cast<int>((side - first) / step), 1, lines - 1);
+        while (split > 1 && static_cast<int>(x_at(split - 1)) == end_column)
+            --split;
+        while (split < lines - 1 && static_cast<int>(x_at(split)) == column)
+            ++split;
+        auto add_run = [&](int from, int to, int at) {
+            float const middle = 0.5f * (x_at(from) + x_at(to - 1)) - static_cast<float>(at);
+            float const inside = std::clamp(middle, 0.0f, 1.0f);
+            float const total = v * static_cast<float>(to - from);
+            cover[at] += total * (1 - inside);
+            cover[at + 1] += total * inside;
+        };
+        add_run(0, split, column);
+        add_run(split, lines, end_column);
+        return;
+    }
+    for (int k = 0; k < lines; ++k) {
+        float const x = x_at(k);
         int const ix = static_cast<int>(x);
         float const right = v * (x - static_cast<float>(ix));
         cover[ix] += v - right;
