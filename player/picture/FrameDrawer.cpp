@@ -240,7 +240,10 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
                 }
                 // What stays on screen untouched keeps its flattening: the
                 // next box over it (a pointer move, then a tick) finds it.
-                for (std::size_t i = 0; i < items.size(); ++i) {
+                // What the backdrop holds is drawn again only when it
+                // changes, seldom: it lets its flattening go rather than
+                // keep it every frame.
+                for (std::size_t i = depth; i < items.size(); ++i) {
                     if (!drawn[i])
                         m_renderer.keep(items[i]);
                 }
