@@ -177,9 +177,10 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
         return;
     // Within the frame clip's rows and left of its right side, every edge
     // is seen: none needs the test.
-    bool const framed = !(m_frame == PixelBox::everything()) &&
-                        !(box.ymin + offset.y >= m_frame.ymin && box.ymax + offset.y <= m_frame.ymax &&
-                          box.xmax + offset.x < m_frame.xmax + 1.0);
+    bool const framed =
+        !(m_frame == PixelBox::everything()) &&
+        !(box.ymin + offset.y >= m_frame.ymin && box.ymax + offset.y <= m_frame.ymax &&
+          box.xmax + offset.x < m_frame.xmax + 1.0);
     // Strictly inside the rows kept and within the clip's columns (a NaN
     // fails every test): every edge takes add_edge's common case.
     bool const inside = box.xmin + offset.x >= m_clip_xmin && box.xmax + offset.x <= m_clip_xmax &&

@@ -201,7 +201,8 @@ TEST(RenderRaster, ARingOfManyPiecesCoversTheAreaBetweenItsCircles) {
         double radius, width;
         int pieces;
     };
-    for (auto const& c : {Case{30, 1, 400}, Case{30, 6, 4000}, Case{20, 12, 60}, Case{8, 14, 900}, Case{3, 10, 200}}) {
+    for (auto const& c : {Case{30, 1, 400}, Case{30, 6, 4000}, Case{20, 12, 60}, Case{8, 14, 900},
+                          Case{3, 10, 200}}) {
         movie::ShapeGeometry geometry;
         auto& layer = geometry.layers.emplace_back();
         layer.lines = {{c.width, rgb(0, 0, 0)}};
