@@ -50,7 +50,7 @@ enum class Rows { One, Two };
 // of its part of the row right of the piece, as a difference from the
 // pixel before, so that the prefix sum along the row is the coverage (the
 // method of font-rs and stb_truetype's second rasterizer). Returns the
-// columns touched.
+// first column written and the one after the last.
 template <Rows kRows>
 [[gnu::always_inline]] inline std::pair<int, int> add_piece(float* plus, float* minus, float x_top,
                                                             float x_bottom, float height) {
@@ -69,7 +69,7 @@ template <Rows kRows>
         float const middle = 0.5f * (x_top + x_bottom) - x0_floor;
         add(x0i, height * (1 - middle));
         add(x0i + 1, height * middle);
-        return {x0i, ceil_of(x1) + 1};
+        return {x0i, x0i + 2};
     }
     int const x1i = ceil_of(x1);
     float const x1_ceil = static_cast<float>(x1i);
@@ -112,17 +112,19 @@ Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float heig
         widen(used, add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign));
     } else {
         std::pair<int, int> columns;
-        if (e.minus == 0) {
+        if (e.minus == 0)
             columns = add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign);
-        } else {
+        else
             columns = add_piece<Rows::Two>(plus, m_area.data() + e.minus * stride, x_top, x_bottom,
                                            height);
+        // Several fills keep the columns written, no more: a column marked
+        // but not written would be summed and drawn alone for nothing.
+        columns.second = std::min(columns.second - 1, m_width + 1);
+        if (e.minus != 0)
             widen(m_area_used[e.minus], columns);
-        }
         widen(m_area_used[e.plus], columns);
         widen(m_row_used, columns);
-        mark_touched(columns.first, std::min(columns.second, m_width + 1),
-                     slot_bits(e.plus) | slot_bits(e.minus));
+        mark_touched(columns.first, columns.second, slot_bits(e.plus) | slot_bits(e.minus));
     }
 }
 
