@@ -52,9 +52,9 @@ enum Property : int {
     kYMouse
 };
 
-// Names compare without regard to ASCII case (the C locale's tolower, the
-// only one the player runs in), inline: a library call per character was
-// a tenth of running the game's scripts.
+// Names compare without regard to ASCII case, as the C locale's tolower
+// (the only locale the player runs in) does, but inline: the library's is
+// a call per character of every name a script looks up.
 constexpr int lower(char c) {
     auto const u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
