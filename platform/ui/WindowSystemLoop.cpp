@@ -153,7 +153,10 @@ void WindowSystem::handle_event(const Event& event) {
 
 void WindowSystem::dispatch_posted() {
     // Only what was queued before this round: a message posted by a handler
-    // waits for the next round, after new input.
+    // waits for the next round, after new input. Most rounds have none, and
+    // an empty queue still allocates its map.
+    if (m_posted.empty())
+        return;
     std::deque<std::pair<WindowId, Message>> batch;
     batch.swap(m_posted);
     for (auto& [window, message] : batch) {

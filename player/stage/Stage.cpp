@@ -50,8 +50,10 @@ Stage::~Stage() = default;
 void Stage::frame_tick() {
     ++m_ticks;
     m_scripts.renew_budget();
-    std::vector<uint32_t> clips;
-    std::vector<const Instance*> pending{&m_display.root()};
+    std::vector<uint32_t>& clips = m_tick_clips;
+    std::vector<const Instance*>& pending = m_tick_pending;
+    clips.clear();
+    pending.assign(1, &m_display.root());
     while (!pending.empty()) {
         const Instance* i = pending.back();
         pending.pop_back();

@@ -158,6 +158,9 @@ class Stage final : public avm::ScriptHost {
     Timelines m_timelines;
     uint64_t m_ticks = 0;
     uint64_t m_random_state = 0;
+    // Kept between ticks so that walking the clips allocates nothing.
+    std::vector<uint32_t> m_tick_clips;
+    std::vector<const Instance*> m_tick_pending;
 };
 
 } // namespace stage
