@@ -3,8 +3,9 @@
 # Xvfb, starts the game, clicks through the start screen, asks for 100
 # plates and then moves the pointer about 60 times a second for TIME
 # seconds (default 10), the crosshair following it, while the plates fly.
-# Reports the CPU the game used over that time (user + system, from
-# /proc/PID/stat) as a share of one core, and its peak resident memory.
+# Reports the CPU the game used over that time (the scheduler's count, from
+# /proc/PID/task/*/schedstat) as a share of one core, and its peak
+# resident memory.
 #
 #   bench/window/play_cpu.sh BUILD_DIR [TIME]
 #
@@ -23,25 +24,14 @@ xdotool mousemove --window "$id" 182 156 click 1 type 100
 xdotool mousemove --window "$id" 321 236 click 1
 sleep 0.3
 
-before=$(cpu_of)
+before=$(cpu_us_of)
 start=$(date +%s%N)
-moves=$((seconds * 60))
-WINDOW_ID=$id
-export WINDOW_ID
-# One xdotool call for all the moves: a path around the sky.
-path=$(awk -v n="$moves" 'BEGIN {
-    for (i = 0; i < n; i++) {
-        x = int(199 + 150 * cos(i / 40.0)); y = int(170 + 90 * sin(i / 25.0));
-        printf "mousemove --window %s %d %d sleep 0.016 ", ENVIRON["WINDOW_ID"], x, y
-    }
-}')
-# shellcheck disable=SC2086
-xdotool $path
+move_pointer "$seconds"
 end=$(date +%s%N)
-after=$(cpu_of)
+after=$(cpu_us_of)
 [ -n "${SHOT:-}" ] && import -window "$id" "$SHOT" 2>/dev/null || true
 rss=$(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$game/status")
 elapsed_ms=$(( (end - start) / 1000000 ))
-used_ms=$(( (after - before) * 1000 / hz ))
-echo "playing with the pointer moving, $elapsed_ms ms: the game used $used_ms ms of CPU ($(( used_ms * 1000 / elapsed_ms / 10 )).$(( used_ms * 1000 / elapsed_ms % 10 )) per cent of one core)"
+used_us=$(( after - before ))
+echo "playing with the pointer moving, $elapsed_ms ms: the game used $(( used_us / 1000 )) ms of CPU ($(share_of "$used_us" "$elapsed_ms"))"
 echo "peak resident memory of the game: $rss"

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The CPU the game uses resting on its start screen, where only the start
 # button's arrow moves: under a private Xvfb the game is started, left to
-# reach the start screen, and its CPU (user + system from /proc/PID/stat)
-# taken over TIME seconds (default 10) without any input.
+# reach the start screen, and its CPU (the scheduler's count) taken over
+# TIME seconds (default 10) without any input. floor.sh measures a bare
+# window the same way.
 #   bench/window/rest_cpu.sh BUILD_DIR [TIME]
 set -eu
 build=${1:?usage: rest_cpu.sh BUILD_DIR [TIME]}
@@ -10,12 +11,11 @@ seconds=${2:-10}
 . "$(dirname "$0")/game_under_xvfb.sh"
 # The title runs to frame 76 (3.8 s at 20 frames a second).
 sleep 5
-before=$(cpu_of)
+before=$(cpu_us_of)
 start=$(date +%s%N)
 sleep "$seconds"
 end=$(date +%s%N)
-after=$(cpu_of)
+after=$(cpu_us_of)
 elapsed_ms=$(( (end - start) / 1000000 ))
-used_ms=$(( (after - before) * 1000 / hz ))
-share=$(( used_ms * 10000 / elapsed_ms ))
-echo "resting on the start screen, $elapsed_ms ms: the game used $used_ms ms of CPU ($((share / 100)).$((share / 10 % 10))$((share % 10)) per cent of one core)"
+used_us=$(( after - before ))
+echo "resting on the start screen, $elapsed_ms ms: the game used $(( used_us / 1000 )) ms of CPU ($(share_of "$used_us" "$elapsed_ms"))"
