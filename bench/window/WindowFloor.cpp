@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
                 break;
             if (XEventsQueued(display, QueuedAfterFlush) == 0)
                 poll(&connection, 1,
-                     static_cast<int>(
-                         std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+                     static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
             SDL_PumpEvents();
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
