@@ -1,6 +1,7 @@
 // Buttons, hit testing, drag and the pointer.
 
 #include "StagePlay.h"
+#include "swf/Units.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,50 @@ TEST(PlayerButton, AClipWithoutButtonsAboveDoesNotTakeTheClick) {
     s->pointer_press();
     s->pointer_release();
     EXPECT_EQ(number(*s, "_root.pressed"), 1);
+}
+
+// A square growing from 10 px to 40 px a side as its ratio goes from 0 to 1.
+swf::DefineMorphShape growing_square(uint16_t id) {
+    swf::DefineMorphShape morph;
+    morph.id = id;
+    swf::Rgba const black{0, 0, 0, 255};
+    morph.fills.push_back({swf::FillStyle::kSolid, black, black});
+    swf::StyleChange start;
+    start.fill_style1 = 1;
+    start.move_to = swf::StyleChange::MoveTo{0, 0};
+    int const a = swf::px_to_twips(10), b = swf::px_to_twips(40);
+    morph.start_edges = {start, swf::StraightEdge{a, 0}, swf::StraightEdge{0, a},
+                         swf::StraightEdge{-a, 0}, swf::StraightEdge{0, -a}};
+    morph.end_edges = {swf::StraightEdge{b, 0}, swf::StraightEdge{0, b}, swf::StraightEdge{-b, 0},
+                       swf::StraightEdge{0, -b}};
+    return morph;
+}
+
+// Hit areas drawn as morph shapes take the pointer where the shape is at
+// its ratio: a button's own records at the start, a clip's by its place.
+TEST(PlayerButton, AMorphHitAreaTakesThePointerWhereItsShapeIsAtItsRatio) {
+    constexpr uint16_t kMorph = 5, kEndClip = 6, kAtStart = 20, kAtEnd = 21;
+    swf::PlaceObject2 at_end = place(1, kMorph);
+    at_end.ratio = 65535;
+    MovieBuilder b;
+    b.definitions = {growing_square(kMorph), sprite(kEndClip, {{at_end}}),
+                     fixture::button(kAtStart, kMorph, "_root.start_hits = _root.start_hits + 1;"),
+                     fixture::button(kAtEnd, kEndClip, "_root.end_hits = _root.end_hits + 1;")};
+    b.frames = {{place(1, kAtStart, 100, 100), place(2, kAtEnd, 200, 100),
+                 script("start_hits = 0; end_hits = 0; stop();")}};
+    auto s = start(b);
+    auto click = [&](stage::Point p) {
+        s->pointer_move(p);
+        s->pointer_press();
+        s->pointer_release();
+    };
+    click({105, 105}); // inside the start square
+    click({130, 130}); // only inside where it would have grown to
+    click({205, 105});
+    click({230, 130}); // the clip's is at its end: 40 px
+    click({245, 105}); // past even that
+    EXPECT_EQ(number(*s, "_root.start_hits"), 1);
+    EXPECT_EQ(number(*s, "_root.end_hits"), 2);
 }
 
 TEST(PlayerButton, StatesChangeWhichRecordsShowAndClipsInThemPlay) {
