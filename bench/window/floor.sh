@@ -14,20 +14,6 @@ program="$build/bin/window_floor"
 program_args=${3:-40}
 . "$(dirname "$0")/game_under_xvfb.sh"
 sleep 1
-before=$(cpu_us_of)
-start=$(date +%s%N)
-sleep "$seconds"
-end=$(date +%s%N)
-after=$(cpu_us_of)
-elapsed_ms=$(( (end - start) / 1000000 ))
-used_us=$(( after - before ))
-echo "a bare window at rest, $elapsed_ms ms: $(( used_us / 1000 )) ms of CPU ($(share_of "$used_us" "$elapsed_ms"))"
-before=$(cpu_us_of)
-start=$(date +%s%N)
-move_pointer "$seconds"
-end=$(date +%s%N)
-after=$(cpu_us_of)
-elapsed_ms=$(( (end - start) / 1000000 ))
-used_us=$(( after - before ))
-echo "a bare window, pointer moving, $elapsed_ms ms: $(( used_us / 1000 )) ms of CPU ($(share_of "$used_us" "$elapsed_ms"))"
+cpu_while "a bare window at rest" sleep "$seconds"
+cpu_while "a bare window, the pointer moving" move_pointer "$seconds"
 echo "peak resident memory of the bare window: $(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$game/status")"

@@ -3,8 +3,8 @@
 # its window, and leaves $game (its pid), $id (its window), cpu_us_of
 # (the CPU its threads have used so far, in microseconds, from
 # /proc/PID/task/*/schedstat: the scheduler's own count, finer than the
-# clock ticks of /proc/PID/stat), share_of and move_pointer behind. Both
-# end with the calling script.
+# clock ticks of /proc/PID/stat), cpu_while and move_pointer behind.
+# Both end with the calling script.
 display=:$((50 + $$ % 40))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -21,8 +21,20 @@ while [ -z "$id" ]; do
     id=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1 || true)
 done
 cpu_us_of() { cat "/proc/$game"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns / 1000}'; }
-# "N.NN per cent of one core" for USED_US of CPU over ELAPSED_MS.
-share_of() { awk -v used="$1" -v elapsed="$2" 'BEGIN {printf "%.2f per cent of one core", used / elapsed / 10}'; }
+# Runs COMMAND and prints "WHAT, N ms: M ms of CPU (S per cent of one
+# core)" for the CPU the program used meanwhile.
+#   cpu_while WHAT COMMAND...
+cpu_while() {
+    what=$1
+    shift
+    before=$(cpu_us_of)
+    start=$(date +%s%N)
+    "$@"
+    end=$(date +%s%N)
+    after=$(cpu_us_of)
+    awk -v what="$what" -v used="$((after - before))" -v elapsed="$(((end - start) / 1000000))" \
+        'BEGIN {printf "%s, %d ms: %d ms of CPU (%.2f per cent of one core)\n", what, elapsed, used / 1000, used / elapsed / 10}'
+}
 # Moves the pointer about 60 times a second for SECONDS seconds along a
 # path around the sky, in one xdotool call.
 move_pointer() {

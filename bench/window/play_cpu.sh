@@ -24,14 +24,6 @@ xdotool mousemove --window "$id" 182 156 click 1 type 100
 xdotool mousemove --window "$id" 321 236 click 1
 sleep 0.3
 
-before=$(cpu_us_of)
-start=$(date +%s%N)
-move_pointer "$seconds"
-end=$(date +%s%N)
-after=$(cpu_us_of)
+cpu_while "the game played, the pointer moving" move_pointer "$seconds"
 [ -n "${SHOT:-}" ] && import -window "$id" "$SHOT" 2>/dev/null || true
-rss=$(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$game/status")
-elapsed_ms=$(( (end - start) / 1000000 ))
-used_us=$(( after - before ))
-echo "playing with the pointer moving, $elapsed_ms ms: the game used $(( used_us / 1000 )) ms of CPU ($(share_of "$used_us" "$elapsed_ms"))"
-echo "peak resident memory of the game: $rss"
+echo "peak resident memory of the game: $(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$game/status")"

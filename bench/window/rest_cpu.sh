@@ -11,11 +11,4 @@ seconds=${2:-10}
 . "$(dirname "$0")/game_under_xvfb.sh"
 # The title runs to frame 76 (3.8 s at 20 frames a second).
 sleep 5
-before=$(cpu_us_of)
-start=$(date +%s%N)
-sleep "$seconds"
-end=$(date +%s%N)
-after=$(cpu_us_of)
-elapsed_ms=$(( (end - start) / 1000000 ))
-used_us=$(( after - before ))
-echo "resting on the start screen, $elapsed_ms ms: the game used $(( used_us / 1000 )) ms of CPU ($(share_of "$used_us" "$elapsed_ms"))"
+cpu_while "the game resting on the start screen" sleep "$seconds"
