@@ -27,12 +27,8 @@ class ScaledBackend final : public ui::Backend {
     double device_scale() const override { return m_backend.device_scale() * m_factor; }
     std::optional<ui::Event> poll_event() override;
     std::optional<ui::Event> wait_event(std::optional<ui::Duration> timeout) override;
-    void present(const ui::Image& frame) override { m_backend.present(frame); }
-    void present_part(const ui::Image& frame, ui::Rect changed) override {
-        m_backend.present_part(frame, changed);
-    }
-    bool present_direct(ui::ImageView source, int x, int y, ui::Rect changed) override {
-        return m_backend.present_direct(source, x, y, changed);
+    bool show(ui::ImageView image, int x, int y, ui::Rect area, ui::Layer layer) override {
+        return m_backend.show(image, x, y, area, layer);
     }
     void set_cursor(ui::CursorVisibility visibility) override { m_backend.set_cursor(visibility); }
     void show_message_box(std::string_view title, std::string_view text) override {

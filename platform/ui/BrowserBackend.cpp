@@ -213,30 +213,14 @@ void BrowserBackend::push(Event event) {
         m_listener(m_listener_user);
 }
 
-void BrowserBackend::present(const Image& frame) {
-    present_part(frame, Rect{0, 0, frame.size.width, frame.size.height});
-}
-
-void BrowserBackend::present_part(const Image& frame, Rect changed) {
-    if (!m_open || check_image(frame).is_error() || frame.pixels.empty())
-        return;
-    Rect const part = intersect(changed, Rect{0, 0, frame.size.width, frame.size.height});
-    if (part.is_empty())
-        return;
-    davizo_page_present(frame.pixels.data(), frame.size.width, frame.size.height, 0, 0, part.x,
-                        part.y, part.width, part.height);
+bool BrowserBackend::show(ImageView image, int x, int y, Rect area, Layer layer) {
+    // A part only over a picture the canvas still holds: a resize clears it.
+    if (!m_open || (layer == Layer::Over && !m_shown))
+        return false;
+    if (!area.is_empty())
+        davizo_page_present(image.pixels, image.size.width, image.size.height, x, y, area.x - x,
+                            area.y - y, area.width, area.height);
     m_shown = true;
-}
-
-bool BrowserBackend::present_direct(ImageView source, int x, int y, Rect changed) {
-    // Only over a picture the canvas still holds: a resize clears it.
-    if (!m_open || !m_shown || check_image(source).is_error() || changed.is_empty())
-        return false;
-    Rect const from{x, y, source.size.width, source.size.height};
-    if (intersect(changed, from) != changed)
-        return false;
-    davizo_page_present(source.pixels, source.size.width, source.size.height, x, y, changed.x - x,
-                        changed.y - y, changed.width, changed.height);
     return true;
 }
 

@@ -50,9 +50,7 @@ class BrowserBackend final : public Backend {
     std::optional<Event> poll_event() override;
     // The browser cannot wait: the same as poll_event().
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
-    void present(const Image& frame) override;
-    void present_part(const Image& frame, Rect changed) override;
-    bool present_direct(ImageView source, int x, int y, Rect changed) override;
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }

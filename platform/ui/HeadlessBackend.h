@@ -52,8 +52,6 @@ class HeadlessBackend final : public Backend {
     const TopLevelDescription& description() const { return m_description; }
     const Image& last_frame() const { return m_last_frame; }
     int frames_presented() const { return m_frames; }
-    // Of those, the ones that came as a part straight from a child's pixels.
-    int direct_frames() const { return m_direct_frames; }
     CursorVisibility cursor() const { return m_cursor; }
     const std::vector<RecordedMessageBox>& message_boxes() const { return m_boxes; }
     // The timeout of every wait_event call, in order (nothing: wait forever).
@@ -68,10 +66,9 @@ class HeadlessBackend final : public Backend {
     double device_scale() const override { return m_scale; }
     std::optional<Event> poll_event() override;
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
-    void present(const Image& frame) override;
-    // Lays the part over the last frame, as a real window's surface would
+    // A part is laid over the last frame, as a real window's surface would
     // take it; counted as a frame like any other.
-    bool present_direct(ImageView source, int x, int y, Rect changed) override;
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override;
     void set_cursor(CursorVisibility visibility) override { m_cursor = visibility; }
     void show_message_box(std::string_view title, std::string_view text) override;
     // A clipboard of its own, which tests fill and read as other programs would.
@@ -97,7 +94,6 @@ class HeadlessBackend final : public Backend {
     TopLevelDescription m_description;
     Image m_last_frame;
     int m_frames = 0;
-    int m_direct_frames = 0;
     CursorVisibility m_cursor = CursorVisibility::Shown;
     std::vector<RecordedMessageBox> m_boxes;
     std::vector<std::optional<Duration>> m_waits;

@@ -138,7 +138,6 @@ void SdlBackend::close() {
         SDL_DestroyWindow(m_window);
     m_window = nullptr;
     m_shown_surface = nullptr;
-    m_shown_size = {};
 }
 
 double SdlBackend::device_scale() const {
@@ -211,65 +210,34 @@ std::optional<Event> SdlBackend::wait_event(std::optional<Duration> timeout) {
     return translate_event(event, m_window_scale);
 }
 
-void SdlBackend::present(const Image& frame) {
-    show_frame(frame, Extent::Whole, {});
-}
-
-void SdlBackend::present_part(const Image& frame, Rect changed) {
-    show_frame(frame, Extent::Part, changed);
-}
-
-void SdlBackend::show_frame(const Image& frame, Extent extent, Rect changed) {
-    if (!m_window || check_image(frame).is_error() || frame.size.width == 0 ||
-        frame.size.height == 0)
-        return;
+bool SdlBackend::show(ImageView image, int x, int y, Rect area, Layer layer) {
+    if (!m_window)
+        return false;
     // Asked for each time: SDL makes a new surface after the window's size
     // or scale changed, and what it holds then is not the last frame.
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (!surface)
-        return;
-    Rect whole{0, 0, surface->w, surface->h};
-    bool partly =
-        extent == Extent::Part && surface == m_shown_surface && frame.size == m_shown_size;
-    Rect area = partly ? intersect(changed, whole) : whole;
-    if (area.is_empty())
-        return;
-    if (!partly) {
+    if (!surface || (layer == Layer::Over && surface != m_shown_surface))
+        return false;
+    Rect const whole{0, 0, surface->w, surface->h};
+    Rect const shown = layer == Layer::Frame ? whole : intersect(area, whole);
+    if (shown.is_empty())
+        return true;
+    if (layer == Layer::Frame) {
         // What the frame does not reach (a frame smaller than the window)
         // shows the window's background.
         Rgba background = m_description.background;
         Uint32 fill = SDL_MapRGB(surface->format, background.r, background.g, background.b);
-        SDL_Rect right{frame.size.width, 0, surface->w - frame.size.width, surface->h};
-        SDL_Rect below{0, frame.size.height, frame.size.width, surface->h - frame.size.height};
+        SDL_Rect right{image.size.width, 0, surface->w - image.size.width, surface->h};
+        SDL_Rect below{0, image.size.height, image.size.width, surface->h - image.size.height};
         if (right.w > 0)
             SDL_FillRect(surface, &right, fill);
         if (below.h > 0)
             SDL_FillRect(surface, &below, fill);
     }
-    Rect copy = intersect(area, Rect{0, 0, frame.size.width, frame.size.height});
-    if (!copy_to_surface(surface, ImageView{frame.size, frame.pixels.data()}, 0, 0, copy))
-        return;
+    if (!copy_to_surface(surface, image, x, y, intersect(shown, area)))
+        return false;
     m_shown_surface = surface;
-    m_shown_size = frame.size;
-    SDL_Rect shown{area.x, area.y, area.width, area.height};
-    SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
-}
-
-bool SdlBackend::present_direct(ImageView source, int x, int y, Rect changed) {
-    if (!m_window || check_image(source).is_error() || changed.is_empty())
-        return false;
-    // Only over the frame this surface holds: a new surface holds nothing yet.
-    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (!surface || surface != m_shown_surface)
-        return false;
-    Rect const shown = intersect(Rect{0, 0, surface->w, surface->h},
-                                 Rect{0, 0, m_shown_size.width, m_shown_size.height});
-    Rect const from{x, y, source.size.width, source.size.height};
-    if (intersect(changed, intersect(shown, from)) != changed)
-        return false;
-    if (!copy_to_surface(surface, source, x, y, changed))
-        return false;
-    SDL_Rect const update{changed.x, changed.y, changed.width, changed.height};
+    SDL_Rect const update{shown.x, shown.y, shown.width, shown.height};
     SDL_UpdateWindowSurfaceRects(m_window, &update, 1);
     return true;
 }

@@ -279,43 +279,23 @@ void Win32Backend::keep(ImageView source, int x, int y, Rect area) {
     }
 }
 
-void Win32Backend::present(const Image& frame) {
-    if (!m_window || check_image(frame).is_error())
-        return;
-    m_bitmap_size = frame.size;
-    m_bitmap.assign(static_cast<std::size_t>(frame.size.width) * frame.size.height, 0);
-    keep(view_of(frame), 0, 0, Rect{0, 0, frame.size.width, frame.size.height});
-    InvalidateRect(m_window, nullptr, FALSE);
-    UpdateWindow(m_window);
-}
-
-void Win32Backend::present_part(const Image& frame, Rect changed) {
-    if (!m_window || check_image(frame).is_error())
-        return;
-    if (frame.size != m_bitmap_size) {
-        present(frame);
-        return;
+bool Win32Backend::show(ImageView image, int x, int y, Rect area, Layer layer) {
+    if (!m_window)
+        return false;
+    if (layer == Layer::Frame) {
+        m_bitmap_size = image.size;
+        m_bitmap.assign(static_cast<std::size_t>(image.size.width) * image.size.height, 0);
+        keep(image, x, y, area);
+        InvalidateRect(m_window, nullptr, FALSE);
+    } else {
+        // Only over the frame the bitmap holds.
+        Rect const kept{0, 0, m_bitmap_size.width, m_bitmap_size.height};
+        if (m_bitmap.empty() || intersect(area, kept) != area)
+            return false;
+        keep(image, x, y, area);
+        RECT const dirty{area.x, area.y, area.right(), area.bottom()};
+        InvalidateRect(m_window, &dirty, FALSE);
     }
-    Rect const area = intersect(changed, Rect{0, 0, frame.size.width, frame.size.height});
-    if (area.is_empty())
-        return;
-    keep(view_of(frame), 0, 0, area);
-    RECT const dirty{area.x, area.y, area.right(), area.bottom()};
-    InvalidateRect(m_window, &dirty, FALSE);
-    UpdateWindow(m_window);
-}
-
-bool Win32Backend::present_direct(ImageView source, int x, int y, Rect changed) {
-    if (!m_window || m_bitmap.empty() || check_image(source).is_error() || changed.is_empty())
-        return false;
-    // Only over the frame the bitmap holds, from pixels the source has.
-    Rect const kept{0, 0, m_bitmap_size.width, m_bitmap_size.height};
-    Rect const from{x, y, source.size.width, source.size.height};
-    if (intersect(changed, intersect(kept, from)) != changed)
-        return false;
-    keep(source, x, y, changed);
-    RECT const dirty{changed.x, changed.y, changed.right(), changed.bottom()};
-    InvalidateRect(m_window, &dirty, FALSE);
     UpdateWindow(m_window);
     return true;
 }

@@ -52,9 +52,7 @@ class Win32Backend final : public Backend {
     double device_scale() const override { return m_scale; }
     std::optional<Event> poll_event() override;
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
-    void present(const Image& frame) override;
-    void present_part(const Image& frame, Rect changed) override;
-    bool present_direct(ImageView source, int x, int y, Rect changed) override;
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
@@ -69,11 +67,9 @@ class Win32Backend final : public Backend {
     // the current DPI, its outer edge at the description's position.
     void place_frame();
     void apply_icon();
-    // Copies `area` of `frame` (device pixels) into the kept bitmap.
     // Converts the pixels of `source` (its corner at (x, y) of the bitmap)
     // inside `area` into the bitmap WM_PAINT shows.
     void keep(ImageView source, int x, int y, Rect area);
-    static ImageView view_of(const Image& frame) { return {frame.size, frame.pixels.data()}; }
     void paint();
     void pump();
     std::optional<Event> take();

@@ -107,7 +107,7 @@ class NoDisplay final : public ui::Backend {
     std::optional<ui::Event> wait_event(std::optional<ui::Duration>) override {
         return ui::InputEnded{};
     }
-    void present(const ui::Image&) override {}
+    bool show(ui::ImageView, int, int, ui::Rect, ui::Layer) override { return false; }
     void set_cursor(ui::CursorVisibility) override {}
     void show_message_box(std::string_view title, std::string_view text) override {
         boxes.push_back({std::string(title), std::string(text)});
