@@ -4,8 +4,6 @@
 
 #include "InstalledGame.h"
 
-#include <thread>
-
 namespace e2e {
 namespace {
 
@@ -56,18 +54,18 @@ TEST_F(e2e_command_line, ScaleTwoMakesTheWindowTwiceAsLargeAndDrawsTheMovieAtTha
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, 15s);
     ASSERT_TRUE(window) << game->standard_error();
-    std::this_thread::sleep_for(300ms);
+    // Crisp: the player's own picture at twice the pixels, as on a desktop scaled by 2.
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(wait_for_match(*window, replay.upcoming(60, 2), 10s), 4 * kMatchTolerance)
+        << "the start screen";
+    // The window as it has settled, drawing the start screen.
     auto geometry = m_server->geometry(*window);
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->width, 796);
     EXPECT_EQ(geometry->height, 796);
     EXPECT_EQ(geometry->x, 192) << "the frame stays where the description puts it";
     EXPECT_EQ(m_server->size_hints(*window).max, (std::pair{796, 796}));
-    // Crisp: the player's own picture at twice the pixels, as on a desktop scaled by 2.
-    Replay replay;
-    replay.until_frame(76);
-    EXPECT_LE(wait_for_match(*window, replay.upcoming(60, 2), 10s), 4 * kMatchTolerance)
-        << "the start screen";
     // The pointer meets the picture where it shows it: the start arrow leads to the prompt.
     WindowPoint const start = window_point(385, 320);
     click(*window, {start.x * 2, start.y * 2});

@@ -16,7 +16,7 @@ TEST_F(e2e_damaged, DamagedStoredStateEndsWithOneAfterApplicationError) {
     start_server();
     auto game = launch(DAVIZO_DAMAGED_STATE, "damaged");
     ASSERT_TRUE(game);
-    auto box = m_server->wait_for_window("Application Error", 15s);
+    auto box = wait_for_window_of(*game, "Application Error", 15s);
     if (!box) {
         // Where the X server can draw no box, the message goes to standard error.
         EXPECT_EQ(game->wait_for_exit(1s), 1);
