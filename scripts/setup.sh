@@ -88,9 +88,10 @@ install_packages() {
 # --- The web page (scripts/web.sh) ---------------------------------------
 # Installed by test.sh only, which builds the page and plays it in headless
 # Chromium: Debian's emscripten builds it (its libraries come prebuilt),
+# fonttools cuts its fonts to the characters the fields are given,
 # chromium runs it, and node with npm installs and runs the test's driver
 # (puppeteer-core, from tests/web/package-lock.json; it downloads no browser).
-WEB_PACKAGES=(emscripten chromium nodejs)
+WEB_PACKAGES=(emscripten chromium nodejs fonttools)
 
 install_web_packages() {
   local PACKAGES=("${WEB_PACKAGES[@]}")

@@ -26,7 +26,7 @@ need() {
   fi
 }
 
-WEB_PACKAGES="emscripten chromium nodejs npm"
+WEB_PACKAGES="emscripten chromium nodejs npm fonttools"
 
 build_page() {
   need emcmake
