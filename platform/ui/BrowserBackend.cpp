@@ -4,8 +4,10 @@
 #include "platform/ui/WindowSystem.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <cmath>
 
 // The page's half, in BrowserPage.js.
@@ -209,8 +211,27 @@ void BrowserBackend::push(Event event) {
     // them up with anyway: one picture a frame however often they come.
     bool const at_once = !std::holds_alternative<MouseMove>(event);
     m_events.push_back(std::move(event));
-    if (m_listener && at_once)
+    if (!m_listener)
+        return;
+    if (at_once)
         m_listener(m_listener_user);
+    else
+        call_listener_next_frame();
+}
+
+void BrowserBackend::call_listener_next_frame() {
+    if (m_frame_asked)
+        return;
+    m_frame_asked = true;
+    emscripten_request_animation_frame(
+        [](double, void* user) -> EM_BOOL {
+            auto& self = *static_cast<BrowserBackend*>(user);
+            self.m_frame_asked = false;
+            if (self.m_listener)
+                self.m_listener(self.m_listener_user);
+            return EM_FALSE;
+        },
+        this);
 }
 
 bool BrowserBackend::show(ImageView image, int x, int y, Rect area, Layer layer) {
@@ -248,7 +269,31 @@ struct BrowserLoop {
     WindowSystem* windows = nullptr;
     bool in_round = false;
     bool ended = false;
+    long timeout = 0; // the browser's timeout for the next round, or 0
 };
+
+void run_round(void* user);
+
+// The next round when the window system's next timer is due; none when
+// only input can give it work, which wakes it by itself.
+void schedule(BrowserLoop& loop) {
+    if (loop.timeout != 0) {
+        emscripten_clear_timeout(loop.timeout);
+        loop.timeout = 0;
+    }
+    auto const idle = loop.windows->idle_time();
+    if (!idle)
+        return;
+    // Whole milliseconds, rounded up: a round woken early would find the
+    // timer not yet due and only sleep again.
+    double const ms = std::ceil(std::chrono::duration<double, std::milli>(*idle).count());
+    loop.timeout = emscripten_set_timeout(
+        [](void* user) {
+            static_cast<BrowserLoop*>(user)->timeout = 0;
+            run_round(user);
+        },
+        ms, &loop);
+}
 
 void run_round(void* user) {
     auto& loop = *static_cast<BrowserLoop*>(user);
@@ -259,9 +304,13 @@ void run_round(void* user) {
     loop.in_round = true;
     if (!loop.windows->run_round()) {
         loop.ended = true;
-        emscripten_cancel_main_loop();
+        if (loop.timeout != 0)
+            emscripten_clear_timeout(loop.timeout);
+        loop.in_round = false;
+        return;
     }
     loop.in_round = false;
+    schedule(loop);
 }
 
 } // namespace
@@ -271,8 +320,7 @@ void run_in_browser(WindowSystem& windows, BrowserBackend& backend) {
     static BrowserLoop loop;
     loop.windows = &windows;
     backend.set_input_listener(run_round, &loop);
-    // Zero frames a second: at the browser's animation frames.
-    emscripten_set_main_loop_arg(run_round, &loop, 0, EM_FALSE);
+    run_round(&loop);
 }
 
 } // namespace ui

@@ -11,10 +11,11 @@
 // are the browser's clipboard events on that field.
 //
 // The browser owns the loop: nothing may block. run_in_browser() hands the
-// window system's loop to it; a round then runs at every animation frame
-// (timers are due by the page's clock, pointer moves are taken then) and at
-// once after every other input event, so that the program has seen a copy
-// key before the copy event asks for the text.
+// window system's loop to it; a round then runs when the next timer is due
+// (a browser timeout, so a page at rest wakes only at the movie's rate), at
+// the next animation frame after pointer moves (one picture a frame however
+// often they come), and at once after every other input event, so that the
+// program has seen a copy key before the copy event asks for the text.
 //
 // HiDPI: the canvas has devicePixelRatio device pixels per logical pixel
 // (its box on the page keeps the logical size); a changed ratio (zoom, a
@@ -58,6 +59,9 @@ class BrowserBackend final : public Backend {
     // Input handlers: queue an event, then let the loop handle it at once
     // (pointer moves at the next animation frame).
     void push(Event event);
+    // Has the listener called at the next animation frame, once however
+    // often this is asked before then.
+    void call_listener_next_frame();
     // Called after each event pushed that is to be handled at once (the
     // loop's round); not while one runs.
     void set_input_listener(void (*listener)(void*), void* user) {
@@ -92,11 +96,12 @@ class BrowserBackend final : public Backend {
     std::deque<Event> m_events;
     void (*m_listener)(void*) = nullptr;
     void* m_listener_user = nullptr;
+    bool m_frame_asked = false;
     PageClipboard m_clipboard;
 };
 
-// Hands `windows`' loop to the browser and returns: a round of it runs at
-// every animation frame and after each input event from `backend`. Both
+// Hands `windows`' loop to the browser and returns: a round of it runs when
+// its next timer is due and after input events from `backend`. Both
 // must live as long as the page; the window must have been created.
 void run_in_browser(WindowSystem& windows, BrowserBackend& backend);
 

@@ -106,8 +106,12 @@ class WindowSystem {
     // One round of the loop without waiting: the input waiting, posted
     // messages, paints, due timers, and the frame shown. False once the
     // loop has ended. Where the loop cannot block (the browser) the window
-    // system runs a round at every animation frame instead of run().
+    // system runs a round whenever idle_time() or input says instead of run().
     bool run_round();
+    // How long the loop may sleep after a round before the next one has
+    // work (zero: at once), or nothing when only input can give it work:
+    // for a loop that the browser wakes (run_in_browser).
+    std::optional<Duration> idle_time() const;
 
     // The error box, titled "Application Error".
     void show_error(std::string_view text);

@@ -203,6 +203,12 @@ std::optional<Duration> WindowSystem::wait_timeout() const {
     return *deadline > current ? *deadline - current : Duration::zero();
 }
 
+std::optional<Duration> WindowSystem::idle_time() const {
+    if (has_pending_work())
+        return Duration::zero();
+    return wait_timeout();
+}
+
 bool WindowSystem::run_round() {
     while (!m_quit) {
         auto event = m_backend.poll_event();
