@@ -39,9 +39,12 @@ done
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
+# The tests and tools on, whatever a players' build of the same tree left
+# in its cache (the README's zip is built with them off).
 cmake -S "$ROOT" -B "$WBUILD" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-i686.cmake" \
-  -DDAVIZO_NATIVE_BUILD="$NATIVE" -DDAVIZO_BENCH=OFF -DDAVIZO_WERROR="$werror" >/dev/null
+  -DDAVIZO_NATIVE_BUILD="$NATIVE" -DDAVIZO_TESTS=ON -DDAVIZO_TOOLS=ON -DDAVIZO_BENCH=OFF \
+  -DDAVIZO_WERROR="$werror" >/dev/null
 cmake --build "$WBUILD"
 
 # The artefacts embedded must be the native build's, byte for byte.
@@ -94,6 +97,37 @@ for name in "${suites[@]}"; do
   printf '%s %s\n' "$name" "${LEFT_OUT[$name]:--}"
 done | xargs -P "$JOBS" -n 2 bash -c 'run_suite "$0" "$1"'
 
+# zip_test: makes the zip, checks what it holds, unzips it into a new
+# prefix (WINEPREFIX from here on) and imports its .reg; sets zip_game.
+zip_test() {
+  local zip entries expected
+  cmake --build "$WBUILD" --target package || return 1
+  zip="$(ls "$WBUILD"/davizo-*-win32.zip)" || return 1
+  local folder
+  folder="$(basename "$zip" .zip)"
+  entries="$(unzip -Z1 "$zip" | grep -v '/$' | sort)"
+  expected="$(printf '%s\n' davizo.exe README.txt davizo-fonts.reg LICENSE.txt \
+    LICENSE-fonts-liberation2.txt LICENSE-fonts-roboto-unhinted.txt | sed "s|^|$folder/|" | sort)"
+  echo "$entries"
+  [ "$entries" = "$expected" ] || { echo "the zip should hold exactly:"; echo "$expected"; return 1; }
+  export WINEPREFIX="$WBUILD/wine-prefix-zip"
+  rm -rf "$WINEPREFIX"
+  wineboot --init || return 1
+  wineserver -w
+  unzip -q "$zip" -d "$WINEPREFIX/drive_c" || return 1
+  zip_game="$WINEPREFIX/drive_c/$folder/davizo.exe"
+  (cd "$WINEPREFIX/drive_c/$folder" && wine regedit davizo-fonts.reg) || return 1
+  wineserver -w
+  local pair answer
+  for pair in "Times New Roman=Liberation Serif" "Arial=Liberation Sans" "Impact=Roboto Condensed"; do
+    answer="$(wine reg query 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" | tr -d '\r')"
+    echo "$answer"
+    grep -q "REG_SZ *${pair#*=}\$" <<<"$answer" || { echo "${pair%%=*} is not mapped"; return 1; }
+  done
+  wineserver -k
+  wineserver -w
+}
+
 passed=0
 failed=0
 summarise() {
@@ -133,6 +167,25 @@ DAVIZO_WINDOWS_BUILD="$WBUILD" "$NATIVE/tests/e2e_wine_tests" --gtest_color=no >
 status=$?
 set -e
 summarise e2e_wine "$logs/e2e_wine.log" "$status"
+
+# The players' download: the zip, unzipped into a fresh prefix as a player
+# would, its font replacements imported as its README.txt says, then the
+# game from it played from the title to the results.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+if zip_test >"$logs/zip.log" 2>&1; then
+  set +e
+  DAVIZO_WINDOWS_BUILD="$WBUILD" DAVIZO_WINE_GAME="$zip_game" "$NATIVE/tests/e2e_wine_tests" \
+    --gtest_color=no --gtest_filter='e2e_wine.WindowShowsTheStartScreen*' >"$logs/e2e_zip.log" 2>&1
+  status=$?
+  set -e
+  summarise e2e_zip "$logs/e2e_zip.log" "$status"
+else
+  echo "windows: the zip's test failed:" >&2
+  tail -20 "$logs/zip.log" >&2
+  failed=$((failed + 1))
+fi
+wineserver -k >/dev/null 2>&1 || true
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
