@@ -89,6 +89,7 @@ fetch() {
 import sys, urllib.error, urllib.request
 try:
     with urllib.request.urlopen(sys.argv[1], timeout=10) as answer:
+        answer.read()
         print(answer.status, answer.headers.get_content_type())
 except urllib.error.HTTPError as error:
     print(error.code, "-")
@@ -97,7 +98,8 @@ except OSError:
 PY
 }
 
-# run_server COMMAND LOG: serves on a free port; what it serves is checked.
+# run_server COMMAND LOG: serves on a free port; what it serves is checked
+# (the answers are listed in LOG.fetched).
 run_server() {
   local port
   port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
@@ -112,12 +114,12 @@ run_server() {
     [ "$waited" -lt 900 ] || return 1
   done
   answer="$(fetch "$url/davizo.wasm")"
-  echo "davizo.wasm: $answer" >>"$2"
+  echo "davizo.wasm: $answer" >"$2.fetched"
   [ "$answer" = "200 application/wasm" ] || return 1
   # Only the page's folder: none of the build tree's own files.
   for file in CMakeCache.txt build.ninja compile_commands.json; do
     answer="$(fetch "$url/$file")"
-    echo "$file: $answer" >>"$2"
+    echo "$file: $answer" >>"$2.fetched"
     [ "${answer%% *}" = 404 ] || return 1
   done
   kill "$server"
