@@ -49,7 +49,7 @@ case "$SETUP_FOR" in
   all) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
   functions) PACKAGES=() ;;
   *)
-    echo "davizo: setup.sh: unknown choice '$SETUP_FOR' (game or all)" >&2
+    echo "davizo: setup.sh: unknown choice '$SETUP_FOR' (game, all or functions)" >&2
     exit 2
     ;;
 esac
