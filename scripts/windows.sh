@@ -4,7 +4,8 @@
 # The Windows build and its tests: cross-compiles the tree for 32-bit
 # Windows with mingw-w64 into build-windows/ (or $DAVIZO_WINDOWS_BUILD),
 # embedding the movie, stored state, window description and icon of the
-# native build (default build/, which must be built first), then runs under
+# native build (default build/, configured first by ./play.sh or ./test.sh;
+# what the tests need of it is built here), then runs under
 # Wine every test suite the cross build has, and the end-to-end test of
 # davizo.exe in a private X server.
 #
@@ -35,7 +36,16 @@ for tool in i686-w64-mingw32-g++-posix i686-w64-mingw32-windres wine wineserver 
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh as test.sh does"
 done
 [ -f /usr/src/googletest/googletest/CMakeLists.txt ] || fail "GoogleTest's sources are missing"
-[ -x "$NATIVE/tests/e2e_wine_tests" ] || fail "$NATIVE is not a built native tree (no tests/e2e_wine_tests)"
+[ -f "$NATIVE/CMakeCache.txt" ] || fail "$NATIVE is not a configured native tree: run ./play.sh or ./test.sh first"
+# What the Windows tests take from the native tree: its Wine end-to-end test
+# and the damaged stored state. A tree made for the game alone (./play.sh)
+# gets its tests switched on for them.
+if ! grep -q '^DAVIZO_TESTS:BOOL=ON$' "$NATIVE/CMakeCache.txt"; then
+  echo "windows: switching the tests on in $NATIVE" >&2
+  cmake -S "$ROOT" -B "$NATIVE" -DDAVIZO_TESTS=ON >/dev/null
+fi
+cmake --build "$NATIVE" --target e2e_wine_tests davizo-damaged-state >/dev/null ||
+  fail "the native tree's Wine test does not build (cmake --build $NATIVE --target e2e_wine_tests)"
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
