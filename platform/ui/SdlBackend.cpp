@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SdlEvents.h"
 #include "platform/ui/SdlSurfacePixels.h"
+#include "platform/ui/StartFailure.h"
 #include "platform/ui/X11FrameHints.h"
 
 #include <SDL.h>
@@ -42,7 +43,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!m_video_started) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return base::Error{std::string("cannot open a display: ") + SDL_GetError(), 0};
+            return base::Error{no_display_reason(display_names_from_environment()), 0};
         // Without a display server SDL settles for a driver that shows
         // nothing; a window no one can see or close is not a window. Such a
         // driver is used only when asked for by name (SDL_VIDEODRIVER).
@@ -50,7 +51,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
         const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return base::Error{"cannot open a display: no X11 or Wayland display is available", 0};
+            return base::Error{no_display_reason(display_names_from_environment()), 0};
         }
         m_video_started = true;
     }
@@ -59,7 +60,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
                                 description.client_size.width, description.client_size.height,
                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window)
-        return base::Error{std::string("cannot create the window: ") + SDL_GetError(), 0};
+        return base::Error{refused_window_reason(SDL_GetError()), 0};
     // Where the desktop is scaled but SDL does not scale windows (X11), the
     // window is made larger by the desktop's scale and drawn at it.
     m_window_scale = x11_desktop_scale(m_window);
@@ -73,7 +74,8 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
     // window); a user's SDL_FRAMEBUFFER_ACCELERATION still decides.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (!SDL_GetWindowSurface(m_window)) {
-        std::string reason = std::string("cannot draw into the window: ") + SDL_GetError();
+        std::string reason =
+            refused_window_reason(std::string("no surface to draw into: ") + SDL_GetError());
         close();
         return base::Error{reason, 0};
     }

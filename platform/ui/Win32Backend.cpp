@@ -1,6 +1,7 @@
 #include "platform/ui/Win32Backend.h"
 
 #include "platform/ui/MainIcon.h"
+#include "platform/ui/StartFailure.h"
 #include "platform/ui/Win32Input.h"
 #include "platform/ui/Win32Text.h"
 
@@ -149,7 +150,7 @@ base::Status Win32Backend::open(const TopLevelDescription& description) {
         MulDiv(description.top, dpi, kDefaultDpi), frame.right - frame.left,
         frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!m_window)
-        return base::Error{"cannot create the window: " + last_error_text(), 0};
+        return base::Error{refused_window_reason(last_error_text()), 0};
     m_scale = static_cast<double>(dpi_of(m_window)) / kDefaultDpi;
     place_frame();
     apply_icon();

@@ -39,6 +39,13 @@ fs::path windows_build() {
     return build ? fs::path(build) : fs::path();
 }
 
+// The game played from the title to the results: the build's, or the copy
+// unzipped from the players' download (DAVIZO_WINE_GAME).
+fs::path played_game() {
+    const char* game = std::getenv("DAVIZO_WINE_GAME");
+    return game ? fs::path(game) : windows_build() / "bin" / "davizo.exe";
+}
+
 // One X server for all the tests: Wine's desktop process, which every
 // program of the prefix shares, stays on the display it first opened.
 class e2e_wine : public ::testing::Test {
@@ -123,7 +130,7 @@ class e2e_wine : public ::testing::Test {
 std::optional<XServer> e2e_wine::s_server;
 
 TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
-    auto game = launch(windows_build() / "bin" / "davizo.exe", "play");
+    auto game = launch(played_game(), "play");
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
     ASSERT_TRUE(window) << game->standard_error();

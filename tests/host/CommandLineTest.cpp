@@ -86,6 +86,12 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionLeadsWithNameAndNumber) {
     for (const char* option : {"--scale N", "-h, --help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');
+    // The ways to play, each as the command that starts it.
+    auto const ways = help.find("Ways to play:\n");
+    ASSERT_NE(ways, std::string::npos) << help;
+    for (const char* way :
+         {"\n  davizo              in its window", "\n  davizo --scale N    in a window"})
+        EXPECT_NE(help.find(way, ways), std::string::npos) << way;
 
     std::string const version = host::version_text();
     EXPECT_EQ(version.substr(0, version.find('\n')), "davizo " DAVIZO_VERSION);
