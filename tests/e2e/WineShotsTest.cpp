@@ -100,9 +100,9 @@ TEST(e2e_wine_shots, TheWindowsRunnersPicturesAreTheLinuxRunnersByteForByte) {
         fs::create_directories(directory);
         std::ofstream(directory / "screens.txt") << script();
     }
-    ASSERT_EQ(run_in(linux_shots,
-                     std::string("'") + DAVIZO_HEADLESS + "' --seed 1 --script screens.txt"),
-              0);
+    ASSERT_EQ(
+        run_in(linux_shots, std::string("'") + DAVIZO_HEADLESS + "' --seed 1 --script screens.txt"),
+        0);
     fs::path const runner = fs::path(build) / "bin" / "davizo-headless.exe";
     ASSERT_EQ(run_in(windows_shots, "wine '" + runner.string() + "' --seed 1 --script screens.txt"),
               0);
