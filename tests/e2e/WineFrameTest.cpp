@@ -9,6 +9,7 @@
 // differ from one tick to the next.
 
 #include "Replay.h"
+#include "WineBuild.h"
 #include "XServer.h"
 
 #include "testing/Process.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -30,18 +30,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kCaption = "davizo by Zorize";
 constexpr int kClientSide = 398;
-constexpr auto kWindowTimeout = 40s;
 constexpr double kTickMilliseconds = 50;
 // Pictures nearer than this to the best match also count as matching: a
 // grab may fall on a tick whose picture barely differs from the next.
 constexpr int kNearPicture = 30;
-
-fs::path windows_build() {
-    const char* build = std::getenv("DAVIZO_WINDOWS_BUILD");
-    return build ? fs::path(build) : fs::path();
-}
 
 void wine_command(const std::vector<std::string>& arguments) {
     support::run(arguments, {{"WINEDEBUG", "-all"}});
@@ -84,12 +77,10 @@ class e2e_wine_frame : public ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_FALSE(windows_build().empty()) << "DAVIZO_WINDOWS_BUILD names no cross build";
-        ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "no Wine prefix prepared";
+        ASSERT_NO_FATAL_FAILURE(require_wine_run());
         ASSERT_TRUE(s_server) << "Xvfb cannot be started";
         m_server = &*s_server;
-        m_logs = windows_build() / "wine-e2e";
-        fs::create_directories(m_logs);
+        m_logs = wine_logs();
         m_reference = support::Clock::now();
     }
 
@@ -114,7 +105,7 @@ class e2e_wine_frame : public ::testing::Test {
         auto const deadline = support::Clock::now() + 15s;
         while (support::Clock::now() < deadline) {
             auto first = sight();
-            if (first && first->differing <= 200) {
+            if (first && first->differing <= kMatchTolerance) {
                 m_start = *first;
                 return;
             }
@@ -243,7 +234,8 @@ TEST_F(e2e_wine_frame, TheTitlePlaysOnAndIsPaintedWhileTheCaptionIsDragged) {
     EXPECT_GT(moved->x, before->x) << "the drag moves the window";
     expect_on_schedule(in_drag, 15, "the caption dragged");
     for (const Sighting& s : in_drag)
-        EXPECT_LE(s.differing, 200) << "painted while dragged, at " << s.milliseconds << " ms";
+        EXPECT_LE(s.differing, kMatchTolerance)
+            << "painted while dragged, at " << s.milliseconds << " ms";
 
     ASSERT_TRUE(m_server->request_close(m_window));
     EXPECT_EQ(m_game->wait_for_exit(15s), 0) << m_game->standard_error();

@@ -9,6 +9,8 @@
 // on the results screen the fields' boxes are left out of the comparison and
 // everything else must be equal, pixel for pixel.
 
+#include "WineBuild.h"
+
 #include "player/render/PngWriter.h"
 #include "testing/Process.h"
 
@@ -16,7 +18,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,10 +90,9 @@ int run_in(const fs::path& directory, const std::string& command) {
 }
 
 TEST(e2e_wine_shots, TheWindowsRunnersPicturesAreTheLinuxRunnersByteForByte) {
-    const char* build = std::getenv("DAVIZO_WINDOWS_BUILD");
-    ASSERT_NE(build, nullptr) << "DAVIZO_WINDOWS_BUILD names no cross build";
-    ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "no Wine prefix prepared";
-    fs::path const root = fs::path(build) / "wine-e2e" / "shots";
+    ASSERT_NO_FATAL_FAILURE(require_wine_run());
+    fs::path const build = windows_build();
+    fs::path const root = wine_logs() / "shots";
     fs::path const linux_shots = root / "linux";
     fs::path const windows_shots = root / "windows";
     for (const fs::path& directory : {linux_shots, windows_shots}) {
@@ -103,7 +103,7 @@ TEST(e2e_wine_shots, TheWindowsRunnersPicturesAreTheLinuxRunnersByteForByte) {
     ASSERT_EQ(
         run_in(linux_shots, std::string("'") + DAVIZO_HEADLESS + "' --seed 1 --script screens.txt"),
         0);
-    fs::path const runner = fs::path(build) / "bin" / "davizo-headless.exe";
+    fs::path const runner = build / "bin" / "davizo-headless.exe";
     ASSERT_EQ(run_in(windows_shots, "wine '" + runner.string() + "' --seed 1 --script screens.txt"),
               0);
 
