@@ -35,6 +35,7 @@ class ScaledBackend final : public ui::Backend {
         m_backend.show_message_box(title, text);
     }
     ui::Clipboard* clipboard() override { return m_backend.clipboard(); }
+    void set_modal_round(ModalRound round) override { m_backend.set_modal_round(std::move(round)); }
 
   private:
     ui::TopLevelDescription enlarged(const ui::TopLevelDescription& description) const;

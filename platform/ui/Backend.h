@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Message.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,6 +121,16 @@ class Backend {
     // The window system's clipboard; nothing where the backend has none
     // (the program then keeps its own).
     virtual Clipboard* clipboard() { return nullptr; }
+
+    // Where the system runs loops of its own that the program's wait never
+    // sees (Windows while the user drags the window by its caption or holds
+    // its menu open), the backend calls `round` from inside them whenever a
+    // timer falls due: one round of the window system's loop over the
+    // events already taken, which answers how long until the next timer
+    // (nothing when none is set). Empty to stop. Backends whose loop is
+    // always the program's have nothing to do with it.
+    using ModalRound = std::function<std::optional<Duration>()>;
+    virtual void set_modal_round(ModalRound round) { (void)round; }
 
   private:
     // The size of the frame last shown whole; nothing until one was.

@@ -90,6 +90,9 @@ mergeInto(LibraryManager.library, {
       line.textContent = message;
       line.hidden = false;
     }
+    // The error takes the place of the loading line.
+    var status = document.getElementById('davizo-status');
+    if (status) status.hidden = true;
   },
 
   // Text from the keyboard's field: typed (once any composition is done)

@@ -21,6 +21,11 @@ constexpr int kDefaultDpi = 96;
 // menu with its close box, a thin fixed border.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_WINDOWEDGE;
+// The WM_TIMER that runs the window system's rounds inside the system's loops.
+constexpr UINT_PTR kSystemLoopTimer = 1;
+// With no timer set, a round still comes this often, for a close asked
+// for meanwhile.
+constexpr Duration kIdleRound = std::chrono::milliseconds(50);
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
@@ -208,6 +213,13 @@ void Win32Backend::show() {
 }
 
 void Win32Backend::close() {
+    if (m_window && m_system_loops > 0) {
+        // Closed from inside the system's loop: the menu and the drag end
+        // with the window, so the loop hands back to the program's.
+        EndMenu();
+        ReleaseCapture();
+        m_system_loops = 0;
+    }
     if (m_window) {
         HWND const window = m_window;
         m_window = nullptr; // nothing the destruction sends is delivered
@@ -247,7 +259,9 @@ void Win32Backend::pump() {
 }
 
 std::optional<Event> Win32Backend::poll_event() {
-    if (m_events.empty())
+    // Inside the system's loop its messages are its own: only what the
+    // procedure queued is taken.
+    if (m_events.empty() && m_system_loops == 0)
         pump();
     return take();
 }
@@ -265,6 +279,39 @@ std::optional<Event> Win32Backend::wait_event(std::optional<Duration> timeout) {
         pump();
     }
     return take();
+}
+
+void Win32Backend::enter_system_loop() {
+    if (m_system_loops++ == 0)
+        arm_system_loop_timer(Duration::zero());
+}
+
+void Win32Backend::leave_system_loop() {
+    if (m_system_loops == 0)
+        return;
+    if (--m_system_loops == 0 && m_window)
+        KillTimer(m_window, kSystemLoopTimer);
+}
+
+void Win32Backend::run_modal_round() {
+    // Never within a round: a message box it shows runs a loop too.
+    if (m_system_loops == 0 || m_in_modal_round || !m_modal_round)
+        return;
+    m_in_modal_round = true;
+    std::optional<Duration> const next = m_modal_round();
+    m_in_modal_round = false;
+    // The round may have closed the window, and the loop with it.
+    if (m_window && m_system_loops > 0)
+        arm_system_loop_timer(next.value_or(kIdleRound));
+}
+
+void Win32Backend::arm_system_loop_timer(Duration delay) {
+    // The deadline itself, not a period: each round sets the next, so the
+    // window system's drift-free schedule holds and nothing is made up in bursts.
+    auto const rounded = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
+    auto const milliseconds =
+        static_cast<UINT>(std::clamp<long long>(rounded, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
+    SetTimer(m_window, kSystemLoopTimer, milliseconds, nullptr);
 }
 
 void Win32Backend::keep(ImageView source, int x, int y, Rect area) {
@@ -401,6 +448,19 @@ long long Win32Backend::handle_message(unsigned message, unsigned long long wpar
         if ((w & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0)
             ReleaseCapture();
         break;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+        enter_system_loop();
+        break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+        leave_system_loop();
+        break;
+    case WM_TIMER:
+        if (w != kSystemLoopTimer)
+            break;
+        run_modal_round();
+        return 0;
     case WM_DPICHANGED: {
         // Moved to a monitor of another DPI: the suggested frame keeps the
         // window where the user put it; everything is drawn again at the new scale.

@@ -153,6 +153,9 @@ class WindowSystem {
     void dispatch_paints();
     void dispatch_timers();
     bool has_pending_work() const;
+    // Rounds run from inside a loop of the system's until nothing is
+    // pending; the time until the next timer is due.
+    std::optional<Duration> modal_round();
     std::optional<Duration> wait_timeout() const;
     WindowId window_at(Point point) const;
     Point to_client(WindowId window, Point point) const;

@@ -1,5 +1,7 @@
 #include "player/render/Stroker.h"
 
+#include "base/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -17,7 +19,7 @@ struct Vector {
 double angle_step(double radius) {
     if (radius <= kStrokeTolerance)
         return std::numbers::pi / 4;
-    return 2 * std::acos(1 - kStrokeTolerance / radius);
+    return 2 * base::acos(1 - kStrokeTolerance / radius);
 }
 
 // Points on the arc about `centre` from the end of `from` turning by
@@ -30,11 +32,11 @@ double angle_step(double radius) {
 void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, double radius) {
     double const step = angle_step(radius);
     int const steps = std::clamp(static_cast<int>(std::ceil(std::abs(turn) / step)), 1, 1024);
-    double const reach = radius / std::cos(std::abs(turn) / steps / 4);
-    double const start = std::atan2(from.y, from.x);
+    double const reach = radius / base::cos(std::abs(turn) / steps / 4);
+    double const start = base::atan2(from.y, from.x);
     for (int i = 1; i < steps; ++i) {
         double const a = start + turn * i / steps;
-        out.push_back({centre.x + reach * std::cos(a), centre.y + reach * std::sin(a)});
+        out.push_back({centre.x + reach * base::cos(a), centre.y + reach * base::sin(a)});
     }
 }
 
@@ -62,7 +64,7 @@ std::optional<Point> slight_turn_corner(Point corner, Vector in, Vector next, do
 }
 
 double turn_between(Vector a, Vector b) {
-    return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+    return base::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
 }
 
 Point offset(Point p, Vector n) {
@@ -116,8 +118,8 @@ void add_side(std::vector<Point>& out, const std::vector<Point>& path,
         }
         if (outer && !last) {
             double const shorter =
-                std::min(std::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y),
-                         std::hypot(path[i + 2].x - path[i + 1].x, path[i + 2].y - path[i + 1].y));
+                std::min(base::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y),
+                         base::hypot(path[i + 2].x - path[i + 1].x, path[i + 2].y - path[i + 1].y));
             if (auto const corner = slight_turn_corner(path[i + 1], in, next, radius, shorter)) {
                 out.push_back(*corner);
                 start = 0;
@@ -173,7 +175,7 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
     normals.reserve(path.size() - 1);
     for (std::size_t i = 1; i < path.size(); ++i) {
         double const dx = path[i].x - path[i - 1].x, dy = path[i].y - path[i - 1].y;
-        double const length = std::hypot(dx, dy);
+        double const length = base::hypot(dx, dy);
         normals.push_back({-dy / length * radius, dx / length * radius});
     }
 

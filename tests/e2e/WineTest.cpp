@@ -6,6 +6,7 @@
 
 #include "PointerImage.h"
 #include "Replay.h"
+#include "WineBuild.h"
 #include "XServer.h"
 
 #include "platform/ui/ImageFile.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -26,24 +26,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kCaption = "davizo by Zorize";
-// As for the Linux window: at most this many of the 158,404 pixels may
-// differ from the player's own picture. Text fields draw with GDI's outlines
-// of the same Liberation faces that the replay reads through FreeType.
-constexpr int kMatchTolerance = 200;
-// Wine starts a program in a second or two once its prefix is made.
-constexpr auto kWindowTimeout = 40s;
-
-fs::path windows_build() {
-    const char* build = std::getenv("DAVIZO_WINDOWS_BUILD");
-    return build ? fs::path(build) : fs::path();
-}
-
 // The game played from the title to the results: the build's, or the copy
 // unzipped from the players' download (DAVIZO_WINE_GAME).
 fs::path played_game() {
     const char* game = std::getenv("DAVIZO_WINE_GAME");
-    return game ? fs::path(game) : windows_build() / "bin" / "davizo.exe";
+    return game ? fs::path(game) : e2e::windows_build() / "bin" / "davizo.exe";
 }
 
 // One X server for all the tests: Wine's desktop process, which every
@@ -57,12 +44,10 @@ class e2e_wine : public ::testing::Test {
     static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override {
-        ASSERT_FALSE(windows_build().empty()) << "DAVIZO_WINDOWS_BUILD names no cross build";
-        ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "no Wine prefix prepared";
+        ASSERT_NO_FATAL_FAILURE(require_wine_run());
         ASSERT_TRUE(s_server) << "Xvfb cannot be started";
         m_server = &*s_server;
-        m_logs = windows_build() / "wine-e2e";
-        fs::create_directories(m_logs);
+        m_logs = wine_logs();
     }
 
     std::optional<support::Process> launch(const fs::path& program, const std::string& log_name) {

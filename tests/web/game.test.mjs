@@ -77,6 +77,36 @@ describe('the page', () => {
       await page.close();
     });
   }
+
+  test('shows only the error when the program fails to start', async () => {
+    // The program with its stored player state damaged ("dOdU" no longer
+    // reads so), as the desktop's test build has it: every file loads, and
+    // the start fails inside the program.
+    // The record's signature inside the window description the program
+    // embeds (found by its first bytes: the module's data leaves out runs
+    // of zeros), not the reader's own copy of the signature.
+    const damaged = Buffer.from(fs.readFileSync(path.join(webDir, 'davizo.wasm')));
+    const form = fs.readFileSync(path.join(nativeBuild, 'movie', 'TFORM1.bin'));
+    const signature = damaged.indexOf(form.subarray(0, 64)) + form.indexOf('dOdU');
+    assert.equal(damaged.toString('latin1', signature, signature + 4), 'dOdU',
+      'the program does not embed the window description');
+    damaged[signature + 1] = 'X'.charCodeAt(0);
+    const page = await chromium.browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith('davizo.wasm')
+      ? request.respond({status: 200, contentType: 'application/wasm', body: damaged})
+      : request.continue()));
+    await page.goto(server.url('davizo.html'), {waitUntil: 'load'});
+    await page.waitForFunction(() => !document.getElementById('davizo-message').hidden,
+      {timeout: 15000});
+    // What the page shows is the error line, and nothing else.
+    const shown = await page.$eval('#davizo', (main) => main.innerText.trim());
+    assert.match(shown, /^Application Error: /);
+    assert.equal(shown, await page.$eval('#davizo-message', (p) => p.textContent));
+    assert.equal(await page.$eval('#davizo-status', (p) => p.hidden), true);
+    assert.equal(await page.$eval('#davizo-canvas', (c) => c.hidden), true);
+    await page.close();
+  });
 });
 
 describe('a game in the page', () => {
