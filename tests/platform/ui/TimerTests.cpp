@@ -113,7 +113,9 @@ class SystemLoopBackend final : public Backend {
         }
         return headless.wait_event(timeout);
     }
-    void present(const Image& frame) override { headless.present(frame); }
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override {
+        return headless.show(image, x, y, area, layer);
+    }
     void set_cursor(CursorVisibility visibility) override { headless.set_cursor(visibility); }
     void show_message_box(std::string_view title, std::string_view text) override {
         headless.show_message_box(title, text);
