@@ -23,6 +23,7 @@ enum class Key : unsigned char {
     Tab,
     Escape,
     Insert,
+    Space,      // also typed as text: a field takes the character, a focused button the press
     CtrlLetter, // Ctrl held with a letter key; the letter is in KeyPress::letter
 };
 
@@ -45,7 +46,7 @@ struct KeyPress {
 KeyPress ctrl_key(char letter);
 
 // "Backspace", "Delete", "Left", "Right", "Home", "End", "Enter", "Tab",
-// "Escape", "Insert", "Ctrl+A" ... "Ctrl+Z", each with "Ctrl+" and
+// "Escape", "Insert", "Space", "Ctrl+A" ... "Ctrl+Z", each with "Ctrl+" and
 // "Shift+" in front for the modifiers held ("Ctrl+Shift+Left").
 std::string key_name(KeyPress key);
 

@@ -53,6 +53,8 @@ std::optional<Key> named_key(SDL_Keycode sym) {
         return Key::Escape;
     case SDLK_INSERT:
         return Key::Insert;
+    case SDLK_SPACE:
+        return Key::Space;
     default:
         return std::nullopt;
     }

@@ -41,6 +41,8 @@ std::optional<Key> named_key(WPARAM virtual_key) {
         return Key::Escape;
     case VK_INSERT:
         return Key::Insert;
+    case VK_SPACE:
+        return Key::Space;
     default:
         return std::nullopt;
     }

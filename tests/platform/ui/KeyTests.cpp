@@ -30,6 +30,8 @@ TEST(ui_keys, ModifiersComeBeforeTheKeyInEitherOrder) {
         {"Shift+Insert", {Key::Insert, 0, kShift}},
         {"Ctrl+Insert", {Key::Insert, 0, kCtrl}},
         {"Insert", {Key::Insert}},
+        {"Shift+Tab", {Key::Tab, 0, kShift}},
+        {"Space", {Key::Space}},
         {"Ctrl+Shift+Z", {Key::CtrlLetter, 'Z', kCtrl | kShift}},
     };
     for (const auto& [name, key] : cases) {
