@@ -39,6 +39,8 @@ class ScaledBackend final : public ui::Backend {
         m_backend.show_message_box(title, text);
     }
     ui::Clipboard* clipboard() override { return m_backend.clipboard(); }
+    bool announces() const override { return m_backend.announces(); }
+    void announce(std::string_view text) override { m_backend.announce(text); }
 
   private:
     ui::TopLevelDescription enlarged(const ui::TopLevelDescription& description) const;

@@ -103,6 +103,11 @@ class Backend {
     // The window system's clipboard; nothing where the backend has none
     // (the program then keeps its own).
     virtual Clipboard* clipboard() { return nullptr; }
+    // What the window's texts say now, for screen readers (the page's live
+    // region); announces() is false where the backend takes none of it, so
+    // that nobody gathers the texts for nothing.
+    virtual bool announces() const { return false; }
+    virtual void announce(std::string_view text) { (void)text; }
 };
 
 } // namespace ui

@@ -76,6 +76,11 @@ class HeadlessBackend final : public Backend {
     void show_message_box(std::string_view title, std::string_view text) override;
     // A clipboard of its own, which tests fill and read as other programs would.
     Clipboard* clipboard() override { return &m_clipboard; }
+    // A screen reader's live region, off until a test turns it on.
+    void set_announces(bool announces) { m_announces = announces; }
+    bool announces() const override { return m_announces; }
+    void announce(std::string_view text) override { m_announced.emplace_back(text); }
+    const std::vector<std::string>& announced() const { return m_announced; }
 
   private:
     // Counts m_last_frame as presented and hands it on.
@@ -105,6 +110,8 @@ class HeadlessBackend final : public Backend {
     std::string m_dump_directory;
     std::vector<std::string> m_write_errors;
     MemoryClipboard m_clipboard;
+    bool m_announces = false;
+    std::vector<std::string> m_announced;
 };
 
 } // namespace ui

@@ -11,6 +11,8 @@
 #include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 
+#include <string>
+
 namespace control {
 
 // The timer that drives frame ticks, on the player's own window.
@@ -44,6 +46,8 @@ class PlayerWindow {
     void handle_key(const ui::KeyPress& key);
     void update_picture(picture::Redraw redraw);
     void sync_cursor();
+    // The dynamic fields' texts to the screen reader, when they changed.
+    void announce_fields();
 
     ui::WindowSystem& m_windows;
     stage::Stage* m_stage = nullptr;
@@ -52,6 +56,7 @@ class PlayerWindow {
     ui::Rect m_bounds;
     bool m_cursor_hidden = false;
     bool m_blank_shown = false;
+    std::string m_said; // what the fields said, as last announced
     int m_pictures = 0;
 };
 

@@ -48,10 +48,11 @@ void paint_focus_ring(const FocusRing& ring, render::Bitmap& picture, render::Pi
             break;
         bool const edge = ring.width >= 3 && (k == 0 || k == ring.width - 1);
         render::Pixel const colour = edge ? kEdge : kRing;
-        for (render::PixelBox side : {render::PixelBox{o.xmin, o.ymin, o.xmax, o.ymin + 1},
-                                      render::PixelBox{o.xmin, o.ymax - 1, o.xmax, o.ymax},
-                                      render::PixelBox{o.xmin, o.ymin + 1, o.xmin + 1, o.ymax - 1},
-                                      render::PixelBox{o.xmax - 1, o.ymin + 1, o.xmax, o.ymax - 1}}) {
+        for (render::PixelBox side :
+             {render::PixelBox{o.xmin, o.ymin, o.xmax, o.ymin + 1},
+              render::PixelBox{o.xmin, o.ymax - 1, o.xmax, o.ymax},
+              render::PixelBox{o.xmin, o.ymin + 1, o.xmin + 1, o.ymax - 1},
+              render::PixelBox{o.xmax - 1, o.ymin + 1, o.xmax, o.ymax - 1}}) {
             side = side.intersected(clip);
             if (!side.empty())
                 picture.fill(side, colour);

@@ -20,8 +20,7 @@ struct FocusRing {
     int width = 0;           // device pixels
 
     render::PixelBox outside() const {
-        return {inside.xmin - width, inside.ymin - width, inside.xmax + width,
-                inside.ymax + width};
+        return {inside.xmin - width, inside.ymin - width, inside.xmax + width, inside.ymax + width};
     }
     // As an entry of the changed area.
     ShownItem shown(render::PixelBox picture) const;

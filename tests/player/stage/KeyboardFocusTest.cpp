@@ -34,8 +34,7 @@ MovieBuilder focus_movie() {
     b.frames = {{place(1, kRight, 300, 50, "right"), place(2, kLeft, 100, 50, "left"),
                  place(3, kField, 100, 150, "input"), place(4, kHolder, 200, 250, "holder"),
                  place(5, kJump, 100, 300, "jump"), place(6, kHidden, 400, 10, "hidden"),
-                 place(7, kShown, 400, 100, "shown"),
-                 script("stop(); hidden._visible = false;")},
+                 place(7, kShown, 400, 100, "shown"), script("stop(); hidden._visible = false;")},
                 {remove(1), remove(2), remove(3), remove(4), remove(5), remove(6)}};
     return b;
 }
@@ -56,9 +55,9 @@ TEST(KeyboardFocus, TabGoesInReadingOrderRoundAndShiftTabBack) {
         s->press_key(EditKey::Tab);
         forward.push_back(focused(*s));
     }
-    EXPECT_EQ(forward, (std::vector<std::string>{"_root.left", "_root.right", "_root.input",
-                                                 "_root.holder.inner", "_root.jump",
-                                                 "_root.left"}));
+    EXPECT_EQ(forward,
+              (std::vector<std::string>{"_root.left", "_root.right", "_root.input",
+                                        "_root.holder.inner", "_root.jump", "_root.left"}));
     s->press_key(EditKey::BackTab);
     EXPECT_EQ(focused(*s), "_root.jump");
     s->press_key(EditKey::BackTab);
