@@ -126,7 +126,9 @@ export class GamePage {
   }
 
   // The same for any one of `pictures`, handed to the page one by one.
-  async waitForAnyPicture(pictures, {timeout = 10000, tolerance = 3} = {}) {
+  // With `region` ({x, y, width, height} of canvas pixels) only that part
+  // is compared, for screens where something moves elsewhere.
+  async waitForAnyPicture(pictures, {timeout = 10000, tolerance = 3, region = null} = {}) {
     await this.page.evaluate(() => { window.davizoExpected = []; });
     for (const picture of pictures) {
       await this.page.evaluate((encoded) => {
@@ -136,11 +138,12 @@ export class GamePage {
         window.davizoExpected.push(picture);
       }, picture.rgba.toString('base64'));
     }
-    return this.page.evaluate(async (width, height, timeout, tolerance) => {
+    return this.page.evaluate(async (width, height, timeout, tolerance, region) => {
       const expected = window.davizoExpected;
       const canvas = document.getElementById('davizo-canvas');
       const context = canvas.getContext('2d');
       const deadline = performance.now() + timeout;
+      const part = region ?? {x: 0, y: 0, width, height};
       let best = -1;
       for (;;) {
         if (canvas.width === width && canvas.height === height) {
@@ -148,6 +151,9 @@ export class GamePage {
           for (const picture of expected) {
             let differing = 0;
             for (let i = 0; i < shown.length; i += 4) {
+              const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+              if (x < part.x || y < part.y || x >= part.x + part.width || y >= part.y + part.height)
+                continue;
               if (Math.abs(shown[i] - picture[i]) > tolerance ||
                   Math.abs(shown[i + 1] - picture[i + 1]) > tolerance ||
                   Math.abs(shown[i + 2] - picture[i + 2]) > tolerance) {
@@ -162,7 +168,7 @@ export class GamePage {
         if (performance.now() > deadline) return best;
         await new Promise((resolve) => requestAnimationFrame(resolve));
       }
-    }, pictures[0].width, pictures[0].height, timeout, tolerance);
+    }, pictures[0].width, pictures[0].height, timeout, tolerance, region);
   }
 
   // The canvas as RGBA.
