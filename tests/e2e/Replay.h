@@ -27,6 +27,7 @@ class Replay {
     // Press and release at a point of the window's client area.
     void click(int window_x, int window_y);
     void type(std::string_view text);
+    void key(stage::EditKey key) { m_stage->press_key(key); }
     // The pictures after 0, 1, ... `count` - 1 further frame ticks, the
     // view drawn at `scale` device pixels per window pixel.
     std::vector<render::Bitmap> upcoming(int count, int scale = 1);
