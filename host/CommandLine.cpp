@@ -40,6 +40,8 @@ base::Result<Options> parse_command_line(std::span<const std::string_view> argum
         } else if (argument == "--version") {
             if (options.request == Request::Play)
                 options.request = Request::Version;
+        } else if (argument == "--fullscreen") {
+            options.fullscreen = true;
         } else if (argument == kScale) {
             if (i + 1 == arguments.size())
                 return base::Error::at(i, "option '--scale' needs a value" + see_help());
@@ -66,6 +68,7 @@ std::string help_text() {
            std::to_string(kMaxWindowScale) +
            "), drawn at\n"
            "              that size; for screens whose desktop does not scale windows\n"
+           "  --fullscreen  show the game on the whole screen (F11: there and back)\n"
            "  -h, --help  show this help and exit\n"
            "  --version   show the version and exit\n"
            "\n"

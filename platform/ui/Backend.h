@@ -108,6 +108,12 @@ class Backend {
     // that nobody gathers the texts for nothing.
     virtual bool announces() const { return false; }
     virtual void announce(std::string_view text) { (void)text; }
+    // The window on the whole screen, without its frame (true), or back in
+    // its frame; whether the backend can. window_pixels() is the client
+    // area's size in device pixels now (nothing where the backend cannot
+    // tell), which on the screen is the screen's.
+    virtual bool set_fullscreen(bool on) { return !on; }
+    virtual Size window_pixels() const { return {}; }
 };
 
 } // namespace ui

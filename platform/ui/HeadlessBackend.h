@@ -81,6 +81,19 @@ class HeadlessBackend final : public Backend {
     bool announces() const override { return m_announces; }
     void announce(std::string_view text) override { m_announced.emplace_back(text); }
     const std::vector<std::string>& announced() const { return m_announced; }
+    // The screen the window may take (nothing: it cannot), and whether it has.
+    void set_screen(Size pixels) { m_screen = pixels; }
+    bool set_fullscreen(bool on) override {
+        m_fullscreen = on && m_screen.width > 0;
+        return m_fullscreen == on;
+    }
+    bool fullscreen() const { return m_fullscreen; }
+    Size window_pixels() const override {
+        if (m_fullscreen)
+            return m_screen;
+        return {static_cast<int>(m_description.client_size.width * m_scale + 0.5),
+                static_cast<int>(m_description.client_size.height * m_scale + 0.5)};
+    }
 
   private:
     // Counts m_last_frame as presented and hands it on.
@@ -112,6 +125,8 @@ class HeadlessBackend final : public Backend {
     MemoryClipboard m_clipboard;
     bool m_announces = false;
     std::vector<std::string> m_announced;
+    Size m_screen;
+    bool m_fullscreen = false;
 };
 
 } // namespace ui

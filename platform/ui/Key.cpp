@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 11> kNamedKeys{{
+constexpr std::array<std::pair<Key, std::string_view>, 12> kNamedKeys{{
     {Key::Backspace, "Backspace"},
     {Key::Delete, "Delete"},
     {Key::Left, "Left"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<Key, std::string_view>, 11> kNamedKeys{{
     {Key::Escape, "Escape"},
     {Key::Insert, "Insert"},
     {Key::Space, "Space"},
+    {Key::F11, "F11"},
 }};
 
 constexpr std::string_view kCtrlPrefix = "Ctrl+";

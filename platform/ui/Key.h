@@ -24,6 +24,7 @@ enum class Key : unsigned char {
     Escape,
     Insert,
     Space,      // also typed as text: a field takes the character, a focused button the press
+    F11,        // the window's own: fullscreen and back
     CtrlLetter, // Ctrl held with a letter key; the letter is in KeyPress::letter
 };
 

@@ -58,6 +58,8 @@ class Win32Backend final : public Backend {
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
+    bool set_fullscreen(bool on) override;
+    Size window_pixels() const override;
 
     HWND__* native_window() const { return m_window; }
 

@@ -47,6 +47,8 @@ std::optional<EditKey> edit_key(const ui::KeyPress& key) {
         return key.shift() ? K::BackTab : K::Tab;
     case ui::Key::Space:
         return K::Space;
+    case ui::Key::F11: // the window's, never the movie's
+        return std::nullopt;
     case ui::Key::Escape:
         return K::Escape;
     case ui::Key::CtrlLetter:

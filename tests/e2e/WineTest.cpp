@@ -230,6 +230,44 @@ TEST_F(e2e_wine, AltF4ClosesTheWindowWithZero) {
     EXPECT_TRUE(m_server->windows_named(kCaption).empty());
 }
 
+TEST_F(e2e_wine, TheKeyboardAloneStartsAGame) {
+    auto game = launch(windows_build() / "bin" / "davizo.exe", "keys");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    Replay replay;
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 15s, "keys-start"), kMatchTolerance);
+    ASSERT_TRUE(m_server->xdotool({"windowfocus", "--sync", std::to_string(*window)}));
+    // X key events to the active window: WM_KEYDOWN (and WM_CHAR) to the game.
+    auto press = [&](const char* x_key, stage::EditKey key) {
+        ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", x_key}));
+        replay.key(key);
+    };
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-ring"), kMatchTolerance)
+        << "the ring round the start arrow";
+    ASSERT_NO_FATAL_FAILURE(press("Return", stage::EditKey::Enter));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-prompt"), kMatchTolerance)
+        << "the prompt screen";
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_TRUE(m_server->xdotool({"type", "--delay", "50", "1"}));
+    replay.type("1");
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-count"), kMatchTolerance)
+        << "the count typed, the ring round the confirm button";
+    ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", "space"}));
+    replay.key(stage::EditKey::Space);
+    ASSERT_EQ(replay.stage().read("_root._currentframe").as_number(), 78);
+    auto first = m_server->capture(*window);
+    std::this_thread::sleep_for(250ms);
+    auto later = m_server->capture(*window);
+    ASSERT_TRUE(first && later);
+    EXPECT_GT(differing_pixels(*first, *later), 50) << "the plate flies on the play screen";
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+}
+
 // The prefix's screen resolution (what the display settings of Windows
 // set), for one test; Wine reads it when its server starts.
 class ScreenDpi {

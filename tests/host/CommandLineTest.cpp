@@ -32,6 +32,8 @@ TEST(CommandLine, AcceptedCommandLines) {
         {{"--version"}, {Request::Version, 1}},
         {{"--version", "--help"}, {Request::Version, 1}},
         {{"--scale", "4", "--help"}, {Request::Help, 4}},
+        {{"--fullscreen"}, {Request::Play, 1, true}},
+        {{"--scale=2", "--fullscreen"}, {Request::Play, 2, true}},
     };
     for (const Case& c : cases) {
         std::string line;
