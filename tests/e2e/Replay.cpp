@@ -50,11 +50,15 @@ void Replay::type(std::string_view text) {
 }
 
 std::vector<render::Bitmap> Replay::upcoming(int count, int scale) {
+    return upcoming_sized(count, kViewSide * scale);
+}
+
+std::vector<render::Bitmap> Replay::upcoming_sized(int count, int side) {
     std::vector<render::Bitmap> pictures;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
-        m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale, picture::Redraw::Always);
+        m_drawer->draw(*m_stage, side, side, picture::Redraw::Always);
         pictures.push_back(m_drawer->picture());
     }
     return pictures;

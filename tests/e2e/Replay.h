@@ -31,6 +31,8 @@ class Replay {
     // The pictures after 0, 1, ... `count` - 1 further frame ticks, the
     // view drawn at `scale` device pixels per window pixel.
     std::vector<render::Bitmap> upcoming(int count, int scale = 1);
+    // The same with the view `side` device pixels across.
+    std::vector<render::Bitmap> upcoming_sized(int count, int side);
 
   private:
     std::unique_ptr<stage::Stage> m_stage;
