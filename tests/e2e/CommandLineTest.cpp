@@ -34,7 +34,7 @@ TEST_F(e2e_command_line, UnknownOptionAndBadScaleEndWithTwoAndOneLineBeforeAnyWi
         std::string message;
     };
     const Case cases[] = {
-        {{"--fullscreen"}, "davizo: unknown option '--fullscreen' (see 'davizo --help')\n"},
+        {{"--full-screen"}, "davizo: unknown option '--full-screen' (see 'davizo --help')\n"},
         {{"--scale", "0"}, "davizo: invalid scale '0': a whole number from 1 to 8 is expected\n"},
     };
     for (const Case& c : cases) {
@@ -77,17 +77,6 @@ TEST_F(e2e_command_line, ScaleTwoMakesTheWindowTwiceAsLargeAndDrawsTheMovieAtTha
     EXPECT_LE(wait_for_match(*window, replay.upcoming(60, 2), 5s), 4 * kMatchTolerance)
         << "the prompt screen";
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
-}
-
-// The screen's middle square of `side` pixels, where the client area lies
-// letterboxed on a wider screen.
-ui::Image middle_square(const ui::Image& screen, int side) {
-    ui::Image out = ui::Image::filled({side, side}, ui::Rgba{});
-    int const x0 = (screen.size.width - side) / 2;
-    for (int y = 0; y < side && y < screen.size.height; ++y)
-        for (int x = 0; x < side; ++x)
-            out.set(x, y, screen.at(x0 + x, y));
-    return out;
 }
 
 TEST_F(e2e_command_line, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {

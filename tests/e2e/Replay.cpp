@@ -86,6 +86,16 @@ int differing_pixels(const ui::Image& shot, const render::Bitmap& picture) {
     return differing;
 }
 
+ui::Image middle_square(const ui::Image& screen, int side) {
+    ui::Image out = ui::Image::filled({side, side}, ui::Rgba{});
+    int const x0 = (screen.size.width - side) / 2;
+    int const y0 = (screen.size.height - side) / 2;
+    for (int y = 0; y < side && y0 + y < screen.size.height; ++y)
+        for (int x = 0; x < side && x0 + x < screen.size.width; ++x)
+            out.set(x, y, screen.at(x0 + x, y0 + y));
+    return out;
+}
+
 int differing_pixels(const ui::Image& shot, const ui::Image& other) {
     int differing = 0;
     for (int y = 0; y < shot.size.height && y < other.size.height; ++y)

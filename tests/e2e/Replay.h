@@ -49,6 +49,9 @@ WindowPoint window_point(double stage_x, double stage_y);
 // Pixels of `shot` whose colour differs from `picture` by more than a
 // rounding step in any channel.
 int differing_pixels(const ui::Image& shot, const render::Bitmap& picture);
+// The middle square of `side` pixels of a screen at least that high, where
+// a fullscreen window's client area lies letterboxed.
+ui::Image middle_square(const ui::Image& screen, int side);
 int differing_pixels(const ui::Image& shot, const ui::Image& other);
 
 } // namespace e2e

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,53 @@ TEST_F(e2e_wine, TheKeyboardAloneStartsAGame) {
     auto later = m_server->capture(*window);
     ASSERT_TRUE(first && later);
     EXPECT_GT(differing_pixels(*first, *later), 50) << "the plate flies on the play screen";
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+}
+
+TEST_F(e2e_wine, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {
+    auto game = support::Process::start(
+        {"wine", (windows_build() / "bin" / "davizo.exe").string(), "--fullscreen"},
+        {{"DISPLAY", m_server->display()}, {"WINEDEBUG", "-all"}},
+        (m_logs / "fullscreen").string());
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(1s);
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    // The test server's screen, 1280 x 1024: the client area 1024 across.
+    EXPECT_EQ(geometry->width, 1280);
+    EXPECT_EQ(geometry->height, 1024);
+    constexpr int kSide = 1024;
+    constexpr double kFit = 1024.0 / 398;
+    int const view = static_cast<int>(std::lround(kViewSide * kFit));
+    constexpr int kTolerance = 8 * kMatchTolerance;
+    auto matches = [&](const std::vector<render::Bitmap>& pictures, std::chrono::seconds timeout) {
+        auto const deadline = support::Clock::now() + timeout;
+        int best = std::numeric_limits<int>::max();
+        do {
+            if (auto shot = m_server->capture(*window)) {
+                EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
+                ui::Image const square = middle_square(*shot, kSide);
+                best = std::numeric_limits<int>::max();
+                for (const render::Bitmap& picture : pictures)
+                    best = std::min(best, differing_pixels(square, picture));
+                if (best <= kTolerance)
+                    return best;
+            }
+            std::this_thread::sleep_for(100ms);
+        } while (support::Clock::now() < deadline);
+        return best;
+    };
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 15s), kTolerance) << "the start screen";
+    WindowPoint const start = window_point(385, 320);
+    click(*window, {static_cast<int>(std::lround((1280 - kSide) / 2 + start.x * kFit)),
+                    static_cast<int>(std::lround(start.y * kFit))});
+    replay.click(start.x, start.y);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 5s), kTolerance) << "the prompt screen";
     ASSERT_TRUE(m_server->request_close(*window));
     EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
 }
