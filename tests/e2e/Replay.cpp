@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <thread>
 
 namespace e2e {
 
@@ -94,6 +97,25 @@ ui::Image middle_square(const ui::Image& screen, int side) {
         for (int x = 0; x < side && x0 + x < screen.size.width; ++x)
             out.set(x, y, screen.at(x0 + x, y0 + y));
     return out;
+}
+
+int wait_for_middle(const std::function<std::optional<ui::Image>()>& capture,
+                    const std::vector<render::Bitmap>& pictures, int side, int tolerance,
+                    std::chrono::milliseconds timeout) {
+    auto const deadline = std::chrono::steady_clock::now() + timeout;
+    int best = std::numeric_limits<int>::max();
+    do {
+        if (auto shot = capture()) {
+            ui::Image const square = middle_square(*shot, side);
+            best = std::numeric_limits<int>::max();
+            for (const render::Bitmap& picture : pictures)
+                best = std::min(best, differing_pixels(square, picture));
+            if (best <= tolerance)
+                return best;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return best;
 }
 
 int differing_pixels(const ui::Image& shot, const ui::Image& other) {

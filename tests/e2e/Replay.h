@@ -9,7 +9,10 @@
 #include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +55,12 @@ int differing_pixels(const ui::Image& shot, const render::Bitmap& picture);
 // The middle square of `side` pixels of a screen at least that high, where
 // a fullscreen window's client area lies letterboxed.
 ui::Image middle_square(const ui::Image& screen, int side);
+// Polls `capture` until the middle square of `side` pixels of what it
+// takes shows one of `pictures` within `tolerance` pixels, or `timeout`
+// has passed; the fewest pixels by which the last screenshot differed.
+int wait_for_middle(const std::function<std::optional<ui::Image>()>& capture,
+                    const std::vector<render::Bitmap>& pictures, int side, int tolerance,
+                    std::chrono::milliseconds timeout);
 int differing_pixels(const ui::Image& shot, const ui::Image& other);
 
 } // namespace e2e

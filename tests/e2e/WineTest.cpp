@@ -288,22 +288,12 @@ TEST_F(e2e_wine, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {
     int const view = static_cast<int>(std::lround(kViewSide * kFit));
     constexpr int kTolerance = 8 * kMatchTolerance;
     auto matches = [&](const std::vector<render::Bitmap>& pictures, std::chrono::seconds timeout) {
-        auto const deadline = support::Clock::now() + timeout;
-        int best = std::numeric_limits<int>::max();
-        do {
-            if (auto shot = m_server->capture(*window)) {
-                EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
-                ui::Image const square = middle_square(*shot, kSide);
-                best = std::numeric_limits<int>::max();
-                for (const render::Bitmap& picture : pictures)
-                    best = std::min(best, differing_pixels(square, picture));
-                if (best <= kTolerance)
-                    return best;
-            }
-            std::this_thread::sleep_for(100ms);
-        } while (support::Clock::now() < deadline);
-        return best;
+        return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
+                               kTolerance, timeout);
     };
+    if (auto shot = m_server->capture(*window)) {
+        EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
+    }
     Replay replay;
     replay.until_frame(76);
     EXPECT_LE(matches(replay.upcoming_sized(60, view), 15s), kTolerance) << "the start screen";
