@@ -32,6 +32,7 @@ TEST(ui_keys, ModifiersComeBeforeTheKeyInEitherOrder) {
         {"Insert", {Key::Insert}},
         {"Shift+Tab", {Key::Tab, 0, kShift}},
         {"Space", {Key::Space}},
+        {"F11", {Key::F11}},
         {"Ctrl+Shift+Z", {Key::CtrlLetter, 'Z', kCtrl | kShift}},
     };
     for (const auto& [name, key] : cases) {

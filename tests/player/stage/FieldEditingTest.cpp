@@ -410,6 +410,7 @@ TEST(FieldEditKeys, ModifiedKeysMapToTheirEdits) {
         {{Key::Tab, 0, 0}, EditKey::Tab},
         {{Key::Tab, 0, ui::kShift}, EditKey::BackTab},
         {{Key::Space, 0, 0}, EditKey::Space},
+        {{Key::F11, 0, 0}, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stage::edit_key(c.key), c.edit) << ui::key_name(c.key);
