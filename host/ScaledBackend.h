@@ -44,6 +44,7 @@ class ScaledBackend final : public ui::Backend {
     ui::Clipboard* clipboard() override { return m_backend.clipboard(); }
     bool announces() const override { return m_backend.announces(); }
     void announce(std::string_view text) override { m_backend.announce(text); }
+    void set_text_wanted(bool wanted) override { m_backend.set_text_wanted(wanted); }
 
     bool fullscreen() const { return m_fullscreen; }
 

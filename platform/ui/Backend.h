@@ -113,6 +113,9 @@ class Backend {
     // area's size in device pixels now (nothing where the backend cannot
     // tell), which on the screen is the screen's.
     virtual bool set_fullscreen(bool on) { return !on; }
+    // Whether a text field has the keyboard focus: an on-screen keyboard
+    // shows only then (keys from a real one arrive either way).
+    virtual void set_text_wanted(bool wanted) { (void)wanted; }
     virtual Size window_pixels() const { return {}; }
 };
 

@@ -24,6 +24,7 @@ void davizo_page_message(const char* title, const char* text);
 void davizo_page_listen(void (*callback)(void*, const char*), void* user);
 void davizo_page_focus_keys();
 void davizo_page_announce(const char* text);
+void davizo_page_text_wanted(int wanted);
 }
 
 namespace ui {
@@ -320,6 +321,10 @@ void BrowserBackend::PageClipboard::set_text(Selection selection, std::string_vi
 void BrowserBackend::announce(std::string_view text) {
     std::string const said(text);
     davizo_page_announce(said.c_str());
+}
+
+void BrowserBackend::set_text_wanted(bool wanted) {
+    davizo_page_text_wanted(wanted ? 1 : 0);
 }
 
 void BrowserBackend::show_message_box(std::string_view title, std::string_view text) {

@@ -64,6 +64,8 @@ class BrowserBackend final : public Backend {
     // Into the page's live region.
     bool announces() const override { return m_open; }
     void announce(std::string_view text) override;
+    // The keyboard's field asks for the phone's numeric keyboard only then.
+    void set_text_wanted(bool wanted) override;
 
     // Input handlers: queue an event, then let the loop handle it at once
     // (pointer moves at the next animation frame).

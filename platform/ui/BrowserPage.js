@@ -105,6 +105,22 @@ mergeInto(LibraryManager.library, {
     HEAPF64[y >> 3] = box.height > 0 ? (clientY - box.top) * logicalHeight / box.height : 0;
   },
 
+  // The on-screen keyboard, the numeric one, only while a field of the
+  // movie has the focus; the keyboard's field keeps the focus for real
+  // keys all along. Focused again so that a phone shows or hides its
+  // keyboard at once.
+  davizo_page_text_wanted__deps: ['$davizoPage'],
+  davizo_page_text_wanted: function (wanted) {
+    var keys = davizoPage.keys();
+    var mode = wanted ? 'numeric' : 'none';
+    if (keys.inputMode === mode) return;
+    keys.inputMode = mode;
+    if (document.activeElement === keys) {
+      keys.blur();
+      keys.focus({preventScroll: true});
+    }
+  },
+
   // What the movie's fields say, into the live region a screen reader reads.
   davizo_page_announce: function (text) {
     var said = document.getElementById('davizo-said');

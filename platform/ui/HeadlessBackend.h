@@ -88,6 +88,8 @@ class HeadlessBackend final : public Backend {
         return m_fullscreen == on;
     }
     bool fullscreen() const { return m_fullscreen; }
+    void set_text_wanted(bool wanted) override { m_text_wanted = wanted; }
+    bool text_wanted() const { return m_text_wanted; }
     Size window_pixels() const override {
         if (m_fullscreen)
             return m_screen;
@@ -127,6 +129,7 @@ class HeadlessBackend final : public Backend {
     std::vector<std::string> m_announced;
     Size m_screen;
     bool m_fullscreen = false;
+    bool m_text_wanted = false;
 };
 
 } // namespace ui

@@ -118,6 +118,7 @@ class WindowSystem {
     // Text for screen readers (Backend::announce).
     bool announces() const { return m_backend.announces(); }
     void announce(std::string_view text) { m_backend.announce(text); }
+    void set_text_wanted(bool wanted) { m_backend.set_text_wanted(wanted); }
 
   private:
     struct Window {

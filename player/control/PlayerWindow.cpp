@@ -116,6 +116,7 @@ void PlayerWindow::handle_message(const ui::Message& message) {
         sync_cursor();
         update_picture(picture::Redraw::IfChanged);
         announce_fields();
+        sync_text_wanted();
         return;
     }
     if (std::holds_alternative<ui::Paint>(message)) {
@@ -157,6 +158,7 @@ void PlayerWindow::handle_message(const ui::Message& message) {
     }
     m_stage->take_errors();
     sync_cursor();
+    sync_text_wanted();
     // The picture follows input at once (the dragged crosshair), merged
     // with whatever else arrives before the window paints.
     m_windows.invalidate(m_window);
@@ -172,6 +174,14 @@ void PlayerWindow::handle_pointer(ui::Point point) {
 void PlayerWindow::handle_key(const ui::KeyPress& key) {
     if (auto edit = stage::edit_key(key))
         m_stage->press_key(*edit);
+}
+
+void PlayerWindow::sync_text_wanted() {
+    bool const wanted = m_stage && m_stage->focused_field() != nullptr;
+    if (wanted != m_text_wanted) {
+        m_text_wanted = wanted;
+        m_windows.set_text_wanted(wanted);
+    }
 }
 
 void PlayerWindow::announce_fields() {

@@ -48,6 +48,8 @@ class PlayerWindow {
     void sync_cursor();
     // The dynamic fields' texts to the screen reader, when they changed.
     void announce_fields();
+    // Whether a field has the focus, told to the window system when it changes.
+    void sync_text_wanted();
 
     ui::WindowSystem& m_windows;
     stage::Stage* m_stage = nullptr;
@@ -57,6 +59,7 @@ class PlayerWindow {
     bool m_cursor_hidden = false;
     bool m_blank_shown = false;
     std::string m_said; // what the fields said, as last announced
+    bool m_text_wanted = false;
     int m_pictures = 0;
 };
 

@@ -132,16 +132,19 @@ describe('a phone', () => {
     assert.equal(box.cssWidth, 390);
     assert.deepEqual([box.width, box.height], [1170, 1170]);
     assert.deepEqual(await noOverflow(game.page), {x: true, y: true});
-    const keys = await game.page.$eval('#davizo-keys', (k) =>
+    const keys = () => game.page.$eval('#davizo-keys', (k) =>
       ({inputmode: k.inputMode, size: parseFloat(getComputedStyle(k).fontSize)}));
-    assert.equal(keys.inputmode, 'numeric');
-    assert.ok(keys.size >= 16, 'the page does not zoom in on the field');
+    assert.equal((await keys()).inputmode, 'none', 'no on-screen keyboard over the start screen');
+    assert.ok((await keys()).size >= 16, 'the page does not zoom in on the field');
     const action = await game.page.$eval('#davizo-canvas', (c) => getComputedStyle(c).touchAction);
     assert.equal(action, 'none');
     if (screens) await game.page.screenshot({path: path.join(screens, 'page-phone.png')});
 
     await game.tap(...kStartArrow);
     await game.tap(...kField);
+    await game.page.waitForFunction(
+      () => document.getElementById('davizo-keys').inputMode === 'numeric', {timeout: 2000});
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), 'davizo-keys');
     await game.page.keyboard.type('1');
     await game.tap(...kConfirm);
     // The crosshair stands for the pointer from the play screen on.
