@@ -131,7 +131,7 @@ case "$command" in
   test)
     build_page
     test_driver
-    DAVIZO_WEB_DIR="$SITE" DAVIZO_BUILD="$BUILD" node --test "$ROOT/tests/web/game.test.mjs"
+    DAVIZO_WEB_DIR="$SITE" DAVIZO_BUILD="$BUILD" node --test "$ROOT/tests/web/game.test.mjs" "$ROOT/tests/web/screens.test.mjs"
     ;;
   measure)
     build_page

@@ -132,6 +132,21 @@ class Backend {
     using ModalRound = std::function<std::optional<Duration>()>;
     virtual void set_modal_round(ModalRound round) { (void)round; }
 
+    // What the window's texts say now, for screen readers (the page's live
+    // region); announces() is false where the backend takes none of it, so
+    // that nobody gathers the texts for nothing.
+    virtual bool announces() const { return false; }
+    virtual void announce(std::string_view text) { (void)text; }
+    // The window on the whole screen, without its frame (true), or back in
+    // its frame; whether the backend can. window_pixels() is the client
+    // area's size in device pixels now (nothing where the backend cannot
+    // tell), which on the screen is the screen's.
+    virtual bool set_fullscreen(bool on) { return !on; }
+    // Whether a text field has the keyboard focus: an on-screen keyboard
+    // shows only then (keys from a real one arrive either way).
+    virtual void set_text_wanted(bool wanted) { (void)wanted; }
+    virtual Size window_pixels() const { return {}; }
+
   private:
     // The size of the frame last shown whole; nothing until one was.
     Size m_shown;

@@ -13,16 +13,20 @@
 // The page's half, in BrowserPage.js.
 extern "C" {
 void davizo_page_open(const char* caption, const uint8_t* icon, int icon_width, int icon_height);
-void davizo_page_size(int device_width, int device_height, int logical_width, int logical_height);
+void davizo_page_size(int device_width, int device_height);
+double davizo_page_fit(int logical_width, int logical_height);
 void davizo_page_show();
 void davizo_page_present(const uint8_t* pixels, int frame_width, int frame_height, int at_x,
                          int at_y, int x, int y, int width, int height);
 void davizo_page_cursor(int hidden);
 void davizo_page_set_clipboard(const char* text);
-void davizo_page_canvas_origin(double* x, double* y);
+void davizo_page_canvas_point(double client_x, double client_y, int logical_width,
+                              int logical_height, double* x, double* y);
 void davizo_page_message(const char* title, const char* text);
 void davizo_page_listen(void (*callback)(void*, const char*), void* user);
 void davizo_page_focus_keys();
+void davizo_page_announce(const char* text);
+void davizo_page_text_wanted(int wanted);
 }
 
 namespace ui {
@@ -36,11 +40,16 @@ BrowserBackend& backend_of(void* user) {
     return *static_cast<BrowserBackend*>(user);
 }
 
-Point canvas_point(const EmscriptenMouseEvent& event) {
-    double left = 0, top = 0;
-    davizo_page_canvas_origin(&left, &top);
-    return Point{static_cast<double>(event.clientX) - left,
-                 static_cast<double>(event.clientY) - top};
+Point canvas_point(const BrowserBackend& backend, double client_x, double client_y) {
+    Size const size = backend.client_size();
+    Point p;
+    davizo_page_canvas_point(client_x, client_y, size.width, size.height, &p.x, &p.y);
+    return p;
+}
+
+Point canvas_point(const BrowserBackend& backend, const EmscriptenMouseEvent& event) {
+    return canvas_point(backend, static_cast<double>(event.clientX),
+                        static_cast<double>(event.clientY));
 }
 
 std::optional<MouseButton> button_of(unsigned short button) {
@@ -70,7 +79,7 @@ EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* user) {
     // canvas would give it to the page, so the page's default is stopped.
     davizo_page_focus_keys();
     backend.button_changed(true);
-    ButtonDown down{canvas_point(*event), *button};
+    ButtonDown down{canvas_point(backend, *event), *button};
     down.modifiers = static_cast<uint8_t>((event->shiftKey ? kShift : 0) |
                                           (event->ctrlKey || event->metaKey ? kCtrl : 0));
     backend.push(down);
@@ -83,13 +92,13 @@ EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* event, void* user) {
     if (!button || !backend.button_held())
         return EM_FALSE;
     backend.button_changed(false);
-    backend.push(ButtonUp{canvas_point(*event), *button});
+    backend.push(ButtonUp{canvas_point(backend, *event), *button});
     return EM_FALSE;
 }
 
 EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* user) {
     BrowserBackend& backend = backend_of(user);
-    Point const point = canvas_point(*event);
+    Point const point = canvas_point(backend, *event);
     // Outside the canvas only a held button follows the pointer.
     if (inside(backend, point) || backend.button_held())
         backend.push(MouseMove{point});
@@ -99,6 +108,50 @@ EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* user) {
 EM_BOOL on_mouse_leave(int, const EmscriptenMouseEvent*, void* user) {
     backend_of(user).push(PointerLeft{});
     return EM_FALSE;
+}
+
+// A touch on the canvas is the left button at the touch point: down where
+// the finger lands, moving with it, up where it leaves. Only the first
+// finger counts; the others change nothing. The browser's own handling
+// (scrolling, zooming, the mouse events it makes up after a tap, their
+// delay) is stopped, as the page's touch-action also asks.
+const EmscriptenTouchPoint* changed_touch(const EmscriptenTouchEvent& event, long id, bool any) {
+    for (int i = 0; i < event.numTouches && i < 32; ++i) {
+        const EmscriptenTouchPoint& t = event.touches[i];
+        if (t.isChanged && (any || t.identifier == id))
+            return &t;
+    }
+    return nullptr;
+}
+
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void* user) {
+    BrowserBackend& backend = backend_of(user);
+    std::optional<long> const finger = backend.finger();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        const EmscriptenTouchPoint* t = finger ? nullptr : changed_touch(*event, 0, true);
+        if (!t)
+            return EM_TRUE;
+        backend.set_finger(t->identifier);
+        davizo_page_focus_keys();
+        Point const at = canvas_point(backend, t->clientX, t->clientY);
+        backend.button_changed(true);
+        backend.push(MouseMove{at});
+        backend.push(ButtonDown{at, MouseButton::Left});
+        return EM_TRUE;
+    }
+    const EmscriptenTouchPoint* t = finger ? changed_touch(*event, *finger, false) : nullptr;
+    if (!t)
+        return EM_TRUE;
+    Point const at = canvas_point(backend, t->clientX, t->clientY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        backend.push(MouseMove{at});
+        return EM_TRUE;
+    }
+    backend.set_finger(std::nullopt);
+    backend.button_changed(false);
+    backend.push(MouseMove{at});
+    backend.push(ButtonUp{at, MouseButton::Left});
+    return EM_TRUE;
 }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
@@ -139,9 +192,7 @@ base::Status BrowserBackend::open(const TopLevelDescription& description) {
     if (m_open)
         return {};
     m_description = description;
-    m_scale = emscripten_get_device_pixel_ratio();
-    if (!(m_scale > 0))
-        m_scale = 1.0;
+    m_scale = fitted_scale();
     update(description);
     resize_canvas();
     void* const self = this;
@@ -151,6 +202,10 @@ base::Status BrowserBackend::open(const TopLevelDescription& description) {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE,
                                       on_mouse_move);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on_mouse_up);
+    emscripten_set_touchstart_callback(kCanvas, self, EM_FALSE, on_touch);
+    emscripten_set_touchmove_callback(kCanvas, self, EM_FALSE, on_touch);
+    emscripten_set_touchend_callback(kCanvas, self, EM_FALSE, on_touch);
+    emscripten_set_touchcancel_callback(kCanvas, self, EM_FALSE, on_touch);
     emscripten_set_keydown_callback(kKeys, self, EM_FALSE, on_key_down);
     emscripten_set_focus_callback(kKeys, self, EM_FALSE, on_focus);
     emscripten_set_blur_callback(kKeys, self, EM_FALSE, on_focus);
@@ -178,18 +233,28 @@ void BrowserBackend::close() {
     m_open = false;
 }
 
+double BrowserBackend::fitted_scale() const {
+    Size const logical = m_description.client_size;
+    double const fit = davizo_page_fit(logical.width, logical.height);
+    if (fit > 0)
+        return fit;
+    double const ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0 ? ratio : 1.0;
+}
+
 void BrowserBackend::resize_canvas() {
     m_shown = false;
     Size const logical = m_description.client_size;
     davizo_page_size(static_cast<int>(std::lround(logical.width * m_scale)),
-                     static_cast<int>(std::lround(logical.height * m_scale)), logical.width,
-                     logical.height);
+                     static_cast<int>(std::lround(logical.height * m_scale)));
 }
 
 std::optional<Event> BrowserBackend::poll_event() {
-    // A changed ratio of device pixels (the page zoomed, the window moved
-    // to another screen) has the whole frame drawn again at the new size.
-    double scale = emscripten_get_device_pixel_ratio();
+    // A new size of the page (a resized window, a turned phone,
+    // fullscreen) or a changed ratio of device pixels (the page zoomed, the
+    // window moved to another screen) has the whole frame drawn again at
+    // the new size.
+    double const scale = fitted_scale();
     if (m_open && scale > 0 && scale != m_scale) {
         m_scale = scale;
         resize_canvas();
@@ -256,6 +321,15 @@ void BrowserBackend::PageClipboard::set_text(Selection selection, std::string_vi
         std::string const copy(text);
         davizo_page_set_clipboard(copy.c_str());
     }
+}
+
+void BrowserBackend::announce(std::string_view text) {
+    std::string const said(text);
+    davizo_page_announce(said.c_str());
+}
+
+void BrowserBackend::set_text_wanted(bool wanted) {
+    davizo_page_text_wanted(wanted ? 1 : 0);
 }
 
 void BrowserBackend::show_message_box(std::string_view title, std::string_view text) {

@@ -17,9 +17,13 @@
 // often they come), and at once after every other input event, so that the
 // program has seen a copy key before the copy event asks for the text.
 //
-// HiDPI: the canvas has devicePixelRatio device pixels per logical pixel
-// (its box on the page keeps the logical size); a changed ratio (zoom, a
-// move to another screen) resizes it and has everything drawn again.
+// Size: the window takes the largest box that fits the page's (the
+// viewport, or the screen in fullscreen), as a window at --scale does on
+// the desktop: the canvas holds that box's device pixels (the page's box
+// times devicePixelRatio, in whole pixels), the program draws the movie at
+// that size, and pointer positions are mapped back into the window's
+// logical pixels. A new size of the page or a changed ratio (zoom, a move
+// to another screen) resizes it and has everything drawn again.
 //
 // Left out: closing (a page is closed by the browser, and with it the
 // program), moving the window, and modal boxes: a message box is a line in
@@ -28,6 +32,7 @@
 #include "platform/ui/Backend.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +60,11 @@ class BrowserBackend final : public Backend {
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
+    // Into the page's live region.
+    bool announces() const override { return m_open; }
+    void announce(std::string_view text) override;
+    // The keyboard's field asks for the phone's numeric keyboard only then.
+    void set_text_wanted(bool wanted) override;
 
     // Input handlers: queue an event, then let the loop handle it at once
     // (pointer moves at the next animation frame).
@@ -70,6 +80,9 @@ class BrowserBackend final : public Backend {
     }
     bool button_held() const { return m_buttons_held > 0; }
     void button_changed(bool down) { m_buttons_held += down ? 1 : (m_buttons_held > 0 ? -1 : 0); }
+    // The finger that stands for the mouse, while it touches the canvas.
+    std::optional<long> finger() const { return m_finger; }
+    void set_finger(std::optional<long> finger) { m_finger = finger; }
     bool is_open() const { return m_open; }
     Size client_size() const { return m_description.client_size; }
 
@@ -86,6 +99,8 @@ class BrowserBackend final : public Backend {
         MemoryClipboard m_texts;
     };
 
+    // Device pixels per logical pixel for the page's box now.
+    double fitted_scale() const;
     void resize_canvas();
 
     TopLevelDescription m_description;
@@ -93,6 +108,7 @@ class BrowserBackend final : public Backend {
     bool m_shown = false; // the canvas holds a picture since its last resize
     double m_scale = 1.0;
     int m_buttons_held = 0;
+    std::optional<long> m_finger;
     std::deque<Event> m_events;
     void (*m_listener)(void*) = nullptr;
     void* m_listener_user = nullptr;

@@ -73,6 +73,26 @@ class HeadlessBackend final : public Backend {
     void show_message_box(std::string_view title, std::string_view text) override;
     // A clipboard of its own, which tests fill and read as other programs would.
     Clipboard* clipboard() override { return &m_clipboard; }
+    // A screen reader's live region, off until a test turns it on.
+    void set_announces(bool announces) { m_announces = announces; }
+    bool announces() const override { return m_announces; }
+    void announce(std::string_view text) override { m_announced.emplace_back(text); }
+    const std::vector<std::string>& announced() const { return m_announced; }
+    // The screen the window may take (nothing: it cannot), and whether it has.
+    void set_screen(Size pixels) { m_screen = pixels; }
+    bool set_fullscreen(bool on) override {
+        m_fullscreen = on && m_screen.width > 0;
+        return m_fullscreen == on;
+    }
+    bool fullscreen() const { return m_fullscreen; }
+    void set_text_wanted(bool wanted) override { m_text_wanted = wanted; }
+    bool text_wanted() const { return m_text_wanted; }
+    Size window_pixels() const override {
+        if (m_fullscreen)
+            return m_screen;
+        return {static_cast<int>(m_description.client_size.width * m_scale + 0.5),
+                static_cast<int>(m_description.client_size.height * m_scale + 0.5)};
+    }
 
   private:
     // Counts m_last_frame as presented and hands it on.
@@ -101,6 +121,11 @@ class HeadlessBackend final : public Backend {
     std::string m_dump_directory;
     std::vector<std::string> m_write_errors;
     MemoryClipboard m_clipboard;
+    bool m_announces = false;
+    std::vector<std::string> m_announced;
+    Size m_screen;
+    bool m_fullscreen = false;
+    bool m_text_wanted = false;
 };
 
 } // namespace ui

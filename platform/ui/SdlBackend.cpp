@@ -244,6 +244,38 @@ bool SdlBackend::show(ImageView image, int x, int y, Rect area, Layer layer) {
     return true;
 }
 
+bool SdlBackend::set_fullscreen(bool on) {
+    if (!m_window)
+        return false;
+    if (on) {
+        // The screen's size, asked of the window manager; where there is
+        // none (a bare X server) the window is simply laid over the screen.
+        SDL_SetWindowResizable(m_window, SDL_TRUE);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &screen) == 0) {
+            SDL_SetWindowPosition(m_window, screen.x, screen.y);
+            SDL_SetWindowSize(m_window, screen.w, screen.h);
+        }
+        return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowBordered(m_window, SDL_TRUE);
+    SDL_SetWindowSize(m_window, to_window(m_description.client_size.width),
+                      to_window(m_description.client_size.height));
+    SDL_SetWindowResizable(m_window, SDL_FALSE);
+    place_frame();
+    return true;
+}
+
+Size SdlBackend::window_pixels() const {
+    if (!m_window)
+        return {};
+    Size size;
+    SDL_GetWindowSizeInPixels(m_window, &size.width, &size.height);
+    return size;
+}
+
 void SdlBackend::set_cursor(CursorVisibility visibility) {
     SDL_ShowCursor(visibility == CursorVisibility::Hidden ? SDL_DISABLE : SDL_ENABLE);
 }

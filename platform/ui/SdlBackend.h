@@ -52,6 +52,8 @@ class SdlBackend final : public Backend {
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
+    bool set_fullscreen(bool on) override;
+    Size window_pixels() const override;
 
     // The open window, for callers that need SDL itself (nothing while closed).
     SDL_Window* native_window() const { return m_window; }

@@ -182,6 +182,39 @@ void Win32Backend::place_frame() {
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool Win32Backend::set_fullscreen(bool on) {
+    if (!m_window)
+        return false;
+    if (on) {
+        // A frameless popup over the whole monitor the window is on.
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &info))
+            return false;
+        SetWindowLongW(m_window, GWL_STYLE,
+                       static_cast<LONG>(WS_POPUP | WS_CLIPCHILDREN | WS_VISIBLE));
+        SetWindowLongW(m_window, GWL_EXSTYLE, 0);
+        RECT const& screen = info.rcMonitor;
+        SetWindowPos(m_window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    } else {
+        SetWindowLongW(m_window, GWL_STYLE, static_cast<LONG>(kStyle | WS_VISIBLE));
+        SetWindowLongW(m_window, GWL_EXSTYLE, static_cast<LONG>(kExStyle));
+        SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        place_frame();
+    }
+    InvalidateRect(m_window, nullptr, FALSE);
+    return true;
+}
+
+Size Win32Backend::window_pixels() const {
+    RECT client{};
+    if (!m_window || !GetClientRect(m_window, &client))
+        return {};
+    return {client.right - client.left, client.bottom - client.top};
+}
+
 void Win32Backend::apply_icon() {
     if (m_icons_owned) {
         DestroyIcon(m_big_icon);

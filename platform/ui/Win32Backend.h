@@ -61,6 +61,8 @@ class Win32Backend final : public Backend {
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
     void set_modal_round(ModalRound round) override { m_modal_round = std::move(round); }
+    bool set_fullscreen(bool on) override;
+    Size window_pixels() const override;
 
     HWND__* native_window() const { return m_window; }
 

@@ -119,6 +119,10 @@ class WindowSystem {
     Timestamp now() const { return m_backend.now(); }
     // The backend's clipboard, or nothing.
     Clipboard* clipboard() { return m_backend.clipboard(); }
+    // Text for screen readers (Backend::announce).
+    bool announces() const { return m_backend.announces(); }
+    void announce(std::string_view text) { m_backend.announce(text); }
+    void set_text_wanted(bool wanted) { m_backend.set_text_wanted(wanted); }
 
   private:
     struct Window {

@@ -51,8 +51,8 @@ std::optional<support::Process> InstalledGame::launch(const std::string& program
                                    (installation().prefix / log_name).string());
 }
 
-void InstalledGame::start_server() {
-    if (auto started = XServer::start())
+void InstalledGame::start_server(const std::string& screen) {
+    if (auto started = XServer::start(screen))
         m_server.emplace(std::move(*started));
     if (!m_server)
         GTEST_SKIP() << "Xvfb cannot be started here";

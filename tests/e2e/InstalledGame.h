@@ -47,7 +47,7 @@ class InstalledGame : public ::testing::Test {
     // A program on the test's own X server, its output kept under `log_name`.
     std::optional<support::Process> launch(const std::string& program, const std::string& log_name);
     // Skips the test when no X server can be started.
-    void start_server();
+    void start_server(const std::string& screen = "1280x1024x24");
     // Waits up to `timeout` for a window named `name` while `program` runs;
     // nothing once it has ended without one.
     std::optional<unsigned long> wait_for_window_of(support::Process& program,

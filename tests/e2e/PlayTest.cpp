@@ -59,6 +59,46 @@ TEST_F(e2e_play, ClicksAndTypingStartAGameThatReachesAPlate) {
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
+TEST_F(e2e_play, TheKeyboardAloneStartsAGame) {
+    start_server();
+    auto game = launch(m_game.string(), "keys");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, 15s);
+    ASSERT_TRUE(window) << game->standard_error();
+    Replay replay;
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 10s), kMatchTolerance)
+        << "the start screen";
+    // X key events to the focused window; the replay draws the focus ring too.
+    auto press = [&](const char* x_key, stage::EditKey key) {
+        ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", x_key}));
+        replay.key(key);
+    };
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s), kMatchTolerance)
+        << "the ring round the start arrow";
+    ASSERT_NO_FATAL_FAILURE(press("Return", stage::EditKey::Enter));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s), kMatchTolerance)
+        << "the prompt screen";
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_TRUE(m_server->xdotool({"type", "--delay", "50", "1"}));
+    replay.type("1");
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s), kMatchTolerance)
+        << "the count typed, the ring round the confirm button";
+    // Space comes as a key and as a character: the button takes the key.
+    ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", "space"}));
+    replay.key(stage::EditKey::Space);
+    replay.type(" ");
+    ASSERT_EQ(replay.stage().read("_root._currentframe").as_number(), 78);
+    auto first = m_server->capture(*window);
+    std::this_thread::sleep_for(250ms);
+    auto later = m_server->capture(*window);
+    ASSERT_TRUE(first && later);
+    EXPECT_GT(differing_pixels(*first, *later), 50) << "the plate flies on the play screen";
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
+}
+
 using e2e_close = InstalledGame;
 
 // A game on an X server of its own, to be closed once its window shows a

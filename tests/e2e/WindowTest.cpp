@@ -34,6 +34,30 @@ TEST_F(e2e_window, OneFixedWindowTitledDavizoByZorizeWith398SquareClientArea) {
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
+TEST_F(e2e_window, F11PutsTheWindowOnTheWholeScreenAndBack) {
+    start_server();
+    auto game = launch(m_game.string(), "f11");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, 15s);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(300ms);
+    auto size_of = [&] {
+        auto geometry = m_server->geometry(*window);
+        return geometry ? std::pair{geometry->width, geometry->height} : std::pair{0, 0};
+    };
+    ASSERT_TRUE(m_server->xdotool({"key", "F11"}));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(size_of(), (std::pair{1280, 1024})) << "the test server's screen";
+    ASSERT_TRUE(m_server->xdotool({"key", "F11"}));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(size_of(), (std::pair{398, 398})) << "the fixed window again";
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, 192) << "where the description puts it";
+    EXPECT_EQ(m_server->size_hints(*window).max, (std::pair{398, 398}));
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
+}
+
 TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
     start_server();
     auto game = launch(m_game.string(), "start-screen");

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -220,6 +222,81 @@ TEST_F(e2e_wine, AltF4ClosesTheWindowWithZero) {
     ASSERT_TRUE(m_server->xdotool({"key", "alt+F4"}));
     EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
     EXPECT_TRUE(m_server->windows_named(kCaption).empty());
+}
+
+TEST_F(e2e_wine, TheKeyboardAloneStartsAGame) {
+    auto game = launch(windows_build() / "bin" / "davizo.exe", "keys");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    Replay replay;
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 15s, "keys-start"), kMatchTolerance);
+    ASSERT_TRUE(m_server->xdotool({"windowfocus", "--sync", std::to_string(*window)}));
+    // X key events to the active window: WM_KEYDOWN (and WM_CHAR) to the game.
+    auto press = [&](const char* x_key, stage::EditKey key) {
+        ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", x_key}));
+        replay.key(key);
+    };
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-ring"), kMatchTolerance)
+        << "the ring round the start arrow";
+    ASSERT_NO_FATAL_FAILURE(press("Return", stage::EditKey::Enter));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-prompt"), kMatchTolerance)
+        << "the prompt screen";
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_TRUE(m_server->xdotool({"type", "--delay", "50", "1"}));
+    replay.type("1");
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-count"), kMatchTolerance)
+        << "the count typed, the ring round the confirm button";
+    ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", "space"}));
+    replay.key(stage::EditKey::Space);
+    ASSERT_EQ(replay.stage().read("_root._currentframe").as_number(), 78);
+    auto first = m_server->capture(*window);
+    std::this_thread::sleep_for(250ms);
+    auto later = m_server->capture(*window);
+    ASSERT_TRUE(first && later);
+    EXPECT_GT(differing_pixels(*first, *later), 50) << "the plate flies on the play screen";
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+}
+
+TEST_F(e2e_wine, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {
+    auto game = support::Process::start(
+        {"wine", (windows_build() / "bin" / "davizo.exe").string(), "--fullscreen"},
+        {{"DISPLAY", m_server->display()}, {"WINEDEBUG", "-all"}},
+        (m_logs / "fullscreen").string());
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(1s);
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    // The test server's screen, 1280 x 1024: the client area 1024 across.
+    EXPECT_EQ(geometry->width, 1280);
+    EXPECT_EQ(geometry->height, 1024);
+    constexpr int kSide = 1024;
+    constexpr double kFit = 1024.0 / 398;
+    int const view = static_cast<int>(std::lround(kViewSide * kFit));
+    constexpr int kTolerance = 8 * kMatchTolerance;
+    auto matches = [&](const std::vector<render::Bitmap>& pictures, std::chrono::seconds timeout) {
+        return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
+                               kTolerance, timeout);
+    };
+    if (auto shot = m_server->capture(*window)) {
+        EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
+    }
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 15s), kTolerance) << "the start screen";
+    WindowPoint const start = window_point(385, 320);
+    click(*window, {static_cast<int>(std::lround((1280 - kSide) / 2 + start.x * kFit)),
+                    static_cast<int>(std::lround(start.y * kFit))});
+    replay.click(start.x, start.y);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 5s), kTolerance) << "the prompt screen";
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
 }
 
 // The prefix's screen resolution (what the display settings of Windows
