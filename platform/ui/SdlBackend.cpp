@@ -134,6 +134,7 @@ void SdlBackend::show() {
 
 void SdlBackend::close() {
     m_input_wait = X11InputWait();
+    forget_watched_window();
     if (m_window)
         SDL_DestroyWindow(m_window);
     m_window = nullptr;
