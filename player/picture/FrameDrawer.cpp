@@ -1,6 +1,5 @@
 #include "player/picture/FrameDrawer.h"
 
-#include "base/Utf8.h"
 #include "player/picture/FieldMeasure.h"
 #include "player/render/ShowAll.h"
 #include "player/stage/DisplayWalk.h"
@@ -60,6 +59,7 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
         print.add(static_cast<uint64_t>(item.selection_end));
         print.add(static_cast<uint64_t>(item.focused));
         print.add(item.scroll);
+        print.add(static_cast<uint64_t>(item.scroll_anchor ? *item.scroll_anchor + 1 : 0));
         // The caret's blink is left out: it is an item of its own (below),
         // so a blink redraws the caret's box, not the field's.
     }
@@ -74,9 +74,11 @@ ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
                      render::FontLibrary& fonts, render::PixelBox reach, CaretPlace& place) {
     if (!place.known || place.field_print != field_print) {
         render::FieldLayout const layout = render::layout_text_field(view, fonts);
-        place = {true, field_print,
-                 layout.x.empty() ? 0.0 : layout.x[std::min(view.caret, layout.x.size() - 1)],
-                 layout.top, layout.bottom};
+        std::optional<std::size_t> const caret = render::boundary_index(layout, view.caret);
+        // A caret outside the part laid out is outside the box, where
+        // nothing of it shows.
+        place = {true, field_print, caret ? layout.x[*caret] : layout.left, layout.top,
+                 layout.bottom};
     }
     Fingerprint print;
     print.add(field_print);
@@ -87,25 +89,18 @@ ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
     return {print.value(), device_box(line, matrix, reach)};
 }
 
-// Characters (code points) before byte `offset` of `text`.
-std::size_t characters_before(const std::string& text, std::size_t offset) {
-    return base::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size())))
-        .size();
-}
-
 render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item) {
     render::TextFieldView view;
     view.definition = item.character->edit_text;
     describe_font(movie, *view.definition, view);
     view.text = item.text;
     view.focus = item.focused ? render::Focus::Focused : render::Focus::None;
-    std::size_t const caret = characters_before(item.text, item.caret);
-    std::size_t const begin = characters_before(item.text, item.selection_begin);
-    std::size_t const end = characters_before(item.text, item.selection_end);
-    view.caret = caret;
+    view.caret = item.caret;
     // The selection runs from its anchor to the caret, whichever end that is.
-    view.selection_anchor = caret == begin ? end : begin;
+    view.selection_anchor =
+        item.caret == item.selection_begin ? item.selection_end : item.selection_begin;
     view.scroll = item.scroll;
+    view.scroll_anchor = item.scroll_anchor;
     view.blink = item.caret_shown ? render::CaretBlink::On : render::CaretBlink::Off;
     return view;
 }

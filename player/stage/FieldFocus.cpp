@@ -49,7 +49,9 @@ std::size_t FieldFocus::offset_at(const Instance& field, Point point) {
     auto local = local_point(field, point);
     if (!m_measure || !local)
         return text.size();
-    const LineLayout line = m_measure->measure(field, text);
+    // Measured out to the point, wherever beyond the box it is.
+    const LineLayout line = m_measure->measure_around(
+        field, text, {field.field_scroll_anchor, field.field_scroll}, std::fabs(local->x));
     if (line.x.empty())
         return text.size();
     const double x = local->x + field.field_scroll;
@@ -62,19 +64,23 @@ std::size_t FieldFocus::offset_at(const Instance& field, Point point) {
             best_distance = distance;
         }
     }
-    return offset_of(text, best);
+    return offset_of_entry(line, text, best);
 }
 
 void FieldFocus::after_change(Instance& field) {
     m_blink_since = m_now;
     if (m_measure) {
         const std::string& text = field.field.text();
-        const LineLayout line = m_measure->measure(field, text);
-        field.field_scroll = scroll_to_caret(
-            field.field_scroll, line,
-            base::count_characters(std::string_view(text).substr(0, field.field.caret())));
+        const LineView view{field.field_scroll_anchor, field.field_scroll};
+        // A caret beyond what the box shows goes to the edge it is beyond,
+        // so the line is measured no further.
+        const LineView next = scroll_into_view(
+            view, m_measure->measure_around(field, text, view, 0), text, field.field.caret());
+        field.field_scroll = next.scroll;
+        field.field_scroll_anchor = next.anchor;
     } else {
         field.field_scroll = 0;
+        field.field_scroll_anchor.reset();
     }
     // As X11 programs do, whatever is selected becomes the primary
     // selection, which a middle click elsewhere pastes.
