@@ -1,10 +1,12 @@
 // The X clipboard between the game's field and another program (xclip): a
 // count copied there is pasted into the field with Ctrl+V and starts a
 // game; the count copied from the field reaches the X clipboard, and
-// selecting it the primary selection.
+// selecting it the primary selection. A copying program that stops
+// answering neither stops the window nor loses its text to the game.
 
 #include "InstalledGame.h"
 
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -89,6 +91,52 @@ TEST_F(e2e_clipboard, ACountPastedFromXclipStartsAGameAndACopyReachesXclip) {
     ASSERT_EQ(replay.stage().read("_root.p1").as_number(), 1);
     EXPECT_LE(wait_for_match(*window, replay.upcoming(80), 20s), kMatchTolerance)
         << "the results of a one-plate game";
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
+}
+
+TEST_F(e2e_clipboard, AStoppedClipboardOwnerNeitherStopsTheWindowNorLosesItsText) {
+    if (support::run({"sh", "-c", "command -v xclip"}).status != 0)
+        GTEST_SKIP() << "xclip is not installed";
+    start_server();
+    auto game = launch(m_game.string(), "stopped-owner");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, 15s);
+    ASSERT_TRUE(window) << game->standard_error();
+    Replay replay;
+    ASSERT_NO_FATAL_FAILURE(reach_prompt(*window, replay));
+    WindowPoint const field = window_point(250, 140);
+    click(*window, field);
+    replay.click(field.x, field.y);
+
+    // xclip serving the clipboard in the foreground, then stopped: it
+    // holds the selection and answers nothing.
+    const std::string prefix = (installation().prefix / "stopped-xclip").string();
+    {
+        std::ofstream out(prefix + ".text", std::ios::binary);
+        out << "37";
+    }
+    auto owner = support::Process::start(
+        {"xclip", "-quiet", "-selection", "clipboard", "-i", prefix + ".text"},
+        {{"DISPLAY", m_server->display()}, {"WAYLAND_DISPLAY", ""}}, prefix);
+    ASSERT_TRUE(owner);
+    ASSERT_EQ(wait_for_selection(*m_server, "clipboard", "37"), "37");
+    ASSERT_EQ(::kill(owner->pid(), SIGSTOP), 0);
+
+    // Pastes, as a held Ctrl+V sends them: none gets an answer, so none
+    // pastes anything, and the window goes on taking keys and drawing.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(m_server->xdotool({"key", "ctrl+v"}));
+    // (Typed long enough to tell from the field before it, so that the
+    // pictures match only once the game has taken every key.)
+    ASSERT_TRUE(m_server->xdotool({"type", "12345"}));
+    replay.type("12345");
+    EXPECT_LE(wait_for_match(*window, replay.upcoming(60), 10s), kMatchTolerance)
+        << "the typed text, and no pasted one, in the field";
+
+    // Woken up, the other program still holds its text: the game took no
+    // selection.
+    ASSERT_EQ(::kill(owner->pid(), SIGCONT), 0);
+    EXPECT_EQ(wait_for_selection(*m_server, "clipboard", "37"), "37");
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
