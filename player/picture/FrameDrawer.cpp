@@ -40,7 +40,24 @@ class Fingerprint {
     uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 
-void add_item(Fingerprint& print, const stage::DrawItem& item) {
+// Adds the part of a field's text that decides its picture: all of a
+// short line; of a long one what is laid out around its box, where it
+// starts and the line's length (which places a centred line), so that a
+// field holding megabytes is not read whole on every frame.
+void add_shown_text(Fingerprint& print, const render::TextFieldView& view,
+                    render::FontLibrary& fonts) {
+    if (view.text.size() <= render::kWholeLineBytes && !view.scroll_anchor)
+        return print.add(view.text);
+    render::FieldLayout const layout = render::layout_text_field(view, fonts);
+    std::size_t const first = layout.at.empty() ? 0 : layout.at.front();
+    std::size_t const last = layout.at.empty() ? 0 : layout.at.back();
+    print.add(static_cast<uint64_t>(view.text.size()));
+    print.add(static_cast<uint64_t>(first));
+    print.add(view.text.substr(first, last - first));
+}
+
+void add_item(Fingerprint& print, const stage::DrawItem& item, const render::TextFieldView* view,
+              render::FontLibrary& fonts) {
     print.add(static_cast<uint64_t>(item.kind));
     print.add(static_cast<uint64_t>(item.instance_id));
     print.add(static_cast<uint64_t>(item.character != nullptr ? item.character->id : 0));
@@ -53,7 +70,7 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
         print.add(item.color.add[i]);
     }
     if (item.kind == stage::DrawKind::EditText) {
-        print.add(item.text);
+        add_shown_text(print, *view, fonts);
         print.add(static_cast<uint64_t>(item.caret));
         print.add(static_cast<uint64_t>(item.selection_begin));
         print.add(static_cast<uint64_t>(item.selection_end));
@@ -194,7 +211,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
             break;
         }
         Fingerprint print;
-        add_item(print, from);
+        add_item(print, from, item.field, m_renderer.fonts());
         std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
         reach.push_back(local ? device_box(*local, item.matrix, whole) : render::PixelBox{});
