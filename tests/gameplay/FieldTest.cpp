@@ -310,4 +310,33 @@ TEST_F(GameplayLongField, TheLongLineShowsWhatTheShortOneShowsAtEitherEnd) {
     EXPECT_EQ(longer.text("_root.col").substr(0, 12), "12345x 678 1");
 }
 
+TEST_F(GameplayLongField, ALineCrossingTheWholeLineLengthKeepsItsCaretInPlace) {
+    REQUIRE_MOVIE();
+    // Just past the length a line is measured whole at: laid out around its
+    // box. The caret 30 characters back from the end (300 px, twice what
+    // the box shows); Deletes bring the line under that length, measured
+    // whole again, and the caret stays where it is shown.
+    GameSession game = field_with(std::string(render::kWholeLineBytes + 4, '7'));
+    for (int i = 0; i < 30; ++i)
+        game.run("key Left");
+    const stage::Instance& field = *game.stage().focused_field();
+    std::optional<double> shown_before;
+    for (int erased = 0; erased <= 8; ++erased) {
+        SCOPED_TRACE(erased);
+        const std::string& text = field.field.text();
+        stage::LineLayout const line =
+            measure.measure_around(field, text, {field.field_scroll_anchor, field.field_scroll}, 0);
+        EXPECT_EQ(field.field_scroll_anchor.has_value(), text.size() > render::kWholeLineBytes);
+        auto const caret = stage::entry_of(line, text, field.field.caret());
+        ASSERT_TRUE(caret.has_value());
+        double const shown = line.x[*caret] - field.field_scroll;
+        EXPECT_NEAR(shown, line.left, 1e-6) << "at the left edge, where Left took it";
+        if (shown_before) {
+            EXPECT_NEAR(shown, *shown_before, 1e-6);
+        }
+        shown_before = shown;
+        game.run("key Delete");
+    }
+}
+
 } // namespace
