@@ -15,7 +15,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using e2e_clipboard = InstalledGame;
+class e2e_clipboard : public InstalledGame {
+  protected:
+    // Skips without xclip; otherwise the game on the test's server at the
+    // prompt, its input field clicked, `replay` following along (call it
+    // in ASSERT_NO_FATAL_FAILURE).
+    void start_at_field(const std::string& log_name, Replay& replay) {
+        if (support::run({"sh", "-c", "command -v xclip"}).status != 0)
+            GTEST_SKIP() << "xclip is not installed";
+        start_server();
+        if (auto started = launch(m_game.string(), log_name))
+            m_running.emplace(std::move(*started));
+        ASSERT_TRUE(m_running);
+        m_window = m_server->wait_for_window(kCaption, 15s);
+        ASSERT_TRUE(m_window) << m_running->standard_error();
+        ASSERT_NO_FATAL_FAILURE(reach_prompt(*m_window, replay));
+        WindowPoint const field = window_point(250, 140);
+        click(*m_window, field);
+        replay.click(field.x, field.y);
+    }
+
+    std::optional<support::Process> m_running;
+    std::optional<unsigned long> m_window;
+};
 
 // xclip on the test's server, reading a selection.
 support::RunResult xclip(XServer& server, const std::string& arguments) {
@@ -53,23 +75,15 @@ std::string wait_for_selection(XServer& server, const std::string& selection,
 }
 
 TEST_F(e2e_clipboard, ACountPastedFromXclipStartsAGameAndACopyReachesXclip) {
-    if (support::run({"sh", "-c", "command -v xclip"}).status != 0)
-        GTEST_SKIP() << "xclip is not installed";
-    start_server();
-    auto game = launch(m_game.string(), "clipboard");
-    ASSERT_TRUE(game);
-    auto window = m_server->wait_for_window(kCaption, 15s);
-    ASSERT_TRUE(window) << game->standard_error();
     Replay replay;
-    ASSERT_NO_FATAL_FAILURE(reach_prompt(*window, replay));
+    ASSERT_NO_FATAL_FAILURE(start_at_field("clipboard", replay));
+    auto& game = m_running;
+    auto& window = m_window;
 
     // Copied in another program with the line break a shell's echo adds;
     // the one-line field takes the line before it.
     ASSERT_TRUE(copy_with_xclip(*m_server, "1\n", (installation().prefix / "xclip").string()));
     ASSERT_EQ(wait_for_selection(*m_server, "clipboard", "1\n"), "1\n");
-    WindowPoint const field = window_point(250, 140);
-    click(*window, field);
-    replay.click(field.x, field.y);
     ASSERT_TRUE(m_server->xdotool({"key", "ctrl+v"}));
     replay.type("1");
     ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s), kMatchTolerance)
@@ -95,18 +109,10 @@ TEST_F(e2e_clipboard, ACountPastedFromXclipStartsAGameAndACopyReachesXclip) {
 }
 
 TEST_F(e2e_clipboard, AStoppedClipboardOwnerNeitherStopsTheWindowNorLosesItsText) {
-    if (support::run({"sh", "-c", "command -v xclip"}).status != 0)
-        GTEST_SKIP() << "xclip is not installed";
-    start_server();
-    auto game = launch(m_game.string(), "stopped-owner");
-    ASSERT_TRUE(game);
-    auto window = m_server->wait_for_window(kCaption, 15s);
-    ASSERT_TRUE(window) << game->standard_error();
     Replay replay;
-    ASSERT_NO_FATAL_FAILURE(reach_prompt(*window, replay));
-    WindowPoint const field = window_point(250, 140);
-    click(*window, field);
-    replay.click(field.x, field.y);
+    ASSERT_NO_FATAL_FAILURE(start_at_field("stopped-owner", replay));
+    auto& game = m_running;
+    auto& window = m_window;
 
     // xclip serving the clipboard in the foreground, then stopped: it
     // holds the selection and answers nothing.
