@@ -81,6 +81,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
     }
     apply_fixed_frame_hints(m_window);
     watch_for_lost_display(m_window);
+    m_clipboard.attach(m_window);
     m_input_wait = X11InputWait(m_window);
     SDL_StartTextInput();
     return {};
@@ -136,6 +137,8 @@ void SdlBackend::show() {
 
 void SdlBackend::close() {
     m_input_wait = X11InputWait();
+    forget_watched_window();
+    m_clipboard.attach(nullptr);
     if (m_window)
         SDL_DestroyWindow(m_window);
     m_window = nullptr;

@@ -4,7 +4,12 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace ui {
 
@@ -20,10 +25,16 @@ HWND Win32Clipboard::owner() {
     return m_owner;
 }
 
-std::string Win32Clipboard::text(Selection selection) {
-    if (selection == Selection::Primary)
-        return m_primary;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner()))
+namespace {
+
+// A paste waits this long at most (three frame ticks) for its text, and
+// as long again as a reading that is still under way from before.
+constexpr std::chrono::milliseconds kPasteWait{150};
+constexpr std::chrono::milliseconds kEarlierReadingWait{20};
+
+// The clipboard's text, opened for this thread only.
+std::string read_text() {
+    if (!OpenClipboard(nullptr))
         return {};
     std::string text;
     if (HANDLE const data = GetClipboardData(CF_UNICODETEXT)) {
@@ -39,6 +50,51 @@ std::string Win32Clipboard::text(Selection selection) {
     }
     CloseClipboard();
     return text;
+}
+
+} // namespace
+
+// Shared by the paste and its thread: a paste that gave up leaves it to the
+// thread, which may finish long after.
+struct Win32Clipboard::Reading {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::string text;
+};
+
+std::string Win32Clipboard::text(Selection selection) {
+    if (selection == Selection::Primary)
+        return m_primary;
+    auto const wait = [](Reading& reading, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(reading.mutex);
+        return reading.finished.wait_for(lock, timeout, [&] { return reading.done; });
+    };
+    // One reading at a time: a paste while the last one is still waiting
+    // on the owner takes its text if it comes soon, and is dropped if not.
+    if (m_reading) {
+        std::shared_ptr<Reading> const earlier = std::exchange(m_reading, nullptr);
+        if (!wait(*earlier, kEarlierReadingWait)) {
+            m_reading = earlier;
+            return {};
+        }
+        return std::move(earlier->text);
+    }
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT))
+        return {};
+    auto reading = std::make_shared<Reading>();
+    std::thread([reading] {
+        std::string text = read_text();
+        std::lock_guard lock(reading->mutex);
+        reading->text = std::move(text);
+        reading->done = true;
+        reading->finished.notify_all();
+    }).detach();
+    if (!wait(*reading, kPasteWait)) {
+        m_reading = std::move(reading);
+        return {};
+    }
+    return std::move(reading->text);
 }
 
 void Win32Clipboard::set_text(Selection selection, std::string_view text) {

@@ -2,7 +2,8 @@
 
 // Text fields measured with the faces they are drawn with, for the stage
 // (a click's caret, the scroll that keeps the caret in sight): the line as
-// render::layout_text_field lays it out, before any scrolling.
+// render::layout_text_field lays it out, before any scrolling; a long one
+// only around the part its box shows.
 
 #include "player/movie/LoadedMovie.h"
 #include "player/render/FontLibrary.h"
@@ -21,10 +22,16 @@ class FieldMeasure final : public stage::TextMeasure {
     explicit FieldMeasure(const movie::Movie& movie) : m_movie(movie) {}
 
     stage::LineLayout measure(const stage::Instance& field, std::string_view text) override;
+    stage::LineLayout measure_around(const stage::Instance& field, std::string_view text,
+                                     const stage::LineView& view, double reach) override;
+
+    // Characters laid out so far, for what an edit costs.
+    std::size_t characters_measured() const { return m_characters; }
 
   private:
     const movie::Movie& m_movie;
     render::FontLibrary m_fonts;
+    std::size_t m_characters = 0;
 };
 
 } // namespace picture

@@ -1,6 +1,5 @@
 #include "player/picture/FrameDrawer.h"
 
-#include "base/Utf8.h"
 #include "player/picture/FieldMeasure.h"
 #include "player/picture/FocusRing.h"
 #include "player/render/ShowAll.h"
@@ -42,7 +41,24 @@ class Fingerprint {
     uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 
-void add_item(Fingerprint& print, const stage::DrawItem& item) {
+// Adds the part of a field's text that decides its picture: all of a
+// short line; of a long one what is laid out around its box, where it
+// starts and the line's length (which places a centred line), so that a
+// field holding megabytes is not read whole on every frame.
+void add_shown_text(Fingerprint& print, const render::TextFieldView& view,
+                    render::FontLibrary& fonts) {
+    if (view.text.size() <= render::kWholeLineBytes && !view.scroll_anchor)
+        return print.add(view.text);
+    render::FieldLayout const layout = render::layout_text_field(view, fonts);
+    std::size_t const first = layout.at.empty() ? 0 : layout.at.front();
+    std::size_t const last = layout.at.empty() ? 0 : layout.at.back();
+    print.add(static_cast<uint64_t>(view.text.size()));
+    print.add(static_cast<uint64_t>(first));
+    print.add(view.text.substr(first, last - first));
+}
+
+void add_item(Fingerprint& print, const stage::DrawItem& item, const render::TextFieldView* view,
+              render::FontLibrary& fonts) {
     print.add(static_cast<uint64_t>(item.kind));
     print.add(static_cast<uint64_t>(item.instance_id));
     print.add(static_cast<uint64_t>(item.character != nullptr ? item.character->id : 0));
@@ -55,12 +71,13 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
         print.add(item.color.add[i]);
     }
     if (item.kind == stage::DrawKind::EditText) {
-        print.add(item.text);
+        add_shown_text(print, *view, fonts);
         print.add(static_cast<uint64_t>(item.caret));
         print.add(static_cast<uint64_t>(item.selection_begin));
         print.add(static_cast<uint64_t>(item.selection_end));
         print.add(static_cast<uint64_t>(item.focused));
         print.add(item.scroll);
+        print.add(static_cast<uint64_t>(item.scroll_anchor ? *item.scroll_anchor + 1 : 0));
         // The caret's blink is left out: it is an item of its own (below),
         // so a blink redraws the caret's box, not the field's.
     }
@@ -75,9 +92,11 @@ ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
                      render::FontLibrary& fonts, render::PixelBox reach, CaretPlace& place) {
     if (!place.known || place.field_print != field_print) {
         render::FieldLayout const layout = render::layout_text_field(view, fonts);
-        place = {true, field_print,
-                 layout.x.empty() ? 0.0 : layout.x[std::min(view.caret, layout.x.size() - 1)],
-                 layout.top, layout.bottom};
+        std::optional<std::size_t> const caret = render::boundary_index(layout, view.caret);
+        // A caret outside the part laid out is outside the box, where
+        // nothing of it shows.
+        place = {true, field_print, caret ? layout.x[*caret] : layout.left, layout.top,
+                 layout.bottom};
     }
     Fingerprint print;
     print.add(field_print);
@@ -88,25 +107,18 @@ ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
     return {print.value(), device_box(line, matrix, reach)};
 }
 
-// Characters (code points) before byte `offset` of `text`.
-std::size_t characters_before(const std::string& text, std::size_t offset) {
-    return base::decode_utf8(std::string_view(text).substr(0, std::min(offset, text.size())))
-        .size();
-}
-
 render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item) {
     render::TextFieldView view;
     view.definition = item.character->edit_text;
     describe_font(movie, *view.definition, view);
     view.text = item.text;
     view.focus = item.focused ? render::Focus::Focused : render::Focus::None;
-    std::size_t const caret = characters_before(item.text, item.caret);
-    std::size_t const begin = characters_before(item.text, item.selection_begin);
-    std::size_t const end = characters_before(item.text, item.selection_end);
-    view.caret = caret;
+    view.caret = item.caret;
     // The selection runs from its anchor to the caret, whichever end that is.
-    view.selection_anchor = caret == begin ? end : begin;
+    view.selection_anchor =
+        item.caret == item.selection_begin ? item.selection_end : item.selection_begin;
     view.scroll = item.scroll;
+    view.scroll_anchor = item.scroll_anchor;
     view.blink = item.caret_shown ? render::CaretBlink::On : render::CaretBlink::Off;
     return view;
 }
@@ -200,7 +212,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
             break;
         }
         Fingerprint print;
-        add_item(print, from);
+        add_item(print, from, item.field, m_renderer.fonts());
         std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
         reach.push_back(local ? device_box(*local, item.matrix, whole) : render::PixelBox{});

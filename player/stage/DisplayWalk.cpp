@@ -49,6 +49,7 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
             item.caret_shown = item.focused && stage.caret_shown();
             // A text a script wrote since the last edit starts at the left.
             item.scroll = same ? i.field_scroll : 0;
+            item.scroll_anchor = same ? i.field_scroll_anchor : std::nullopt;
             break;
         }
         default:

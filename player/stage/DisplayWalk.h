@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace stage {
@@ -49,6 +50,9 @@ struct DrawItem {
     bool focused = false;
     bool caret_shown = false; // the focused field's caret, in its blink
     double scroll = 0;        // how far the line is moved left, field pixels
+    // A long line's scroll is from where this character (a byte offset)
+    // starts at the line's left edge, not from the line's natural place.
+    std::optional<std::size_t> scroll_anchor;
 };
 
 // Calls `visit` once per item, bottom first. The stage is not changed (the

@@ -49,7 +49,9 @@ std::size_t FieldFocus::offset_at(const Instance& field, Point point) {
     auto local = local_point(field, point);
     if (!m_measure || !local)
         return text.size();
-    const LineLayout line = m_measure->measure(field, text);
+    // Measured out to the point, wherever beyond the box it is.
+    const LineLayout line = m_measure->measure_around(
+        field, text, {field.field_scroll_anchor, field.field_scroll}, std::fabs(local->x));
     if (line.x.empty())
         return text.size();
     const double x = local->x + field.field_scroll;
@@ -62,19 +64,23 @@ std::size_t FieldFocus::offset_at(const Instance& field, Point point) {
             best_distance = distance;
         }
     }
-    return offset_of(text, best);
+    return offset_of_entry(line, text, best);
 }
 
 void FieldFocus::after_change(Instance& field) {
     m_blink_since = m_now;
     if (m_measure) {
         const std::string& text = field.field.text();
-        const LineLayout line = m_measure->measure(field, text);
-        field.field_scroll = scroll_to_caret(
-            field.field_scroll, line,
-            base::count_characters(std::string_view(text).substr(0, field.field.caret())));
+        const LineView view{field.field_scroll_anchor, field.field_scroll};
+        // A caret beyond what the box shows goes to the edge it is beyond,
+        // so the line is measured no further.
+        const LineView next = scroll_into_view(
+            view, m_measure->measure_around(field, text, view, 0), text, field.field.caret());
+        field.field_scroll = next.scroll;
+        field.field_scroll_anchor = next.anchor;
     } else {
         field.field_scroll = 0;
+        field.field_scroll_anchor.reset();
     }
     // As X11 programs do, whatever is selected becomes the primary
     // selection, which a middle click elsewhere pastes.
@@ -184,6 +190,27 @@ avm::Value FieldFocus::field_value(const Instance& field) {
     return m_host.get_member(*clip, vp.name);
 }
 
+const std::string* FieldFocus::stored_text(const Instance& field) {
+    const std::string& variable = field.edit_text()->variable;
+    if (variable.empty() || !field.parent)
+        return nullptr;
+    avm::VariablePath vp = avm::split_variable_path(variable);
+    // Names with an underscore may be properties, which get_member answers.
+    if (vp.name.empty() || vp.name.front() == '_')
+        return nullptr;
+    auto clip = vp.has_target
+                    ? avm::resolve_target(m_host, avm::ClipRef{field.parent->id}, vp.target)
+                    : std::optional(avm::ClipRef{field.parent->id});
+    const Instance* holder = clip ? m_display.lookup(clip->id) : nullptr;
+    // A child of that name is what the name means there.
+    if (!holder || child_named(*holder, vp.name))
+        return nullptr;
+    auto it = holder->variables.find(vp.name);
+    if (it == holder->variables.end() || !it->second.is_string())
+        return nullptr;
+    return &it->second.as_string();
+}
+
 void FieldFocus::store_field(Instance& field) {
     const std::string& variable = field.edit_text()->variable;
     if (variable.empty() || !field.parent)
@@ -203,6 +230,8 @@ std::string FieldFocus::shown_text(const Instance& field) {
         return field.field.text();
     // A field shows no more than it could hold while edited; the script
     // that made a longer text was already told when it made it.
+    if (const std::string* stored = stored_text(field))
+        return std::string(*stored, 0, fitting_prefix(*stored, kMaxFieldBytes));
     std::string text = avm::display_text(field_value(field));
     text.resize(fitting_prefix(text, kMaxFieldBytes));
     return text;
@@ -224,7 +253,14 @@ EditBuffer* FieldFocus::synced_focus(bool* changed) {
     Instance* field = m_display.lookup(m_focus);
     if (!field)
         return nullptr;
-    if (!field->edit_text()->variable.empty()) {
+    if (const std::string* stored = stored_text(*field)) {
+        // Read in place: a field at rest is looked at on every frame.
+        if (*stored != field->field.text()) {
+            report_left_out(*field, field->field.set_text(clean_single_line(*stored)));
+            if (changed)
+                *changed = true;
+        }
+    } else if (!field->edit_text()->variable.empty()) {
         const avm::Value value = field_value(*field);
         if (value.is_string() ? value.as_string() != field->field.text()
                               : avm::display_text(value) != field->field.text()) {

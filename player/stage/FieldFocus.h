@@ -118,6 +118,9 @@ class FieldFocus {
     void report_left_out(const Instance& field, std::size_t bytes);
     void store_field(Instance& field);
     avm::Value field_value(const Instance& field);
+    // The text of the field's variable where it is one (no copy), as
+    // field_value would give it; nullptr otherwise.
+    const std::string* stored_text(const Instance& field);
     // Inserts `clean` as typing does: within the field's maximum length.
     void insert_text(Instance& field, std::string_view clean);
     // The byte offset of the character boundary nearest to `point`.

@@ -101,9 +101,12 @@ struct Instance {
     ButtonState button_state = ButtonState::Up;
 
     // Text fields: the text while edited, and how far its line is
-    // scrolled to the left (pixels of the field) to keep the caret in sight.
+    // scrolled to the left (pixels of the field) to keep the caret in sight:
+    // from its natural place, or for a long line from where the character
+    // at byte field_scroll_anchor starts at the line's left edge.
     EditBuffer field;
     double field_scroll = 0;
+    std::optional<std::size_t> field_scroll_anchor;
 
     const swf::DefineEditText* edit_text() const {
         return character ? character->edit_text : nullptr;

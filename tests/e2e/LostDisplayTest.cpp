@@ -1,6 +1,7 @@
 // The display going away under the running game: the X server dies while
-// the window plays. The program says so in a line of its own and ends with
-// status 1, rather than leaving only the X library's message.
+// the window plays, or another program destroys the window. The program
+// says so in a line of its own and ends with status 1, rather than leaving
+// only the X library's message.
 
 #include "InstalledGame.h"
 
@@ -34,6 +35,23 @@ TEST_F(e2e_lost_display, AKilledXServerEndsTheGameWithItsOwnLineAndStatusOne) {
         EXPECT_EQ(err.find("XIO:"), std::string::npos) << "Xlib's own message: " << err;
         m_server.reset();
         start_server();
+    }
+}
+
+TEST_F(e2e_lost_display, AWindowDestroyedByAnotherProgramEndsTheGameWithItsOwnLine) {
+    start_server();
+    for (auto moment : {0ms, 1500ms}) {
+        SCOPED_TRACE(moment.count());
+        auto game = launch(m_game.string(), "destroyed-window");
+        ASSERT_TRUE(game);
+        auto window = m_server->wait_for_window(kCaption, 15s);
+        ASSERT_TRUE(window) << game->standard_error();
+        std::this_thread::sleep_for(moment);
+        ASSERT_TRUE(m_server->xdotool({"windowclose", std::to_string(*window)}));
+        EXPECT_EQ(game->wait_for_exit(10s), 1) << game->standard_error();
+        const std::string err = game->standard_error();
+        EXPECT_EQ(err, std::string(ui::kDestroyedWindowLine) + "\n")
+            << "only the program's own line, not Xlib's report of the failed request";
     }
 }
 

@@ -10,6 +10,8 @@
 #include "player/picture/FieldMeasure.h"
 #include "player/picture/FrameDrawer.h"
 #include "player/render/ShowAll.h"
+#include "player/stage/DisplayWalk.h"
+#include "player/stage/EditBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,141 @@ TEST(GameplayField, TheCaretBlinksInItsOwnBoxOnTheFrameTicks) {
     // Not while the window is inactive.
     game.stage().set_window_active(false);
     EXPECT_FALSE(game.stage().caret_shown());
+}
+
+// The prompt field holding as much as a field holds (4 MiB) against one
+// holding a box-full: the same keys, clicks and blinks lay out no more of
+// the long line than of the short one, and the long line shows what the
+// short one does where their texts agree.
+class GameplayLongField : public ::testing::Test {
+  protected:
+    // "12345 678 " over and over, 4 MiB of it less room for a few keys,
+    // ending in `tail`.
+    static std::string long_text(const std::string& tail) {
+        std::string text;
+        while (text.size() < stage::kMaxFieldBytes)
+            text += "12345 678 ";
+        text.resize(stage::kMaxFieldBytes - 64 - tail.size());
+        return text + tail;
+    }
+    // A field holding `text`, the caret at its end, measured by `measure`.
+    GameSession field_with(const std::string& text) {
+        GameSession game = prompt_with("");
+        game.stage().set_text_measure(&measure);
+        game.stage().type_text(text);
+        return game;
+    }
+    // The characters the drawing lays out for the focused field as it
+    // stands, as the picture's drawer asks for them.
+    std::size_t drawn_characters(GameSession& game) {
+        std::size_t characters = 0;
+        render::FontLibrary fonts;
+        stage::walk_display(game.stage(), [&](const stage::DrawItem& item) {
+            if (!item.focused)
+                return;
+            render::TextFieldView view;
+            view.definition = item.character->edit_text;
+            picture::describe_font(*gameplay::embedded_movie(), *view.definition, view);
+            view.text = item.text;
+            view.focus = render::Focus::Focused;
+            view.caret = item.caret;
+            view.selection_anchor = item.selection_begin;
+            view.scroll = item.scroll;
+            view.scroll_anchor = item.scroll_anchor;
+            characters += render::layout_text_field(view, fonts).at.size();
+        });
+        return characters;
+    }
+    picture::FieldMeasure measure{*gameplay::embedded_movie()};
+};
+
+TEST_F(GameplayLongField, KeysClicksAndBlinksCostWhatABoxFullDoes) {
+    REQUIRE_MOVIE();
+    const char* steps[] = {"key Left",
+                           "key Left\nkey Left\nkey Left",
+                           "key Ctrl+Left",
+                           "text x",
+                           "key Backspace",
+                           "key Home",
+                           "key Right",
+                           "click 250 140",
+                           "key End",
+                           "key Shift+Home",
+                           "key Ctrl+A\nkey Right"};
+    const std::string box_full = "12345 678 12345 678 12345 678 end";
+    GameSession shorter = field_with(box_full);
+    GameSession longer = field_with(long_text("end"));
+    ASSERT_EQ(longer.text("_root.col").size(), stage::kMaxFieldBytes - 64);
+    for (const char* step : steps) {
+        std::size_t const short_before = measure.characters_measured();
+        shorter.run(step);
+        std::size_t const short_cost = measure.characters_measured() - short_before;
+        std::size_t const long_before = measure.characters_measured();
+        longer.run(step);
+        std::size_t const long_cost = measure.characters_measured() - long_before;
+        EXPECT_GT(short_cost, 0u) << step;
+        EXPECT_LE(long_cost, short_cost) << step;
+        EXPECT_LE(drawn_characters(longer), drawn_characters(shorter)) << step;
+    }
+}
+
+TEST_F(GameplayLongField, TheLongLineShowsWhatTheShortOneShowsAtEitherEnd) {
+    REQUIRE_MOVIE();
+    const std::string tail = "12345 678 12345 678 12345 678 end";
+    GameSession shorter = field_with(tail);
+    GameSession longer = field_with(long_text(tail));
+    picture::FrameDrawer short_picture(*gameplay::embedded_movie());
+    picture::FrameDrawer long_picture(*gameplay::embedded_movie());
+    constexpr int kSide = 400;
+    // At the end the caret stands at the box's right edge in both; at the
+    // start (Home) both lines start at its left edge; a click there lands
+    // on the same character.
+    const char* steps[] = {"tick", "key Home", "click 215 140", "key Right\nkey Right"};
+    for (const char* step : steps) {
+        shorter.run(step);
+        longer.run(step);
+        short_picture.draw(shorter.stage(), kSide, kSide);
+        long_picture.draw(longer.stage(), kSide, kSide);
+        EXPECT_LE(gameplay::pixels_differing(short_picture.picture(), long_picture.picture()), 4)
+            << step;
+        EXPECT_EQ(shorter.stage().focused_field()->field.caret() == 0,
+                  longer.stage().focused_field()->field.caret() == 0)
+            << step;
+    }
+    EXPECT_EQ(longer.stage().focused_field()->field.caret(),
+              shorter.stage().focused_field()->field.caret());
+    // Typed there, the character goes where the click put the caret.
+    longer.run("text x");
+    EXPECT_EQ(longer.text("_root.col").substr(0, 12), "12345x 678 1");
+}
+
+TEST_F(GameplayLongField, ALineCrossingTheWholeLineLengthKeepsItsCaretInPlace) {
+    REQUIRE_MOVIE();
+    // Just past the length a line is measured whole at: laid out around its
+    // box. The caret 30 characters back from the end (300 px, twice what
+    // the box shows); Deletes bring the line under that length, measured
+    // whole again, and the caret stays where it is shown.
+    GameSession game = field_with(std::string(render::kWholeLineBytes + 4, '7'));
+    for (int i = 0; i < 30; ++i)
+        game.run("key Left");
+    const stage::Instance& field = *game.stage().focused_field();
+    std::optional<double> shown_before;
+    for (int erased = 0; erased <= 8; ++erased) {
+        SCOPED_TRACE(erased);
+        const std::string& text = field.field.text();
+        stage::LineLayout const line =
+            measure.measure_around(field, text, {field.field_scroll_anchor, field.field_scroll}, 0);
+        EXPECT_EQ(field.field_scroll_anchor.has_value(), text.size() > render::kWholeLineBytes);
+        auto const caret = stage::entry_of(line, text, field.field.caret());
+        ASSERT_TRUE(caret.has_value());
+        double const shown = line.x[*caret] - field.field_scroll;
+        EXPECT_NEAR(shown, line.left, 1e-6) << "at the left edge, where Left took it";
+        if (shown_before) {
+            EXPECT_NEAR(shown, *shown_before, 1e-6);
+        }
+        shown_before = shown;
+        game.run("key Delete");
+    }
 }
 
 } // namespace

@@ -148,7 +148,8 @@ TEST_F(RenderTextField, CyrillicTextDrawsWithRealGlyphs) {
     TextFieldView view{
         &definition, "Times New Roman Cyr", FontWeight::Bold, text, Focus::None, 0, 0};
     Bitmap const cyrillic = draw(view, Matrix::translation(0, 0), 400, 60);
-    view.text = std::string(16, '?');
+    std::string const question_marks_text(16, '?');
+    view.text = question_marks_text;
     Bitmap const question_marks = draw(view, Matrix::translation(0, 0), 400, 60);
     EXPECT_TRUE(ink_of(cyrillic).any());
     EXPECT_GT(fixtures::max_difference(cyrillic, question_marks), 100);
