@@ -9,7 +9,7 @@
 
 #include "platform/ui/IconFile.h"
 #include "platform/ui/MainIcon.h"
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
 
 #include <charconv>
 #include <cstdio>

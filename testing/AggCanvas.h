@@ -10,7 +10,7 @@
 // must outlive the canvas that drew it.
 
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
 #include "player/render/Transform.h"
 #include "testing/ShapePaths.h"

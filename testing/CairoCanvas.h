@@ -9,7 +9,7 @@
 // canvas that drew it.
 
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
 #include "player/render/Transform.h"
 #include "testing/ShapePaths.h"

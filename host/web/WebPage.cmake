@@ -10,7 +10,7 @@
 set(web_dir ${CMAKE_BINARY_DIR})
 
 # The faces the text fields draw with, as fontconfig finds them on Linux.
-# The list agrees with kShipped in player/render/FontLibraryFiles.cpp.
+# The list agrees with kShipped in player/fonts/FontLibraryFiles.cpp.
 set(DAVIZO_WEB_FONTS
   /usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf
   /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf

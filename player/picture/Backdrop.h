@@ -23,7 +23,7 @@
 // of its own first change and that of the frame before.
 
 #include "player/picture/ChangedArea.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 
 #include <cstddef>
 #include <limits>

@@ -9,7 +9,7 @@
 //   before:  A B C D          after:  A C' D E
 //   changed: C's box, C''s box, B's box, E's box
 
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 
 #include <cstdint>
 #include <span>

@@ -4,8 +4,8 @@
 // (a click's caret, the scroll that keeps the caret in sight): the line as
 // render::layout_text_field lays it out, before any scrolling.
 
+#include "player/fonts/FontLibrary.h"
 #include "player/movie/LoadedMovie.h"
-#include "player/render/FontLibrary.h"
 #include "player/render/TextField.h"
 #include "player/stage/TextMeasure.h"
 

@@ -7,7 +7,7 @@
 
 #include "player/movie/Character.h"
 #include "player/movie/Geometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
 #include "player/stage/DisplayWalk.h"
 

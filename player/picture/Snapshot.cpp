@@ -1,6 +1,6 @@
 #include "player/picture/Snapshot.h"
 
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
 
 namespace picture {
 

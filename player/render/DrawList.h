@@ -7,12 +7,12 @@
 // composes the matrices (view * parent * ... * item) and colour transforms
 // and fills in the items.
 
+#include "player/fonts/FontLibrary.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/FontLibrary.h"
 #include "player/render/MorphShapes.h"
-#include "player/render/Rasterizer.h"
 #include "player/render/StaticText.h"
 #include "player/render/TextField.h"
 #include "player/render/Transform.h"

@@ -1,6 +1,6 @@
 #include "player/render/DrawShape.h"
 
-#include "player/render/Stroker.h"
+#include "player/raster/Stroker.h"
 
 #include <algorithm>
 #include <cmath>

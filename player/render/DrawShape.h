@@ -4,9 +4,9 @@
 // layer's fills in one rasterizer pass, then its lines over them.
 
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/Rasterizer.h"
 #include "player/render/Transform.h"
 
 namespace render {

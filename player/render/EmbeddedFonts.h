@@ -5,8 +5,8 @@
 // flag for the text fields that name it. Fill it from the definition tags
 // as the movie is loaded; hand it to static-text draw items.
 
+#include "player/fonts/FontLibrary.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/FontLibrary.h"
 #include "player/render/StaticText.h"
 #include "swf/Tags.h"
 

@@ -7,8 +7,8 @@
 // per run of connected edges of the same style, and their outlines.
 
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/StrokeBoundary.h"
-#include "player/render/Stroker.h"
+#include "player/raster/StrokeBoundary.h"
+#include "player/raster/Stroker.h"
 #include "player/render/Transform.h"
 
 #include <cstdint>

@@ -8,9 +8,9 @@
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/movie/TextLine.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/Rasterizer.h"
 #include "player/render/Transform.h"
 #include "swf/Tags.h"
 

@@ -1,8 +1,8 @@
 #include "player/render/TextField.h"
 
 #include "base/Utf8.h"
+#include "player/raster/Stroker.h"
 #include "player/render/DrawShape.h"
-#include "player/render/Stroker.h"
 #include "swf/Units.h"
 
 #include <algorithm>

@@ -12,10 +12,10 @@
 // field's full matrix, so a stretched field stretches its glyphs, and kept
 // inside its box.
 
-#include "player/render/Bitmap.h"
+#include "player/fonts/FontLibrary.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/FontLibrary.h"
-#include "player/render/Rasterizer.h"
 #include "player/render/Transform.h"
 #include "swf/Tags.h"
 

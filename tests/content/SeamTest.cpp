@@ -6,9 +6,9 @@
 #include "ContentFixture.h"
 
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/DrawShape.h"
-#include "player/render/Rasterizer.h"
 #include "swf/Units.h"
 
 #include <cmath>

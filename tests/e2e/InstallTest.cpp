@@ -3,7 +3,7 @@
 #include "InstalledGame.h"
 
 #include "platform/ui/MainIcon.h"
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
 
 #include <thread>
 

@@ -9,7 +9,7 @@
 #include "XServer.h"
 
 #include "platform/ui/ImageFile.h"
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
 #include "testing/Process.h"
 
 #include <gtest/gtest.h>

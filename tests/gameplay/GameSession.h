@@ -3,7 +3,7 @@
 // The real movie played by the headless runner, for gameplay tests: the
 // runner's commands, and the steps of a game by what the user does.
 
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "tools/davizo-headless/Runner.h"
 
 #include <gtest/gtest.h>

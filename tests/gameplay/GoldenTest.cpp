@@ -16,7 +16,7 @@
 
 #include "GameSession.h"
 
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
 
 #include <algorithm>
 #include <cstdlib>

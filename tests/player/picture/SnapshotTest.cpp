@@ -2,9 +2,9 @@
 
 #include "FixtureMovie.h"
 
+#include "player/image/PngWriter.h"
 #include "player/movie/LoadedMovie.h"
 #include "player/picture/Snapshot.h"
-#include "player/render/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// PNG output of a pixel buffer: 8-bit RGBA, colours un-premultiplied, no
+// time or text chunks, fixed compression settings, so the same pixels give
+// the same bytes on every run.
+
+#include "base/Result.h"
+#include "player/raster/Bitmap.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace render {
+
+base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap);
+base::Status write_png(const Bitmap& bitmap, const std::string& path);
+
+// Reads a PNG written by encode_png (or any 8-bit RGB/RGBA PNG) back into a
+// premultiplied buffer: for golden-image comparisons.
+base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes);
+base::Result<Bitmap> read_png(const std::string& path);
+
+} // namespace render
