@@ -134,9 +134,9 @@ void AggCanvas::draw_text(const swf::DefineText& text, const render::GlyphSource
     });
 }
 
-render::Bitmap AggCanvas::bitmap() const {
-    render::Bitmap out(m_state->width, m_state->height);
-    static_assert(sizeof(render::Pixel) == 4);
+raster::Bitmap AggCanvas::bitmap() const {
+    raster::Bitmap out(m_state->width, m_state->height);
+    static_assert(sizeof(raster::Pixel) == 4);
     for (int y = 0; y < m_state->height; ++y)
         std::memcpy(out.row(y),
                     m_state->pixels.data() + static_cast<std::size_t>(y) * 4 * m_state->width,

@@ -34,7 +34,7 @@ class AggCanvas {
     void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
                    const render::Matrix& matrix, const render::ColorTransform& color);
     // The pixels as our premultiplied RGBA.
-    render::Bitmap bitmap() const;
+    raster::Bitmap bitmap() const;
 
   private:
     const std::vector<ShapePath>& paths_of(const movie::ShapeGeometry& geometry);

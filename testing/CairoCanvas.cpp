@@ -117,9 +117,9 @@ void CairoCanvas::draw_text(const swf::DefineText& text, const render::GlyphSour
     });
 }
 
-render::Bitmap CairoCanvas::bitmap() const {
+raster::Bitmap CairoCanvas::bitmap() const {
     cairo_surface_flush(m_state->surface);
-    render::Bitmap out(m_state->width, m_state->height);
+    raster::Bitmap out(m_state->width, m_state->height);
     unsigned char const* data = cairo_image_surface_get_data(m_state->surface);
     int const stride = cairo_image_surface_get_stride(m_state->surface);
     for (int y = 0; y < m_state->height; ++y) {

@@ -33,7 +33,7 @@ class CairoCanvas {
     void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
                    const render::Matrix& matrix, const render::ColorTransform& color);
     // The pixels as our premultiplied RGBA.
-    render::Bitmap bitmap() const;
+    raster::Bitmap bitmap() const;
 
     using Path = ShapePath;
 

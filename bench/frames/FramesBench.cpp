@@ -78,7 +78,7 @@ void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
         if (item.kind == render::DrawKind::Morph)
             item.geometry = nullptr;
     render::Renderer renderer;
-    render::Bitmap bitmap(size, size);
+    raster::Bitmap bitmap(size, size);
     for (auto _ : state) {
         renderer.draw_frame(movie->background(), items, bitmap);
         benchmark::DoNotOptimize(bitmap.row(0));
@@ -103,10 +103,10 @@ void peer(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
 
 // The floor: a whole frame filled with the background and nothing on it.
 void empty(benchmark::State& state, const movie::Movie* movie, int size) {
-    render::Bitmap bitmap(size, size);
+    raster::Bitmap bitmap(size, size);
     swf::Rgba const c = movie->background();
     for (auto _ : state) {
-        bitmap.fill(render::premultiplied(c.r, c.g, c.b, 255));
+        bitmap.fill(raster::premultiplied(c.r, c.g, c.b, 255));
         benchmark::DoNotOptimize(bitmap.row(0));
     }
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+using namespace raster;
 using namespace render;
 
 namespace {

@@ -50,9 +50,9 @@ class Redraws {
   public:
     explicit Redraws(int size) : m_pixels(static_cast<double>(size) * size) {}
 
-    void add(const std::vector<render::PixelBox>& boxes) {
+    void add(const std::vector<raster::PixelBox>& boxes) {
         m_drawn += boxes.empty() ? 0 : 1;
-        for (const render::PixelBox& box : boxes)
+        for (const raster::PixelBox& box : boxes)
             m_redrawn += static_cast<double>(box.area()) / m_pixels;
     }
     void report(benchmark::State& state) const {

@@ -26,9 +26,9 @@ ui::Duration tick_period(double frame_rate) {
 // The boxes of `picture` drawn anew, as one part of it. The picture is
 // opaque (the background fills it first), so its premultiplied pixels are
 // the straight colours the window composes.
-ui::Rect changed_part(const render::Bitmap& picture, std::span<const render::PixelBox> boxes) {
+ui::Rect changed_part(const raster::Bitmap& picture, std::span<const raster::PixelBox> boxes) {
     ui::Rect changed;
-    for (render::PixelBox box : boxes) {
+    for (raster::PixelBox box : boxes) {
         box = box.intersected(picture.box());
         if (!box.empty())
             changed = ui::unite(
@@ -176,8 +176,8 @@ void PlayerWindow::update_picture(picture::Redraw redraw) {
     // The window system reads the picture where it is, until the next
     // present: the drawer changes it only in draw(), just above, and the
     // drawer outlives the window.
-    render::Bitmap const& picture = m_drawer->picture();
-    static_assert(sizeof(render::Pixel) == ui::kBytesPerPixel);
+    raster::Bitmap const& picture = m_drawer->picture();
+    static_assert(sizeof(raster::Pixel) == ui::kBytesPerPixel);
     ui::ImageView const view{ui::Size{picture.width(), picture.height()},
                              picture.empty() ? nullptr
                                              : reinterpret_cast<const uint8_t*>(picture.row(0))};

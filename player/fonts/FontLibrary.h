@@ -22,7 +22,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace render {
+namespace fonts {
 
 enum class FontWeight { Regular, Bold };
 
@@ -79,4 +79,4 @@ class FontLibrary {
     std::map<std::string, std::unique_ptr<FontFace>> m_faces; // by file and weight
 };
 
-} // namespace render
+} // namespace fonts

@@ -18,7 +18,7 @@
 #include <iterator>
 #include <optional>
 
-namespace render {
+namespace fonts {
 
 struct FontFace::Handle {
     TrueTypeFont font;
@@ -155,4 +155,4 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
     return chosen;
 }
 
-} // namespace render
+} // namespace fonts

@@ -15,7 +15,7 @@
 #include <cctype>
 #include <vector>
 
-namespace render {
+namespace fonts {
 
 struct FontFace::Handle {
     FT_Face face = nullptr;
@@ -247,4 +247,4 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
     return chosen;
 }
 
-} // namespace render
+} // namespace fonts

@@ -17,7 +17,7 @@
 #include <cctype>
 #include <vector>
 
-namespace render {
+namespace fonts {
 
 struct FontFace::Handle {
     HDC dc = nullptr; // the library's; not owned
@@ -250,4 +250,4 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
     return chosen;
 }
 
-} // namespace render
+} // namespace fonts

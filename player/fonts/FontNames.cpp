@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace render {
+namespace fonts {
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -19,4 +19,4 @@ std::string without_cyr_suffix(std::string_view name) {
     return std::string(name);
 }
 
-} // namespace render
+} // namespace fonts

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace fonts {
 
 // `text` in lower case (ASCII letters only: font family names).
 std::string lower(std::string_view text);
@@ -15,4 +15,4 @@ std::string lower(std::string_view text);
 // `name` without a trailing " Cyr", in any case; the rest as it stands.
 std::string without_cyr_suffix(std::string_view name);
 
-} // namespace render
+} // namespace fonts

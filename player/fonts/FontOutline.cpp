@@ -1,6 +1,6 @@
 #include "player/fonts/FontOutline.h"
 
-namespace render {
+namespace fonts {
 
 GlyphOutlineBuilder::GlyphOutlineBuilder(movie::ShapeGeometry& outline, double scale)
     : m_outline(outline), m_layer(&outline.layers.emplace_back()), m_scale(scale) {
@@ -53,4 +53,4 @@ void GlyphOutlineBuilder::finish() {
     m_outline.bounds = movie::outline_bounds(m_outline);
 }
 
-} // namespace render
+} // namespace fonts

@@ -7,7 +7,7 @@
 
 #include "player/movie/ShapeGeometry.h"
 
-namespace render {
+namespace fonts {
 
 class GlyphOutlineBuilder {
   public:
@@ -35,4 +35,4 @@ class GlyphOutlineBuilder {
     movie::Point m_pen;
 };
 
-} // namespace render
+} // namespace fonts

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace render {
+namespace fonts {
 
 namespace {
 
@@ -479,4 +479,4 @@ base::Status TrueTypeFont::append_composite(std::span<const uint8_t> data, std::
     return {};
 }
 
-} // namespace render
+} // namespace fonts

@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-namespace render {
+namespace fonts {
 
 class TrueTypeFont {
   public:
@@ -75,4 +75,4 @@ class TrueTypeFont {
     int m_cmap_format = 0;
 };
 
-} // namespace render
+} // namespace fonts

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace render {
+namespace image {
 
 namespace {
 
@@ -239,4 +239,4 @@ std::vector<uint8_t> deflate_picture_rows(std::span<const uint8_t> data, std::si
     return out;
 }
 
-} // namespace render
+} // namespace image

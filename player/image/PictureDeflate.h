@@ -12,10 +12,10 @@
 #include <span>
 #include <vector>
 
-namespace render {
+namespace image {
 
 // `data` is rows of `row_bytes` bytes each (the last may be short); any
 // bytes are valid input.
 std::vector<uint8_t> deflate_picture_rows(std::span<const uint8_t> data, std::size_t row_bytes);
 
-} // namespace render
+} // namespace image

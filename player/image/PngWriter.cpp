@@ -22,7 +22,7 @@
 // packed by PictureDeflate. Read: 8-bit grey, grey+alpha, RGB and RGBA without interlacing,
 // any of the five row filters, IDAT split over several chunks.
 
-namespace render {
+namespace image {
 
 namespace {
 
@@ -50,22 +50,22 @@ void put_chunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vect
     put_u32(out, static_cast<uint32_t>(crc));
 }
 
-Pixel straight_pixel(Pixel p) {
+raster::Pixel straight_pixel(raster::Pixel p) {
     if (p.a == 255)
         return p;
     if (p.a == 0)
-        return Pixel{0, 0, 0, 0};
+        return raster::Pixel{0, 0, 0, 0};
     auto unscale = [a = p.a](uint8_t c) {
         return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));
     };
-    return Pixel{unscale(p.r), unscale(p.g), unscale(p.b), p.a};
+    return raster::Pixel{unscale(p.r), unscale(p.g), unscale(p.b), p.a};
 }
 
 // One row as filter byte 1 (Sub) and straight (not premultiplied) RGBA,
 // written from `out` on; returns the end.
-uint8_t* put_row(uint8_t* out, const Pixel* row, int width) {
+uint8_t* put_row(uint8_t* out, const raster::Pixel* row, int width) {
     *out++ = 1;
-    Pixel previous{0, 0, 0, 0};
+    raster::Pixel previous{0, 0, 0, 0};
     int x = 0;
     while (x < width) {
 #if defined(__SSE2__)
@@ -88,7 +88,7 @@ uint8_t* put_row(uint8_t* out, const Pixel* row, int width) {
         }
 #endif
         for (int const end = std::min(width, x + 4); x < end; ++x) {
-            Pixel const straight = straight_pixel(row[x]);
+            raster::Pixel const straight = straight_pixel(row[x]);
             out[0] = static_cast<uint8_t>(straight.r - previous.r);
             out[1] = static_cast<uint8_t>(straight.g - previous.g);
             out[2] = static_cast<uint8_t>(straight.b - previous.b);
@@ -110,7 +110,7 @@ uint8_t paeth(int a, int b, int c) {
 
 } // namespace
 
-base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap) {
+base::Result<std::vector<uint8_t>> encode_png(const raster::Bitmap& bitmap) {
     if (bitmap.empty())
         return base::Error::at(0, "cannot write an empty image as PNG");
     std::size_t const row_bytes = 1 + static_cast<std::size_t>(bitmap.width()) * 4;
@@ -137,7 +137,7 @@ base::Result<std::vector<uint8_t>> encode_png(const Bitmap& bitmap) {
     return bytes;
 }
 
-base::Status write_png(const Bitmap& bitmap, const std::string& path) {
+base::Status write_png(const raster::Bitmap& bitmap, const std::string& path) {
     auto bytes = TRY(encode_png(bitmap));
     // Truncating a file to write it anew makes the file system put it on
     // disk at once (ext4 does, so that a crash cannot leave it empty): a
@@ -158,7 +158,7 @@ base::Status write_png(const Bitmap& bitmap, const std::string& path) {
     return {};
 }
 
-base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
+base::Result<raster::Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < kSignature.size() ||
         !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
         return base::Error::at(0, "not a PNG file");
@@ -187,7 +187,8 @@ base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
                 return base::Error::at(at, "bad PNG: the header is not 13 bytes");
             width = get_u32(data);
             height = get_u32(data + 4);
-            if (width == 0 || height == 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
+            if (width == 0 || height == 0 || width > raster::Bitmap::kMaxSide ||
+                height > raster::Bitmap::kMaxSide)
                 return base::Error::at(at + 8, "bad PNG: image size out of range");
             static constexpr int kChannels[7] = {1, 0, 3, 0, 2, 0, 4};
             uint8_t const colour = data[9];
@@ -216,7 +217,7 @@ base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
         raw_size != raw.size())
         return base::Error::at(at, "bad PNG: the pixel data does not unpack to the image size");
 
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+    raster::Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
     std::vector<uint8_t> previous(stride, 0);
     std::vector<uint8_t> current(stride);
     for (uint32_t y = 0; y < height; ++y) {
@@ -247,21 +248,21 @@ base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
             }
             current[i] = static_cast<uint8_t>(in[1 + i] + predicted);
         }
-        Pixel* out = bitmap.row(static_cast<int>(y));
+        raster::Pixel* out = bitmap.row(static_cast<int>(y));
         for (uint32_t x = 0; x < width; ++x) {
             const uint8_t* p = current.data() + static_cast<std::size_t>(x) * channels;
             switch (channels) {
             case 1:
-                out[x] = premultiplied(p[0], p[0], p[0], 255);
+                out[x] = raster::premultiplied(p[0], p[0], p[0], 255);
                 break;
             case 2:
-                out[x] = premultiplied(p[0], p[0], p[0], p[1]);
+                out[x] = raster::premultiplied(p[0], p[0], p[0], p[1]);
                 break;
             case 3:
-                out[x] = premultiplied(p[0], p[1], p[2], 255);
+                out[x] = raster::premultiplied(p[0], p[1], p[2], 255);
                 break;
             default:
-                out[x] = premultiplied(p[0], p[1], p[2], p[3]);
+                out[x] = raster::premultiplied(p[0], p[1], p[2], p[3]);
                 break;
             }
         }
@@ -270,7 +271,7 @@ base::Result<Bitmap> decode_png(const std::vector<uint8_t>& bytes) {
     return bitmap;
 }
 
-base::Result<Bitmap> read_png(const std::string& path) {
+base::Result<raster::Bitmap> read_png(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return base::Error::at(0, "cannot open " + path);
@@ -279,4 +280,4 @@ base::Result<Bitmap> read_png(const std::string& path) {
     return decode_png(bytes);
 }
 
-} // namespace render
+} // namespace image

@@ -56,7 +56,7 @@ constexpr long long kMaxBackdropPixels = 1LL << 24;
 
 // The backdrop's pixels and the entries (ShownItem) of the items it shows.
 struct Backdrop {
-    render::Bitmap picture;
+    raster::Bitmap picture;
     std::vector<ShownItem> shown;
 };
 

@@ -24,7 +24,7 @@ class FieldMeasure final : public stage::TextMeasure {
 
   private:
     const movie::Movie& m_movie;
-    render::FontLibrary m_fonts;
+    fonts::FontLibrary m_fonts;
 };
 
 } // namespace picture

@@ -71,7 +71,7 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
 // field at rest is not laid out again on every frame.
 ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
                      const render::TextFieldView& view, const render::Matrix& matrix,
-                     render::FontLibrary& fonts, render::PixelBox reach, CaretPlace& place) {
+                     fonts::FontLibrary& fonts, raster::PixelBox reach, CaretPlace& place) {
     if (!place.known || place.field_print != field_print) {
         render::FieldLayout const layout = render::layout_text_field(view, fonts);
         place = {true, field_print,
@@ -123,8 +123,8 @@ std::size_t first_changed_item(std::span<const ShownItem> before, std::span<cons
 
 // Items `first` to `last` (excluded) that can paint inside `box`, marked drawn.
 void collect_reaching(std::span<const render::DrawItem> items,
-                      std::span<const render::PixelBox> reach, std::size_t first, std::size_t last,
-                      render::PixelBox box, std::vector<bool>& drawn,
+                      std::span<const raster::PixelBox> reach, std::size_t first, std::size_t last,
+                      raster::PixelBox box, std::vector<bool>& drawn,
                       std::vector<render::DrawItem>& reaching) {
     reaching.clear();
     for (std::size_t i = first; i < last; ++i) {
@@ -139,11 +139,11 @@ void collect_reaching(std::span<const render::DrawItem> items,
 
 FrameDrawer::FrameDrawer(const movie::Movie& movie) : m_glyphs(movie) {}
 
-std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_width,
+std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_width,
                                                 int view_height, Redraw redraw) {
-    int const width = std::clamp(view_width, 0, render::Bitmap::kMaxSide);
-    int const height = std::clamp(view_height, 0, render::Bitmap::kMaxSide);
-    render::PixelBox const whole{0, 0, width, height};
+    int const width = std::clamp(view_width, 0, raster::Bitmap::kMaxSide);
+    int const height = std::clamp(view_height, 0, raster::Bitmap::kMaxSide);
+    raster::PixelBox const whole{0, 0, width, height};
 
     std::vector<stage::DrawItem> walked;
     walked.reserve(m_shown.size()); // about as many as the last time
@@ -159,7 +159,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     std::deque<render::TextFieldView> fields; // the items point into it
     std::vector<render::DrawItem> items;
     std::vector<ShownItem> shown;         // for the changed area: items and carets
-    std::vector<render::PixelBox> reach;  // what each of `items` can paint
+    std::vector<raster::PixelBox> reach;  // what each of `items` can paint
     std::vector<std::size_t> entries_end; // where each item's entries in `shown` end
     items.reserve(walked.size());
     shown.reserve(walked.size());
@@ -202,7 +202,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         add_item(print, from);
         std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
-        reach.push_back(local ? device_box(*local, item.matrix, whole) : render::PixelBox{});
+        reach.push_back(local ? device_box(*local, item.matrix, whole) : raster::PixelBox{});
         shown.push_back({print.value(), reach.back()});
         if (from.kind == stage::DrawKind::EditText && from.focused)
             shown.push_back(caret_item(from, print.value(), *item.field, item.matrix,
@@ -210,12 +210,12 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         entries_end.push_back(shown.size());
     }
 
-    std::vector<render::PixelBox> boxes;
+    std::vector<raster::PixelBox> boxes;
     bool const same_size = m_picture.width() == width && m_picture.height() == height;
     if (redraw == Redraw::IfChanged && m_drawn && same_size) {
         boxes = changed_area(m_shown, shown);
         long long changed = 0;
-        for (const render::PixelBox& box : boxes)
+        for (const raster::PixelBox& box : boxes)
             changed += box.area();
         // Past half the picture, one pass over all of it is cheaper than
         // setting up every item once per box.
@@ -229,7 +229,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
 
                 update_backdrop(movie.background(), items, reach, shown, entries_end, depth, drawn);
                 std::vector<render::DrawItem> reaching;
-                for (const render::PixelBox& box : boxes) {
+                for (const raster::PixelBox& box : boxes) {
                     collect_reaching(items, reach, depth, items.size(), box, drawn, reaching);
                     if (depth > 0) {
                         m_picture.copy(m_backdrop.picture, box);
@@ -256,7 +256,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     m_backdrop = {};
     m_depth.reset();
     if (!same_size)
-        m_picture = render::Bitmap(width, height);
+        m_picture = raster::Bitmap(width, height);
     m_renderer.draw_frame(movie.background(), items, m_picture);
     m_drawn = true;
     m_shown = std::move(shown);
@@ -264,7 +264,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
 }
 
 void FrameDrawer::update_backdrop(swf::Rgba background, std::span<const render::DrawItem> items,
-                                  std::span<const render::PixelBox> reach,
+                                  std::span<const raster::PixelBox> reach,
                                   std::span<const ShownItem> shown,
                                   std::span<const std::size_t> entries_end, std::size_t depth,
                                   std::vector<bool>& drawn) {
@@ -273,16 +273,16 @@ void FrameDrawer::update_backdrop(swf::Rgba background, std::span<const render::
         return;
     }
     std::span<const ShownItem> const foot(shown.data(), entries_end[depth - 1]);
-    std::vector<render::PixelBox> boxes;
+    std::vector<raster::PixelBox> boxes;
     if (m_backdrop.picture.width() != m_picture.width() ||
         m_backdrop.picture.height() != m_picture.height()) {
-        m_backdrop.picture = render::Bitmap(m_picture.width(), m_picture.height());
+        m_backdrop.picture = raster::Bitmap(m_picture.width(), m_picture.height());
         boxes.push_back(m_backdrop.picture.box());
     } else {
         boxes = changed_area(m_backdrop.shown, foot);
     }
     std::vector<render::DrawItem> reaching;
-    for (const render::PixelBox& box : boxes) {
+    for (const raster::PixelBox& box : boxes) {
         collect_reaching(items, reach, 0, depth, box, drawn, reaching);
         m_renderer.draw_region(background, reaching, m_backdrop.picture, box);
     }

@@ -82,8 +82,8 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
     return {};
 }
 
-render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
-                            render::PixelBox picture) {
+raster::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
+                            raster::PixelBox picture) {
     // Anti-aliasing reaches into the next pixel, a line drawn thinner than
     // a pixel is widened to one, a field's one-pixel border is snapped to
     // pixel centres: two pixels more on each side hold all of it.
@@ -94,7 +94,7 @@ render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& ma
     constexpr double kFar = 1e9;
     if (!(box.xmin > -kFar && box.ymin > -kFar && box.xmax < kFar && box.ymax < kFar))
         return picture;
-    render::PixelBox const out{static_cast<int>(std::floor(box.xmin - kReach)),
+    raster::PixelBox const out{static_cast<int>(std::floor(box.xmin - kReach)),
                                static_cast<int>(std::floor(box.ymin - kReach)),
                                static_cast<int>(std::ceil(box.xmax + kReach)),
                                static_cast<int>(std::ceil(box.ymax + kReach))};

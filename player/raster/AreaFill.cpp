@@ -28,7 +28,7 @@
 #include <cmath>
 #include <utility>
 
-namespace render {
+namespace raster {
 
 namespace {
 
@@ -233,4 +233,4 @@ void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int fi
         area_rows<Fills::Many>(target, paints, first_row, last_row);
 }
 
-} // namespace render
+} // namespace raster

@@ -21,7 +21,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace render {
+namespace raster {
 
 void Rasterizer::mark_touched(int first, int last, uint64_t slots) {
     for (int x = first; x <= last; ++x) {
@@ -168,4 +168,4 @@ void Rasterizer::composite_slots(Bitmap& target, int y) {
     m_row_used = Range{m_width + 1, -1};
 }
 
-} // namespace render
+} // namespace raster

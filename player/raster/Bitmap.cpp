@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace render {
+namespace raster {
 
 Bitmap::Bitmap(int width, int height)
     : m_width(std::clamp(width, 0, kMaxSide)), m_height(std::clamp(height, 0, kMaxSide)),
@@ -88,4 +88,4 @@ Pixel premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return {scale(r), scale(g), scale(b), a};
 }
 
-} // namespace render
+} // namespace raster

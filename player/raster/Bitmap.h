@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace render {
+namespace raster {
 
 struct Pixel {
     uint8_t r = 0;
@@ -87,4 +87,4 @@ inline void fill_pixels(Pixel* first, Pixel* last, Pixel pixel) {
 // An opaque or translucent colour as premultiplied pixel bytes.
 Pixel premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
-} // namespace render
+} // namespace raster

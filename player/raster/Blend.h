@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace render {
+namespace raster {
 
 // Coverage below this changes no byte of any pixel.
 constexpr float kInvisible = 0.5f / 255.0f;
@@ -97,4 +97,4 @@ template <BlendPath kPath = kBlendPath>
     blend<kPath>(out, r * covered, g * covered, b * covered, a * covered);
 }
 
-} // namespace render
+} // namespace raster

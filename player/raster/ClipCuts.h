@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace render {
+namespace raster {
 
 // The piece runs from x = `a` to x = `b`. Fills `cuts` with the piece's
 // parameters 0, then its crossings of `lo` and `hi` inside (0, 1) in order,
@@ -26,4 +26,4 @@ inline int clip_cuts(double a, double b, double lo, double hi, double (&cuts)[4]
     return count;
 }
 
-} // namespace render
+} // namespace raster

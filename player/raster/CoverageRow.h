@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace render {
+namespace raster {
 
 // Outlines of strokes add only positive coverage; a fill's edges add with
 // either sign, and the magnitude is what covers.
@@ -92,4 +92,4 @@ template <CoverageSign Sign>
         std::fill(deltas + from, deltas + last + 1, 0.0f);
 }
 
-} // namespace render
+} // namespace raster

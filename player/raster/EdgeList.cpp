@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+namespace raster {
 
 namespace {
 
@@ -289,4 +289,4 @@ void Rasterizer::add_path(std::span<const Point> points, uint32_t fill, Point of
     }
 }
 
-} // namespace render
+} // namespace raster

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+namespace raster {
 
 Paint paint_of(swf::Rgba color) {
     float const a = color.a / 255.0f;
@@ -99,4 +99,4 @@ void Rasterizer::draw_union(Bitmap& target, Paint paint, Overlap overlap) {
     forget_edges();
 }
 
-} // namespace render
+} // namespace raster

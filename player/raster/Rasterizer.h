@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-namespace render {
+namespace raster {
 
 using movie::Point;
 
@@ -236,4 +236,4 @@ class Rasterizer {
     std::vector<Range> m_band_used;
 };
 
-} // namespace render
+} // namespace raster

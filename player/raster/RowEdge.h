@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace render::raster {
+namespace raster {
 
 // A straight edge with its ends ordered top to bottom; `direction`
 // remembers whether it went down (+1) or up (-1) as given.
@@ -28,4 +28,4 @@ struct Range {
     int min, max; // touched columns, max < min when none
 };
 
-} // namespace render::raster
+} // namespace raster

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace render::sample_lines {
+namespace raster::sample_lines {
 
 constexpr int kLines = Rasterizer::kSubScanlines;
 // What one sample line's span adds to a pixel it covers whole; 1/16 is
@@ -48,9 +48,9 @@ template <typename T, typename Less> void insertion_sort(T* first, T* last, Less
     }
 }
 
-} // namespace render::sample_lines
+} // namespace raster::sample_lines
 
-namespace render {
+namespace raster {
 
 // The steps of the line x0 + (y - y0) * dxdy on sample lines k0 to k1
 // (excluded) of `row`, into the coverage differences `cover`, whose used
@@ -119,4 +119,4 @@ namespace render {
     }
 }
 
-} // namespace render
+} // namespace raster

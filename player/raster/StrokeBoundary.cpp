@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace render {
+namespace raster {
 
 namespace {
 
@@ -187,4 +187,4 @@ union_boundary(std::span<const std::span<const OutlineLoop>> loops) {
     return edges;
 }
 
-} // namespace render
+} // namespace raster

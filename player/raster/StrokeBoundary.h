@@ -32,7 +32,7 @@
 #include <span>
 #include <vector>
 
-namespace render {
+namespace raster {
 
 // Outlines with more edges than this, or whose bands take more work than
 // kBoundaryWork steps, are drawn as outlines: a damaged shape's outline
@@ -51,4 +51,4 @@ struct BoundaryEdge {
 std::optional<std::vector<BoundaryEdge>>
 union_boundary(std::span<const std::span<const OutlineLoop>> loops);
 
-} // namespace render
+} // namespace raster

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace render {
+namespace raster {
 
 using namespace sample_lines;
 
@@ -199,4 +199,4 @@ void Rasterizer::add_steps(const UnionPiece& p, int row, float weight) {
     add_line_steps(p.x0, p.y0, p.dxdy, row, k0, k1, weight, m_cover.data(), m_cover_used);
 }
 
-} // namespace render
+} // namespace raster

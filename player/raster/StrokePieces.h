@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace render::raster {
+namespace raster {
 
 // One edge's part in the current row.
 struct UnionPiece {
@@ -52,4 +52,4 @@ struct BandPiece {
     int32_t delta;
 };
 
-} // namespace render::raster
+} // namespace raster

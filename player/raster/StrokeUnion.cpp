@@ -79,7 +79,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+namespace raster {
 
 using namespace sample_lines;
 
@@ -353,4 +353,4 @@ void Rasterizer::composite_cover(Bitmap& target, int y, Paint paint, float* cove
     used = {m_width + 1, -1};
 }
 
-} // namespace render
+} // namespace raster

@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace render {
+namespace raster {
 
 using namespace sample_lines;
 
@@ -122,4 +122,4 @@ void Rasterizer::draw_window(Bitmap& target, int row, int32_t w_left, Paint pain
     m_cover_used = {m_width + 1, -1};
 }
 
-} // namespace render
+} // namespace raster

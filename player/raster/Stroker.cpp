@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace render {
+namespace raster {
 
 namespace {
 
@@ -212,4 +212,4 @@ void stroke_polyline(std::span<const Point> points, double width, Closure closur
     add_outline(loops, {0, 0}, fill, rasterizer);
 }
 
-} // namespace render
+} // namespace raster

@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-namespace render {
+namespace raster {
 
 enum class Closure { Open, Closed };
 
@@ -47,4 +47,4 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
 void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill,
                  Rasterizer& rasterizer);
 
-} // namespace render
+} // namespace raster

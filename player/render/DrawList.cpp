@@ -5,8 +5,9 @@
 
 namespace render {
 
-void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target) {
-    target.fill(premultiplied(background.r, background.g, background.b, 255));
+void Renderer::draw_frame(swf::Rgba background, std::span<const DrawItem> items,
+                          raster::Bitmap& target) {
+    target.fill(raster::premultiplied(background.r, background.g, background.b, 255));
     draw(items, target);
     end_frame();
 }
@@ -16,16 +17,17 @@ void Renderer::end_frame() {
     m_morphs.end_frame();
 }
 
-void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target,
-                           PixelBox box) {
+void Renderer::draw_region(swf::Rgba background, std::span<const DrawItem> items,
+                           raster::Bitmap& target, raster::PixelBox box) {
     box = box.intersected(target.box());
     if (box.empty())
         return;
-    target.fill(box, premultiplied(background.r, background.g, background.b, 255));
+    target.fill(box, raster::premultiplied(background.r, background.g, background.b, 255));
     draw_over(items, target, box);
 }
 
-void Renderer::draw_over(std::span<const DrawItem> items, Bitmap& target, PixelBox box) {
+void Renderer::draw_over(std::span<const DrawItem> items, raster::Bitmap& target,
+                         raster::PixelBox box) {
     box = box.intersected(target.box());
     if (box.empty())
         return;
@@ -52,12 +54,12 @@ void Renderer::keep(const DrawItem& item) {
     }
 }
 
-void Renderer::draw(std::span<const DrawItem> items, Bitmap& target) {
+void Renderer::draw(std::span<const DrawItem> items, raster::Bitmap& target) {
     for (auto const& item : items)
         draw(item, target);
 }
 
-void Renderer::draw(const DrawItem& item, Bitmap& target) {
+void Renderer::draw(const DrawItem& item, raster::Bitmap& target) {
     switch (item.kind) {
     case DrawKind::Shape:
         if (item.geometry)

@@ -49,18 +49,18 @@ class Renderer {
   public:
     // Fills the whole target with the background colour, then draws; ends
     // the frame for the cache of flattened shapes.
-    void draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target);
+    void draw_frame(swf::Rgba background, std::span<const DrawItem> items, raster::Bitmap& target);
     // Redraws only `box` of a picture drawn before: fills it with the
     // background and draws the items over it, clipped to it; the pixels
     // come out exactly as a whole frame would draw them. Leaves the cache
     // of flattened shapes to end_frame().
-    void draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target,
-                     PixelBox box);
+    void draw_region(swf::Rgba background, std::span<const DrawItem> items, raster::Bitmap& target,
+                     raster::PixelBox box);
     // The same over what `box` of the target holds already: the items
     // below them drawn there before, in the same way.
-    void draw_over(std::span<const DrawItem> items, Bitmap& target, PixelBox box);
-    void draw(std::span<const DrawItem> items, Bitmap& target);
-    void draw(const DrawItem& item, Bitmap& target);
+    void draw_over(std::span<const DrawItem> items, raster::Bitmap& target, raster::PixelBox box);
+    void draw(std::span<const DrawItem> items, raster::Bitmap& target);
+    void draw(const DrawItem& item, raster::Bitmap& target);
     // For callers that draw without draw_frame: forgets the flattening of
     // shapes not drawn since the last call.
     void end_frame();
@@ -68,15 +68,15 @@ class Renderer {
     // for it (FlattenCache::keep), so that end_frame() does not forget it.
     void keep(const DrawItem& item);
 
-    FontLibrary& fonts() { return m_fonts; }
+    fonts::FontLibrary& fonts() { return m_fonts; }
 
     // How strokes are united (Rasterizer::set_stroke_method): the short
     // cuts unless a test asks for the plain walk to compare against.
-    void set_stroke_method(StrokeMethod method) { m_rasterizer.set_stroke_method(method); }
+    void set_stroke_method(raster::StrokeMethod method) { m_rasterizer.set_stroke_method(method); }
 
   private:
-    Rasterizer m_rasterizer;
-    FontLibrary m_fonts;
+    raster::Rasterizer m_rasterizer;
+    fonts::FontLibrary m_fonts;
     FlattenCache m_flattened;
     MorphShapes m_morphs;
 };

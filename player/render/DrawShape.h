@@ -19,19 +19,19 @@ constexpr double kCurveTolerance = 1.0 / 80;
 // `matrix` maps the shape's pixels to the target's. With a cache, the
 // flattening is kept for the next frame at the same scale.
 void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+                const ColorTransform& color, raster::Bitmap& target, raster::Rasterizer& rasterizer,
                 FlattenCache* cache = nullptr);
 
 // Adds the fill edges of an outline (a glyph, say) under `matrix` to the
 // rasterizer (already begun), fill indices offset by `fill_base` so that
 // several outlines can share one pass.
 void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                       Rasterizer& rasterizer, uint32_t fill_base = 0,
+                       raster::Rasterizer& rasterizer, uint32_t fill_base = 0,
                        FlattenCache* cache = nullptr);
 
 // True when `bounds` (in the shape's pixels) mapped by `matrix` misses the
 // target entirely, with `margin` device pixels to spare.
-bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bitmap& target,
+bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const raster::Bitmap& target,
                     double margin);
 
 } // namespace render

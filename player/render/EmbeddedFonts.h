@@ -18,8 +18,8 @@
 namespace render {
 
 struct FieldFont {
-    std::string name;                        // "Times New Roman", ...
-    FontWeight weight = FontWeight::Regular; // the definition's bold flag
+    std::string name;                                      // "Times New Roman", ...
+    fonts::FontWeight weight = fonts::FontWeight::Regular; // the definition's bold flag
 };
 
 class EmbeddedFonts : public GlyphSource {

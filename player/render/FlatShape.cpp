@@ -100,12 +100,12 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
             // Any visible line is at least one device pixel wide, however
             // thin it is stored or however far it is scaled down.
             double const width = std::max(1.0, layer.lines[line.line - 1].width * scale);
-            stroke_outline(line.points, width, Closure::Closed, line.outline);
+            raster::stroke_outline(line.points, width, raster::Closure::Closed, line.outline);
         }
         if (strokes == Strokes::AsOutlines)
             continue;
         flat.boundaries.resize(layer.lines.size());
-        std::vector<std::span<const OutlineLoop>> outlines;
+        std::vector<std::span<const raster::OutlineLoop>> outlines;
         for (uint32_t style = 1; style <= layer.lines.size(); ++style) {
             outlines.clear();
             for (FlatLine const& line : flat.lines)
@@ -113,10 +113,10 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
                     outlines.emplace_back(line.outline);
             if (outlines.empty())
                 continue;
-            if (auto const boundary = union_boundary(outlines)) {
+            if (auto const boundary = raster::union_boundary(outlines)) {
                 FlatBoundary& united = flat.boundaries[style - 1].emplace();
                 united.edges.reserve(boundary->size());
-                for (BoundaryEdge const& edge : *boundary)
+                for (raster::BoundaryEdge const& edge : *boundary)
                     united.edges.push_back({edge.from, edge.to, 0, 1});
                 united.box = box_of(united.edges);
             }

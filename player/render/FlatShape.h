@@ -19,14 +19,14 @@
 
 namespace render {
 
-using FlatEdge = FillEdge;
+using FlatEdge = raster::FillEdge;
 
 struct FlatLine {
     uint32_t line = 0; // 1-based into the layer's lines
     std::vector<Point> points;
     // The stroke's outline at this scale (at least a pixel wide), kept so
     // that a shape drawn again is not stroked again.
-    std::vector<OutlineLoop> outline;
+    std::vector<raster::OutlineLoop> outline;
 };
 
 // A line style's outlines united (StrokeBoundary.h), as edges of fill 1.

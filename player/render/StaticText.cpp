@@ -8,8 +8,8 @@
 namespace render {
 
 void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
-                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
-                      FlattenCache* cache) {
+                      const ColorTransform& color, raster::Bitmap& target,
+                      raster::Rasterizer& rasterizer, FlattenCache* cache) {
     if (color.hides_everything() || target.empty())
         return;
     Matrix const placed = matrix * from_swf(text.matrix);
@@ -25,7 +25,8 @@ void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, co
                                   rasterizer, 0, cache);
         },
         [&](swf::Rgba rgba) {
-            std::array<Paint, 2> const paints{Paint{}, paint_of(color.apply(rgba))};
+            std::array<raster::Paint, 2> const paints{raster::Paint{},
+                                                      raster::paint_of(color.apply(rgba))};
             rasterizer.draw(target, paints);
             rasterizer.begin(target.width(), target.height());
         });

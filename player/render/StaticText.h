@@ -30,7 +30,7 @@ class GlyphSource {
 constexpr double kEmSquare = movie::kEmSquare;
 
 void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
-                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
-                      FlattenCache* cache = nullptr);
+                      const ColorTransform& color, raster::Bitmap& target,
+                      raster::Rasterizer& rasterizer, FlattenCache* cache = nullptr);
 
 } // namespace render

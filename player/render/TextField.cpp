@@ -11,6 +11,16 @@
 
 namespace render {
 
+using fonts::FontFace;
+using fonts::FontGlyph;
+using fonts::FontLibrary;
+using raster::Bitmap;
+using raster::Closure;
+using raster::Paint;
+using raster::paint_of;
+using raster::Rasterizer;
+using raster::stroke_polyline;
+
 namespace {
 
 double font_height(const swf::DefineEditText& field) {

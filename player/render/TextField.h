@@ -30,9 +30,10 @@ enum class CaretBlink { On, Off };
 // What the stage knows of a field when it is drawn.
 struct TextFieldView {
     const swf::DefineEditText* definition = nullptr;
-    std::string font_name;                   // the font definition's name, e.g. "Arial"
-    FontWeight weight = FontWeight::Regular; // Bold when the definition's bold flag is set
-    std::string text;                        // UTF-8: what the field shows now
+    std::string font_name; // the font definition's name, e.g. "Arial"
+    fonts::FontWeight weight =
+        fonts::FontWeight::Regular; // Bold when the definition's bold flag is set
+    std::string text;               // UTF-8: what the field shows now
     Focus focus = Focus::None;
     // Positions in characters (code points) of `text`; a selection runs
     // from min to max of the two and is empty when they are equal.
@@ -52,9 +53,9 @@ constexpr swf::Rgba kSelectionText{0xFF, 0xFF, 0xFF, 0xFF};
 // The gap between a field's box and its text, px.
 constexpr double kFieldGutter = 2;
 
-void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix,
-                     const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
-                     FlattenCache* cache = nullptr);
+void draw_text_field(const TextFieldView& field, fonts::FontLibrary& fonts, const Matrix& matrix,
+                     const ColorTransform& color, raster::Bitmap& target,
+                     raster::Rasterizer& rasterizer, FlattenCache* cache = nullptr);
 
 // The laid-out line, in the field's own pixels: where each character
 // starts (one more entry: where the line ends), scrolled by the view's
@@ -67,8 +68,8 @@ struct FieldLayout {
     double bottom = 0;
     double left = 0;
     double right = 0;
-    FontFace* face = nullptr;
+    fonts::FontFace* face = nullptr;
 };
-FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts);
+FieldLayout layout_text_field(const TextFieldView& field, fonts::FontLibrary& fonts);
 
 } // namespace render

@@ -49,8 +49,8 @@ void Replay::type(std::string_view text) {
     m_stage->type_text(text);
 }
 
-std::vector<render::Bitmap> Replay::upcoming(int count, int scale) {
-    std::vector<render::Bitmap> pictures;
+std::vector<raster::Bitmap> Replay::upcoming(int count, int scale) {
+    std::vector<raster::Bitmap> pictures;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
@@ -74,7 +74,7 @@ template <typename A, typename B> bool differs(const A& a, const B& b) {
 
 } // namespace
 
-int differing_pixels(const ui::Image& shot, const render::Bitmap& picture) {
+int differing_pixels(const ui::Image& shot, const raster::Bitmap& picture) {
     int differing = 0;
     for (int y = 0; y < shot.size.height && y < picture.height(); ++y)
         for (int x = 0; x < shot.size.width && x < picture.width(); ++x)

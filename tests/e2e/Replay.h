@@ -29,7 +29,7 @@ class Replay {
     void type(std::string_view text);
     // The pictures after 0, 1, ... `count` - 1 further frame ticks, the
     // view drawn at `scale` device pixels per window pixel.
-    std::vector<render::Bitmap> upcoming(int count, int scale = 1);
+    std::vector<raster::Bitmap> upcoming(int count, int scale = 1);
 
   private:
     std::unique_ptr<stage::Stage> m_stage;
@@ -45,7 +45,7 @@ WindowPoint window_point(double stage_x, double stage_y);
 
 // Pixels of `shot` whose colour differs from `picture` by more than a
 // rounding step in any channel.
-int differing_pixels(const ui::Image& shot, const render::Bitmap& picture);
+int differing_pixels(const ui::Image& shot, const raster::Bitmap& picture);
 int differing_pixels(const ui::Image& shot, const ui::Image& other);
 
 } // namespace e2e

@@ -52,7 +52,7 @@ TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
     start.until_frame(76);
     int best = 398 * 398;
     // The start button's arrow loops: any of its phases will do.
-    for (const render::Bitmap& picture : start.upcoming(60))
+    for (const raster::Bitmap& picture : start.upcoming(60))
         best = std::min(best, differing_pixels(*shot, picture));
     EXPECT_LE(best, kMatchTolerance);
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();

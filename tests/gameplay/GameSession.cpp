@@ -9,7 +9,7 @@
 
 namespace gameplay {
 
-int pixels_differing(const render::Bitmap& a, const render::Bitmap& b) {
+int pixels_differing(const raster::Bitmap& a, const raster::Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return -1;
     int n = 0;

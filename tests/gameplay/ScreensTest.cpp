@@ -21,7 +21,7 @@ constexpr uint16_t kPlayAgainButton = 54;
 
 // The picture at the stage's own size, so that a stage pixel is a picture
 // pixel.
-render::Bitmap stage_picture(GameSession& game) {
+raster::Bitmap stage_picture(GameSession& game) {
     picture::FrameDrawer drawer(*gameplay::embedded_movie());
     drawer.draw(game.stage(), 550, 400, picture::Redraw::Always);
     return drawer.picture();
@@ -162,7 +162,7 @@ TEST(GameplayScreens, TheStretchedTipOfAnArrowIsNotPartOfItsButton) {
         const char* name;
         double tip_dx, tip_dy;   // inside the fully stretched arrow only
         double body_dx, body_dy; // inside the arrow at rest
-        render::Pixel colour;    // of the arrow's fill
+        raster::Pixel colour;    // of the arrow's fill
         int leaves_to;
     } cases[] = {
         {kStartButton, "start", 80, 1.45, 35, 0, {0xFF, 0xCC, 0x66, 0xFF}, 77},
@@ -183,7 +183,7 @@ TEST(GameplayScreens, TheStretchedTipOfAnArrowIsNotPartOfItsButton) {
             game.run("tick");
         ASSERT_EQ(arrow_frame(game, c.button), 10) << c.name;
         const stage::Point tip = stage_point(game, c.button, c.tip_dx, c.tip_dy);
-        const render::Bitmap shown = stage_picture(game);
+        const raster::Bitmap shown = stage_picture(game);
         const int px = static_cast<int>(tip.x), py = static_cast<int>(tip.y);
         ASSERT_TRUE(px >= 0 && py >= 0 && px < shown.width() && py < shown.height());
         EXPECT_EQ(shown.at(px, py), c.colour) << c.name << ": the tip is drawn there";

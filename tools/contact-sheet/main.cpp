@@ -141,9 +141,9 @@ int run(const char* out_path) {
     }
     const int height = static_cast<int>(y + row_height + kMargin);
 
-    render::Bitmap sheet(kSheetWidth, height);
-    sheet.fill(render::premultiplied(0xF2, 0xFF, 0xFF, 255));
-    render::Rasterizer rasterizer;
+    raster::Bitmap sheet(kSheetWidth, height);
+    sheet.fill(raster::premultiplied(0xF2, 0xFF, 0xFF, 255));
+    raster::Rasterizer rasterizer;
     const render::ColorTransform plain;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
@@ -162,7 +162,7 @@ int run(const char* out_path) {
         else
             render::draw_static_text(*item.text, glyphs, at, plain, sheet, rasterizer);
     }
-    auto written = render::write_png(sheet, out_path);
+    auto written = image::write_png(sheet, out_path);
     if (written.is_error()) {
         std::fprintf(stderr, "davizo-contact-sheet: %s\n", written.error().reason.c_str());
         return 1;

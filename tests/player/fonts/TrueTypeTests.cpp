@@ -32,8 +32,8 @@ std::vector<uint8_t> read_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-render::GlyphOutlineBuilder& builder(void* user) {
-    return *static_cast<render::GlyphOutlineBuilder*>(user);
+fonts::GlyphOutlineBuilder& builder(void* user) {
+    return *static_cast<fonts::GlyphOutlineBuilder*>(user);
 }
 
 // FreeType's outline walk handed to the same builder the Linux font library uses.
@@ -43,7 +43,7 @@ movie::ShapeGeometry freetype_outline(FT_Face face, FT_UInt index, double& advan
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
         return shape;
     advance = static_cast<double>(face->glyph->advance.x);
-    render::GlyphOutlineBuilder outline(shape, 1.0);
+    fonts::GlyphOutlineBuilder outline(shape, 1.0);
     FT_Outline_Funcs funcs{};
     funcs.move_to = [](const FT_Vector* to, void* user) {
         builder(user).move_to(to->x, to->y);
@@ -96,7 +96,7 @@ TEST(TrueTypeFont, EveryCharacterOfTheShippedFacesMatchesFreeType) {
         SCOPED_TRACE(path);
         if (!fs::exists(path))
             GTEST_SKIP() << "font package not installed: " << path;
-        auto ours = render::TrueTypeFont::read(read_bytes(path));
+        auto ours = fonts::TrueTypeFont::read(read_bytes(path));
         ASSERT_FALSE(ours.is_error()) << ours.error().describe();
         FT_Face face = nullptr;
         ASSERT_EQ(FT_New_Face(library.get(), path, 0, &face), 0);
@@ -114,7 +114,7 @@ TEST(TrueTypeFont, EveryCharacterOfTheShippedFacesMatchesFreeType) {
             double advance = 0;
             movie::ShapeGeometry const expected = freetype_outline(face, index, advance);
             movie::ShapeGeometry shape;
-            render::GlyphOutlineBuilder outline(shape, 1.0);
+            fonts::GlyphOutlineBuilder outline(shape, 1.0);
             auto const ours_advance = ours->load_glyph(static_cast<uint16_t>(index), outline);
             ASSERT_FALSE(ours_advance.is_error()) << code << ": " << ours_advance.error().reason;
             outline.finish();
@@ -140,22 +140,22 @@ TEST(TrueTypeFont, DamagedFilesAreRefusedWherePartOfThemIsMissing) {
          {std::size_t{0}, std::size_t{11}, std::size_t{100}, whole.size() / 3, whole.size() - 1}) {
         SCOPED_TRACE(size);
         std::vector<uint8_t> const cut(whole.begin(), whole.begin() + static_cast<long>(size));
-        EXPECT_TRUE(render::TrueTypeFont::read(cut).is_error());
+        EXPECT_TRUE(fonts::TrueTypeFont::read(cut).is_error());
     }
     // Not a TrueType file at all.
-    EXPECT_TRUE(render::TrueTypeFont::read(std::vector<uint8_t>(64, 0x41)).is_error());
+    EXPECT_TRUE(fonts::TrueTypeFont::read(std::vector<uint8_t>(64, 0x41)).is_error());
 
     // Every glyph's bytes scrambled in place: each load ends, maybe with an error.
-    auto font = render::TrueTypeFont::read(std::vector<uint8_t>(whole));
+    auto font = fonts::TrueTypeFont::read(std::vector<uint8_t>(whole));
     ASSERT_FALSE(font.is_error());
     std::vector<uint8_t> scrambled = whole;
     for (std::size_t i = whole.size() / 2; i < whole.size(); i += 7)
         scrambled[i] = static_cast<uint8_t>(scrambled[i] * 31 + 17);
-    auto damaged = render::TrueTypeFont::read(std::move(scrambled));
+    auto damaged = fonts::TrueTypeFont::read(std::move(scrambled));
     if (!damaged.is_error()) {
         for (int glyph = 0; glyph < damaged->glyph_count(); ++glyph) {
             movie::ShapeGeometry shape;
-            render::GlyphOutlineBuilder outline(shape, 1.0);
+            fonts::GlyphOutlineBuilder outline(shape, 1.0);
             (void)damaged->load_glyph(static_cast<uint16_t>(glyph), outline);
         }
     }

@@ -8,7 +8,7 @@
 
 #include <random>
 
-using render::deflate_picture_rows;
+using image::deflate_picture_rows;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace render;
+using namespace raster;
 
 template <BlendPath kPath> Pixel blended(Pixel below, float r, float g, float b, float a, float c) {
     blend_covered<kPath>(below, r, g, b, a, c);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace render;
+using namespace raster;
 
 OutlineLoop box(double x0, double y0, double x1, double y1,
                 LoopWinding winding = LoopWinding::LikeStrokes) {

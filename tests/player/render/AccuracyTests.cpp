@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace image;
+using namespace raster;
 using namespace render;
 
 namespace {

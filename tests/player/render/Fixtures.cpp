@@ -92,13 +92,13 @@ movie::ShapeGeometry zigzag_line(double width) {
     return geometry;
 }
 
-int max_difference(const render::Bitmap& a, const render::Bitmap& b) {
+int max_difference(const raster::Bitmap& a, const raster::Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return 256;
     int worst = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            render::Pixel const p = a.at(x, y), q = b.at(x, y);
+            raster::Pixel const p = a.at(x, y), q = b.at(x, y);
             worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
                               std::abs(p.a - q.a)});
         }

@@ -77,7 +77,7 @@ movie::ShapeGeometry curved_arrow();
 movie::ShapeGeometry zigzag_line(double width);
 
 // Per-pixel largest difference of any channel (premultiplied bytes).
-int max_difference(const render::Bitmap& a, const render::Bitmap& b);
+int max_difference(const raster::Bitmap& a, const raster::Bitmap& b);
 
 // tests/player/render/golden/<name>.png under DAVIZO_SOURCE_DIR (or the source tree).
 std::string golden_path(const std::string& name);

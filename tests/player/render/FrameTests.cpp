@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+using namespace image;
+using namespace raster;
 using namespace render;
 using fixtures::PathBuilder;
 using fixtures::rgb;

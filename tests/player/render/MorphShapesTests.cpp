@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace raster;
 using namespace render;
 using fixtures::rgb;
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+using namespace raster;
 using namespace render;
 using fixtures::PathBuilder;
 using fixtures::rgb;

@@ -30,6 +30,7 @@
 
 namespace {
 
+using namespace raster;
 using namespace render;
 
 constexpr int kMaxLevels = 1;

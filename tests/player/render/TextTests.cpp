@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <map>
 
+using namespace fonts;
+using namespace raster;
 using namespace render;
 
 namespace {
