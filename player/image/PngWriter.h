@@ -16,9 +16,4 @@ namespace image {
 base::Result<std::vector<uint8_t>> encode_png(const raster::Bitmap& bitmap);
 base::Status write_png(const raster::Bitmap& bitmap, const std::string& path);
 
-// Reads a PNG written by encode_png (or any 8-bit RGB/RGBA PNG) back into a
-// premultiplied buffer: for golden-image comparisons.
-base::Result<raster::Bitmap> decode_png(const std::vector<uint8_t>& bytes);
-base::Result<raster::Bitmap> read_png(const std::string& path);
-
 } // namespace image

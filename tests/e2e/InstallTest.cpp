@@ -3,7 +3,7 @@
 #include "InstalledGame.h"
 
 #include "platform/ui/MainIcon.h"
-#include "player/image/PngWriter.h"
+#include "testing/PngReader.h"
 
 #include <thread>
 
@@ -26,7 +26,7 @@ TEST_F(e2e_install, PutsTheGameItsDesktopEntryAndIconWhereTheDesktopFindsThem) {
                              "Icon=davizo", "Categories=Game;"})
         EXPECT_NE(entry.find(std::string(line) + "\n"), std::string::npos) << line;
 
-    auto icon = image::read_png(
+    auto icon = support::read_png(
         (prefix / "share" / "icons" / "hicolor" / "32x32" / "apps" / "davizo.png").string());
     ASSERT_FALSE(icon.is_error()) << icon.error().reason;
     ASSERT_EQ(icon.value().width(), 32);
@@ -49,7 +49,7 @@ TEST_F(e2e_install, LargerIconsAreTheWindowIconInWholeBlocks) {
     for (int side : {64, 128, 256}) {
         SCOPED_TRACE(side);
         std::string const size = std::to_string(side) + "x" + std::to_string(side);
-        auto icon = image::read_png(
+        auto icon = support::read_png(
             (installation().prefix / "share" / "icons" / "hicolor" / size / "apps" / "davizo.png")
                 .string());
         ASSERT_FALSE(icon.is_error()) << icon.error().reason;

@@ -16,7 +16,7 @@
 
 #include "GameSession.h"
 
-#include "player/image/PngWriter.h"
+#include "testing/PngReader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,7 +84,7 @@ TEST(GameplayGolden, TheScreensLookAsTheirGoldenImages) {
     const bool update = std::getenv("DAVIZO_UPDATE_GOLDEN") != nullptr;
     std::vector<raster::Bitmap> shown;
     for (const char* name : kShots) {
-        auto fresh = image::read_png((scratch / name).string());
+        auto fresh = support::read_png((scratch / name).string());
         ASSERT_FALSE(fresh.is_error()) << name << ": " << fresh.error().reason;
         EXPECT_EQ(fresh.value().width(), 400) << name;
         EXPECT_EQ(fresh.value().height(), 400) << name;
@@ -94,7 +94,7 @@ TEST(GameplayGolden, TheScreensLookAsTheirGoldenImages) {
             fs::copy_file(scratch / name, golden_dir() / name,
                           fs::copy_options::overwrite_existing);
         } else {
-            auto golden = image::read_png((golden_dir() / name).string());
+            auto golden = support::read_png((golden_dir() / name).string());
             ASSERT_FALSE(golden.is_error())
                 << name << ": no golden image (" << golden.error().reason
                 << "); make it with DAVIZO_UPDATE_GOLDEN=1";

@@ -2,9 +2,9 @@
 
 #include "FixtureMovie.h"
 
-#include "player/image/PngWriter.h"
 #include "player/movie/LoadedMovie.h"
 #include "player/picture/Snapshot.h"
+#include "testing/PngReader.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(Snapshot, WritesTheStageFittedIntoTheAskedSize) {
     std::string const path =
         (std::filesystem::path(DAVIZO_BUILD_DIR) / "tests" / "picture-snapshot.png").string();
     ASSERT_FALSE(picture::write_picture(stage, path, 1100, 400).is_error());
-    auto picture = image::read_png(path);
+    auto picture = support::read_png(path);
     std::filesystem::remove(path);
     ASSERT_FALSE(picture.is_error());
     ASSERT_EQ(picture.value().width(), 1100);

@@ -8,6 +8,7 @@
 
 #include "player/image/PngWriter.h"
 #include "player/render/DrawShape.h"
+#include "testing/PngReader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <functional>
 
 using namespace image;
+using support::read_png;
 using namespace raster;
 using namespace render;
 

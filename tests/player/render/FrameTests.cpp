@@ -8,6 +8,7 @@
 #include "player/render/DrawList.h"
 #include "player/render/DrawShape.h"
 #include "player/render/ShowAll.h"
+#include "testing/PngReader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -15,6 +16,8 @@
 #include <filesystem>
 
 using namespace image;
+using support::decode_png;
+using support::read_png;
 using namespace raster;
 using namespace render;
 using fixtures::PathBuilder;
