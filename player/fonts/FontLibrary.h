@@ -1,12 +1,14 @@
 #pragma once
 
 // System fonts for text fields: the system finds the face a font
-// definition names and reads its glyph outlines, which then draw through the
-// same rasterizer as everything else. On Linux fontconfig and FreeType do
-// it (FontLibraryFontconfig.cpp), on Windows GDI (FontLibraryGdi.cpp): the
-// face GDI chooses for the name, its outlines through GetGlyphOutlineW.
+// definition names (its family, bold and italic flags) and reads its glyph
+// outlines, which then draw through the same rasterizer as everything else.
+// One back-end is built per target: on Linux fontconfig and FreeType
+// (FontLibraryFontconfig.cpp), on Windows GDI (FontLibraryGdi.cpp: the face
+// GDI chooses for the name, its outlines through GetGlyphOutlineW), in the
+// browser the font files shipped with the page (FontLibraryFiles.cpp).
 //
-// The movie names Windows fonts. On Linux, Where the named family is not installed a
+// The movie names Windows fonts. On Linux, where the named family is not installed a
 // table of free stand-ins is tried in order (metric-compatible Liberation
 // faces for Times New Roman and Arial, heavy and condensed faces for Arial
 // Black and Impact, DejaVu last); a " Cyr" suffix names the same family.
@@ -20,11 +22,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace fonts {
 
+// How a font definition asks for its face: its bold and its italic flag.
 enum class FontWeight { Regular, Bold };
+enum class FontSlant { Upright, Italic };
 
 // A glyph in em units (1.0 = the font height), y down, baseline at 0.
 struct FontGlyph {
@@ -66,17 +71,18 @@ class FontLibrary {
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The face to draw a field whose font definition is `name`; nullptr
-    // only when the system has no usable font at all.
-    FontFace* face(std::string_view name, FontWeight weight);
+    // The face to draw a field whose font definition names the family
+    // `name` with these flags; nullptr only when the system has no usable
+    // font at all.
+    FontFace* face(std::string_view name, FontWeight weight, FontSlant slant = FontSlant::Upright);
 
   private:
+    // The back-end's own: its handles, how it finds a face, the faces it
+    // opened.
     struct Library;
-    FontFace* load(std::string_view family, int fc_weight, bool exact_family, FontWeight weight);
 
     std::unique_ptr<Library> m_library;
-    std::map<std::pair<std::string, FontWeight>, FontFace*> m_chosen;
-    std::map<std::string, std::unique_ptr<FontFace>> m_faces; // by file and weight
+    std::map<std::tuple<std::string, FontWeight, FontSlant>, FontFace*> m_chosen;
 };
 
 } // namespace fonts

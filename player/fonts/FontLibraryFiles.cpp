@@ -16,6 +16,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace fonts {
@@ -24,7 +26,13 @@ struct FontFace::Handle {
     TrueTypeFont font;
 };
 
-struct FontLibrary::Library {};
+struct FontLibrary::Library {
+    std::map<std::string, std::unique_ptr<FontFace>> faces; // by file
+
+    // The shipped face of `family`, whatever the style asked for: the page
+    // ships one face a family.
+    FontFace* load(std::string_view family);
+};
 
 namespace {
 
@@ -117,13 +125,13 @@ FontLibrary::FontLibrary() : m_library(std::make_unique<Library>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
-FontFace* FontLibrary::load(std::string_view family, int, bool, FontWeight) {
+FontFace* FontLibrary::Library::load(std::string_view family) {
     auto shipped = std::find_if(std::begin(kShipped), std::end(kShipped),
                                 [&](const ShippedFace& face) { return face.family == family; });
     if (shipped == std::end(kShipped))
         return nullptr;
     std::string const path = std::string(kFontDirectory) + shipped->file;
-    if (auto found = m_faces.find(path); found != m_faces.end())
+    if (auto found = faces.find(path); found != faces.end())
         return found->second.get();
     auto bytes = read_file(path);
     if (!bytes)
@@ -132,26 +140,27 @@ FontFace* FontLibrary::load(std::string_view family, int, bool, FontWeight) {
     if (font.is_error())
         return nullptr;
     auto handle = std::make_unique<FontFace::Handle>(FontFace::Handle{font.release_value()});
-    // FIXME: a field asking for a regular face draws the bold one; the movie has none.
+    // FIXME: a field asking for a regular or an italic face draws the bold
+    // one; the movie has none.
     auto face = std::make_unique<FontFace>(std::move(handle), shipped->family, path, false);
     FontFace* raw = face.get();
-    m_faces.emplace(path, std::move(face));
+    faces.emplace(path, std::move(face));
     return raw;
 }
 
-FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
-    std::string key(name);
-    if (auto found = m_chosen.find({key, weight}); found != m_chosen.end())
+FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant slant) {
+    std::tuple key{std::string(name), weight, slant};
+    if (auto found = m_chosen.find(key); found != m_chosen.end())
         return found->second;
     std::string const family = lower(without_cyr_suffix(name));
     FontFace* chosen = nullptr;
     for (const Substitution& substitution : kSubstitutions)
         if (family == substitution.name && !chosen)
-            chosen = load(substitution.family, 0, true, weight);
+            chosen = m_library->load(substitution.family);
     // Any other name draws with the sans-serif face, as fontconfig's default does.
     if (!chosen)
-        chosen = load("Liberation Sans", 0, false, weight);
-    m_chosen[{key, weight}] = chosen;
+        chosen = m_library->load("Liberation Sans");
+    m_chosen.emplace(std::move(key), chosen);
     return chosen;
 }
 

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace fonts {
@@ -29,7 +32,15 @@ struct FontLibrary::Library {
     bool opened = false;
     FcConfig* config = nullptr;
     FT_Library freetype = nullptr;
+    std::map<std::string, std::unique_ptr<FontFace>> faces; // by file, index and boldness
+
+    // The face fontconfig matches for `family`, at fontconfig's `fc_weight`;
+    // with `exact_family`, only a face of that family counts.
+    FontFace* load(std::string_view family, int fc_weight, bool exact_family, FontWeight weight,
+                   FontSlant slant);
+
     ~Library() {
+        faces.clear(); // before the library they come from
         if (config)
             FcConfigDestroy(config);
         if (freetype)
@@ -152,15 +163,15 @@ FontLibrary::FontLibrary() : m_library(std::make_unique<Library>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
-FontFace* FontLibrary::load(std::string_view family, int fc_weight, bool exact_family,
-                            FontWeight weight) {
-    if (!m_library->opened) {
-        m_library->opened = true;
-        m_library->config = FcInitLoadConfigAndFonts();
-        if (FT_Init_FreeType(&m_library->freetype) != 0)
-            m_library->freetype = nullptr;
+FontFace* FontLibrary::Library::load(std::string_view family, int fc_weight, bool exact_family,
+                                     FontWeight weight, FontSlant slant) {
+    if (!opened) {
+        opened = true;
+        config = FcInitLoadConfigAndFonts();
+        if (FT_Init_FreeType(&freetype) != 0)
+            freetype = nullptr;
     }
-    if (!m_library->config || !m_library->freetype)
+    if (!config || !freetype)
         return nullptr;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
@@ -168,12 +179,13 @@ FontFace* FontLibrary::load(std::string_view family, int fc_weight, bool exact_f
     std::string const family_name(family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, fc_weight);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_SLANT,
+                        slant == FontSlant::Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(m_library->config, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(m_library->config, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
         return nullptr;
@@ -207,43 +219,44 @@ FontFace* FontLibrary::load(std::string_view family, int fc_weight, bool exact_f
     // regular one emboldened.
     bool const embolden = weight == FontWeight::Bold && matched_weight < FC_WEIGHT_DEMIBOLD;
     std::string const key = path + "#" + std::to_string(index) + (embolden ? "+bold" : "");
-    if (auto found = m_faces.find(key); found != m_faces.end())
+    if (auto found = faces.find(key); found != faces.end())
         return found->second.get();
     auto handle = std::make_unique<FontFace::Handle>();
-    if (FT_New_Face(m_library->freetype, path.c_str(), index, &handle->face) != 0) {
+    if (FT_New_Face(freetype, path.c_str(), index, &handle->face) != 0) {
         handle->face = nullptr;
         return nullptr;
     }
     auto face = std::make_unique<FontFace>(std::move(handle), matched_family, path, embolden);
     FontFace* raw = face.get();
-    m_faces.emplace(key, std::move(face));
+    faces.emplace(key, std::move(face));
     return raw;
 }
 
-FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
-    std::string key(name);
-    if (auto found = m_chosen.find({key, weight}); found != m_chosen.end())
+FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant slant) {
+    std::tuple key{std::string(name), weight, slant};
+    if (auto found = m_chosen.find(key); found != m_chosen.end())
         return found->second;
 
     std::string const family = without_cyr_suffix(name);
     int const asked = weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
 
-    FontFace* chosen = family.empty() ? nullptr : load(family, asked, true, weight);
+    Library& library = *m_library;
+    FontFace* chosen = family.empty() ? nullptr : library.load(family, asked, true, weight, slant);
     if (!chosen) {
         for (auto const& substitution : substitutions()) {
             if (lower(family) != substitution.name)
                 continue;
             for (auto const& candidate : substitution.candidates) {
-                chosen = load(candidate.family, candidate.weight ? candidate.weight : asked, true,
-                              weight);
+                chosen = library.load(candidate.family, candidate.weight ? candidate.weight : asked,
+                                      true, weight, slant);
                 if (chosen)
                     break;
             }
         }
     }
     if (!chosen)
-        chosen = load("sans-serif", asked, false, weight);
-    m_chosen[{key, weight}] = chosen;
+        chosen = library.load("sans-serif", asked, false, weight, slant);
+    m_chosen.emplace(std::move(key), chosen);
     return chosen;
 }
 

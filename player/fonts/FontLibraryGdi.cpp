@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace fonts {
@@ -31,8 +34,14 @@ struct FontFace::Handle {
 
 struct FontLibrary::Library {
     HDC dc = nullptr;
+    std::map<std::string, std::unique_ptr<FontFace>> faces; // by family and style
+
+    // The face GDI chooses for `family` (its substitutes included).
+    FontFace* load(std::string_view family, FontWeight weight, FontSlant slant);
+
     Library() : dc(CreateCompatibleDC(nullptr)) {}
     ~Library() {
+        faces.clear(); // before the DC they draw through
         if (dc)
             DeleteDC(dc);
     }
@@ -42,27 +51,19 @@ struct FontLibrary::Library {
 
 namespace {
 
-std::wstring wide(std::string_view utf8) {
-    std::u16string const units = base::utf8_to_utf16(utf8);
-    return std::wstring(units.begin(), units.end());
-}
+// Windows' wide characters are UTF-16 units.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
-std::string narrow(const wchar_t* text) {
-    std::u16string units;
-    for (; *text; ++text)
-        units.push_back(static_cast<char16_t>(*text));
-    return base::utf16_to_utf8(units);
-}
-
-HFONT create_font(const std::wstring& family, int height, FontWeight weight) {
+HFONT create_font(std::u16string_view family, int height, FontWeight weight, FontSlant slant) {
     LOGFONTW description{};
     description.lfHeight = -height; // negative: the em, not the cell
     description.lfWeight = weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL;
+    description.lfItalic = slant == FontSlant::Italic ? TRUE : FALSE;
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_OUTLINE_PRECIS;
     description.lfQuality = ANTIALIASED_QUALITY;
     std::size_t const length = std::min<std::size_t>(family.size(), LF_FACESIZE - 1);
-    std::copy_n(family.data(), length, description.lfFaceName);
+    std::copy_n(family.data(), length, reinterpret_cast<char16_t*>(description.lfFaceName));
     return CreateFontIndirectW(&description);
 }
 
@@ -197,56 +198,58 @@ FontLibrary::FontLibrary() : m_library(std::make_unique<Library>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
-FontFace* FontLibrary::load(std::string_view family, int, bool, FontWeight weight) {
-    if (!m_library->dc)
+FontFace* FontLibrary::Library::load(std::string_view family, FontWeight weight, FontSlant slant) {
+    if (!dc)
         return nullptr;
-    std::wstring const name = wide(family);
+    std::u16string const name = base::utf8_to_utf16(family);
     // Created once small to learn the face's design units, then again at
     // exactly that height, so outlines come in font units as FreeType's do.
-    HFONT probe = create_font(name, 1024, weight);
+    HFONT probe = create_font(name, 1024, weight, slant);
     if (!probe)
         return nullptr;
-    SelectObject(m_library->dc, probe);
-    UINT const metrics_size = GetOutlineTextMetricsW(m_library->dc, 0, nullptr);
+    SelectObject(dc, probe);
+    UINT const metrics_size = GetOutlineTextMetricsW(dc, 0, nullptr);
     int em = 0;
     if (metrics_size >= sizeof(OUTLINETEXTMETRICW)) {
         std::vector<char> metrics(metrics_size);
         auto* outline_metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(metrics.data());
-        if (GetOutlineTextMetricsW(m_library->dc, metrics_size, outline_metrics))
+        if (GetOutlineTextMetricsW(dc, metrics_size, outline_metrics))
             em = static_cast<int>(outline_metrics->otmEMSquare);
     }
-    SelectObject(m_library->dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(probe);
     if (em <= 0) // not an outline font
         return nullptr;
 
     auto handle = std::make_unique<FontFace::Handle>();
-    handle->dc = m_library->dc;
+    handle->dc = dc;
     handle->em = em;
-    handle->font = create_font(name, em, weight);
+    handle->font = create_font(name, em, weight, slant);
     if (!handle->font)
         return nullptr;
-    SelectObject(m_library->dc, handle->font);
+    SelectObject(dc, handle->font);
     wchar_t chosen[LF_FACESIZE] = {};
-    GetTextFaceW(m_library->dc, LF_FACESIZE, chosen);
-    std::string const chosen_family = narrow(chosen);
-    std::string const key = lower(chosen_family) + (weight == FontWeight::Bold ? "+bold" : "");
-    if (auto found = m_faces.find(key); found != m_faces.end())
+    GetTextFaceW(dc, LF_FACESIZE - 1, chosen); // the last unit stays the terminator
+    std::string const chosen_family =
+        base::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(chosen)));
+    std::string const key = lower(chosen_family) + (weight == FontWeight::Bold ? "+bold" : "") +
+                            (slant == FontSlant::Italic ? "+italic" : "");
+    if (auto found = faces.find(key); found != faces.end())
         return found->second.get();
     auto face = std::make_unique<FontFace>(std::move(handle), chosen_family, "", false);
     FontFace* raw = face.get();
-    m_faces.emplace(key, std::move(face));
+    faces.emplace(key, std::move(face));
     return raw;
 }
 
-FontFace* FontLibrary::face(std::string_view name, FontWeight weight) {
-    std::string key(name);
-    if (auto found = m_chosen.find({key, weight}); found != m_chosen.end())
+FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant slant) {
+    std::tuple key{std::string(name), weight, slant};
+    if (auto found = m_chosen.find(key); found != m_chosen.end())
         return found->second;
     std::string const family = without_cyr_suffix(name);
     // GDI answers every name with some face, its substitutes included.
-    FontFace* chosen = load(family.empty() ? "Arial" : family, 0, false, weight);
-    m_chosen[{key, weight}] = chosen;
+    FontFace* chosen = m_library->load(family.empty() ? "Arial" : family, weight, slant);
+    m_chosen.emplace(std::move(key), chosen);
     return chosen;
 }
 

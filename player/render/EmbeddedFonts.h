@@ -2,8 +2,8 @@
 
 // The movie's font definitions as drawing needs them: each glyph outline
 // decoded once (em units) for static texts, and each font's name and bold
-// flag for the text fields that name it. Fill it from the definition tags
-// as the movie is loaded; hand it to static-text draw items.
+// and italic flags for the text fields that name it. Fill it from the
+// definition tags as the movie is loaded; hand it to static-text draw items.
 
 #include "player/fonts/FontLibrary.h"
 #include "player/movie/ShapeGeometry.h"
@@ -20,6 +20,7 @@ namespace render {
 struct FieldFont {
     std::string name;                                      // "Times New Roman", ...
     fonts::FontWeight weight = fonts::FontWeight::Regular; // the definition's bold flag
+    fonts::FontSlant slant = fonts::FontSlant::Upright;    // the definition's italic flag
 };
 
 class EmbeddedFonts : public GlyphSource {

@@ -58,7 +58,7 @@ FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts) {
     movie::Bounds const box = from_swf(definition.bounds);
     double const height = font_height(definition);
     std::u32string const text = base::decode_utf8(field.text);
-    FontFace* face = fonts.face(field.font_name, field.weight);
+    FontFace* face = fonts.face(field.font_name, field.weight, field.slant);
     layout.face = face;
 
     double const ascent = face ? face->ascent() : 0.8;

@@ -43,6 +43,7 @@ struct TextFieldView {
     // caret in sight.
     double scroll = 0;
     CaretBlink blink = CaretBlink::On;
+    fonts::FontSlant slant = fonts::FontSlant::Upright; // Italic for the definition's italic flag
 };
 
 // The selected-text look: the platform's highlight colour behind text in

@@ -86,8 +86,12 @@ TEST_F(RenderTextField, FontsResolveToTheNamedFaceOrAFreeStandIn) {
     EXPECT_NE(times, arial);
     // A " Cyr" name is the same family.
     EXPECT_EQ(fonts.face("Times New Roman Cyr", FontWeight::Bold), times);
-    // Bold asks for the bold face.
+    // Bold asks for the bold face, italic for the italic one.
     EXPECT_NE(fonts.face("Arial", FontWeight::Regular), arial);
+    FontFace* italic = fonts.face("Times New Roman", FontWeight::Bold, FontSlant::Italic);
+    ASSERT_NE(italic, nullptr);
+    EXPECT_NE(italic, times);
+    EXPECT_EQ(fonts.face("Times New Roman Cyr", FontWeight::Bold, FontSlant::Italic), italic);
     // Heavy and condensed names get a face, and not the one for Arial.
     for (char const* name : {"Arial Black", "Impact"}) {
         FontFace* face = fonts.face(name, FontWeight::Bold);
