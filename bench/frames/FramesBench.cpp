@@ -23,40 +23,44 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <variant>
 
 namespace {
 
 struct Prepared {
     std::string name;
     std::vector<render::DrawItem> items; // matrices for a 400 x 400 view
+    // Per item, the shape the reference canvases draw: the shape itself, a
+    // morph shape decoded at its ratio, null for a static text.
+    std::vector<const movie::ShapeGeometry*> shapes;
 };
 
 // Morph shapes are decoded at their ratio once, into `morphs`, so that
-// both sides draw the same geometry. Ours is also given the morph and its
-// ratio, as the frame drawer gives them (see ours()).
+// both sides draw the same geometry. Ours is given the morph and its ratio,
+// as the frame drawer gives them: the renderer decodes them once and keeps
+// them with their flattening, as it keeps shapes.
 Prepared prepare(const bench::Scene& scene, const picture::MovieGlyphs& glyphs,
                  std::deque<movie::ShapeGeometry>& morphs) {
-    Prepared out{scene.name, {}};
+    Prepared out{scene.name, {}, {}};
     for (stage::DrawItem const& from : scene.items) {
         render::DrawItem item;
         item.matrix = from.matrix;
         item.color = from.color;
         movie::Character const& character = *from.character;
-        if (from.kind == stage::DrawKind::Shape && character.geometry) {
-            item.geometry = &*character.geometry;
-        } else if (from.kind == stage::DrawKind::MorphShape && character.morph) {
-            item.kind = render::DrawKind::Morph;
-            item.morph = character.morph;
-            item.ratio = from.ratio;
-            item.geometry = &morphs.emplace_back(movie::decode_morph(*character.morph, from.ratio));
-        } else if (from.kind == stage::DrawKind::StaticText && character.text) {
-            item.kind = render::DrawKind::StaticText;
-            item.text = character.text;
-            item.glyphs = &glyphs;
+        const movie::ShapeGeometry* shape = nullptr;
+        if (from.kind == movie::DrawKind::Shape && character.geometry) {
+            shape = &*character.geometry;
+            item.content = render::ShapeItem{shape};
+        } else if (from.kind == movie::DrawKind::MorphShape && character.morph) {
+            item.content = render::MorphShapeItem{character.morph, from.ratio};
+            shape = &morphs.emplace_back(movie::decode_morph(*character.morph, from.ratio));
+        } else if (from.kind == movie::DrawKind::StaticText && character.text) {
+            item.content = render::StaticTextItem{character.text, &glyphs};
         } else {
             continue;
         }
         out.items.push_back(item);
+        out.shapes.push_back(shape);
     }
     return out;
 }
@@ -70,13 +74,7 @@ std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& 
 }
 
 void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
-    auto items = placed(*scene, *movie, size);
-    // Morphs by their record and ratio, as in the game: the renderer decodes
-    // them once and keeps them with their flattening, as it keeps shapes.
-    // (A geometry handed in is drawn as the caller's for one frame only.)
-    for (auto& item : items)
-        if (item.kind == render::DrawKind::Morph)
-            item.geometry = nullptr;
+    auto const items = placed(*scene, *movie, size);
     render::Renderer renderer;
     raster::Bitmap bitmap(size, size);
     for (auto _ : state) {
@@ -92,11 +90,12 @@ void peer(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
     Canvas canvas(size, size);
     for (auto _ : state) {
         canvas.clear(movie->background());
-        for (auto const& item : items) {
-            if (item.kind == render::DrawKind::StaticText)
-                canvas.draw_text(*item.text, *item.glyphs, item.matrix, item.color);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            render::DrawItem const& item = items[i];
+            if (auto const* text = std::get_if<render::StaticTextItem>(&item.content))
+                canvas.draw_text(*text->text, *text->glyphs, item.matrix, item.color);
             else
-                canvas.draw_shape(*item.geometry, item.matrix, item.color);
+                canvas.draw_shape(*scene->shapes[i], item.matrix, item.color);
         }
     }
 }

@@ -53,7 +53,7 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
         print.add(item.color.mult[i]);
         print.add(item.color.add[i]);
     }
-    if (item.kind == stage::DrawKind::EditText) {
+    if (item.kind == movie::DrawKind::EditText) {
         print.add(item.text);
         print.add(static_cast<uint64_t>(item.caret));
         print.add(static_cast<uint64_t>(item.selection_begin));
@@ -171,31 +171,25 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         item.color = from.color;
         const movie::Character& character = *from.character;
         switch (from.kind) {
-        case stage::DrawKind::Shape:
+        case movie::DrawKind::Shape:
             if (!character.geometry)
                 continue;
-            item.kind = render::DrawKind::Shape;
-            item.geometry = &*character.geometry;
+            item.content = render::ShapeItem{&*character.geometry};
             break;
-        case stage::DrawKind::MorphShape:
+        case movie::DrawKind::MorphShape:
             if (character.morph == nullptr)
                 continue;
-            item.kind = render::DrawKind::Morph;
-            item.morph = character.morph;
-            item.ratio = from.ratio;
+            item.content = render::MorphShapeItem{character.morph, from.ratio};
             break;
-        case stage::DrawKind::StaticText:
+        case movie::DrawKind::StaticText:
             if (character.text == nullptr)
                 continue;
-            item.kind = render::DrawKind::StaticText;
-            item.text = character.text;
-            item.glyphs = &m_glyphs;
+            item.content = render::StaticTextItem{character.text, &m_glyphs};
             break;
-        case stage::DrawKind::EditText:
+        case movie::DrawKind::EditText:
             if (character.edit_text == nullptr)
                 continue;
-            item.kind = render::DrawKind::TextField;
-            item.field = &fields.emplace_back(field_view(movie, from));
+            item.content = render::EditTextItem{&fields.emplace_back(field_view(movie, from))};
             break;
         }
         Fingerprint print;
@@ -204,9 +198,10 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         items.push_back(item);
         reach.push_back(local ? device_box(*local, item.matrix, whole) : raster::PixelBox{});
         shown.push_back({print.value(), reach.back()});
-        if (from.kind == stage::DrawKind::EditText && from.focused)
-            shown.push_back(caret_item(from, print.value(), *item.field, item.matrix,
-                                       m_renderer.fonts(), reach.back(), m_caret_place));
+        if (from.kind == movie::DrawKind::EditText && from.focused)
+            shown.push_back(
+                caret_item(from, print.value(), *std::get<render::EditTextItem>(item.content).field,
+                           item.matrix, m_renderer.fonts(), reach.back(), m_caret_place));
         entries_end.push_back(shown.size());
     }
 

@@ -42,11 +42,11 @@ std::optional<movie::Bounds> ItemBounds::local(const stage::DrawItem& item) {
 ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
     const movie::Character& character = *item.character;
     switch (item.kind) {
-    case stage::DrawKind::Shape:
+    case movie::DrawKind::Shape:
         if (!character.geometry)
             return {};
         return {nonempty(movie::outline_bounds(*character.geometry)), std::nullopt};
-    case stage::DrawKind::MorphShape: {
+    case movie::DrawKind::MorphShape: {
         if (character.morph == nullptr)
             return {};
         auto start = nonempty(movie::outline_bounds(movie::decode_morph(*character.morph, 0)));
@@ -55,7 +55,7 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
             return {};
         return {start, end};
     }
-    case stage::DrawKind::StaticText: {
+    case movie::DrawKind::StaticText: {
         if (character.text == nullptr)
             return {};
         std::optional<movie::Bounds> out;
@@ -72,7 +72,7 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
         });
         return {out, std::nullopt};
     }
-    case stage::DrawKind::EditText: {
+    case movie::DrawKind::EditText: {
         if (character.edit_text == nullptr)
             return {};
         // Its text is clipped to its box; the border and caret sit on it.

@@ -8,6 +8,9 @@
 // and fills in the items.
 
 #include "player/fonts/FontLibrary.h"
+#include "player/movie/ColorTransform.h"
+#include "player/movie/DrawKind.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
 #include "player/raster/Bitmap.h"
 #include "player/raster/Rasterizer.h"
@@ -15,33 +18,49 @@
 #include "player/render/MorphShapes.h"
 #include "player/render/StaticText.h"
 #include "player/render/TextField.h"
-#include "player/render/Transform.h"
 #include "swf/Tags.h"
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
+#include <variant>
 
 namespace render {
 
-enum class DrawKind { Shape, Morph, StaticText, TextField };
+// What an item draws, one alternative per movie::DrawKind, in its order.
+// The pointers are the movie's records (or the caller's); an item left
+// null draws nothing.
+struct ShapeItem {
+    const movie::ShapeGeometry* geometry = nullptr; // decoded at load
+};
+struct MorphShapeItem {
+    const swf::DefineMorphShape* morph = nullptr; // decoded here at `ratio`
+    uint16_t ratio = 0;
+};
+struct StaticTextItem {
+    const swf::DefineText* text = nullptr;
+    const GlyphSource* glyphs = nullptr; // where its fonts' glyphs are
+};
+struct EditTextItem {
+    const TextFieldView* field = nullptr; // the field as it stands
+};
+using ItemContent = std::variant<ShapeItem, MorphShapeItem, StaticTextItem, EditTextItem>;
 
 struct DrawItem {
-    DrawKind kind = DrawKind::Shape;
-    // Shape: the decoded shape. Morph: the shape decoded at the placement's
-    // ratio (movie::decode_morph), or leave it null and give `morph` and
-    // `ratio` to have it decoded here.
-    const movie::ShapeGeometry* geometry = nullptr;
-    const swf::DefineMorphShape* morph = nullptr;
-    uint16_t ratio = 0;
-    // StaticText: the record and where its fonts' glyphs are.
-    const swf::DefineText* text = nullptr;
-    const GlyphSource* glyphs = nullptr;
-    // TextField: the field as it stands.
-    const TextFieldView* field = nullptr;
+    ItemContent content;
+    movie::Matrix matrix;        // the item's own pixels -> device pixels
+    movie::ColorTransform color; // composed down the display list
 
-    Matrix matrix;        // the item's own pixels -> device pixels
-    ColorTransform color; // composed down the display list
+    movie::DrawKind kind() const { return static_cast<movie::DrawKind>(content.index()); }
 };
+
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(movie::DrawKind::MorphShape),
+                                              ItemContent>,
+                   MorphShapeItem>);
+static_assert(std::is_same_v<std::variant_alternative_t<
+                                 static_cast<std::size_t>(movie::DrawKind::EditText), ItemContent>,
+                             EditTextItem>);
 
 // Draws lists of items; keeps the scratch memory of the rasterizer and the
 // loaded system fonts between frames.

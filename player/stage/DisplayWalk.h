@@ -21,6 +21,7 @@
 // in the item.
 
 #include "player/movie/Character.h"
+#include "player/movie/DrawKind.h"
 #include "player/stage/Transform.h"
 
 #include <cstdint>
@@ -31,10 +32,8 @@ namespace stage {
 
 class Stage;
 
-enum class DrawKind : uint8_t { Shape, MorphShape, StaticText, EditText };
-
 struct DrawItem {
-    DrawKind kind = DrawKind::Shape;
+    movie::DrawKind kind = movie::DrawKind::Shape;
     uint32_t instance_id = 0;
     const movie::Character* character = nullptr;
     uint16_t ratio = 0;   // morph shapes: 0..65535

@@ -111,14 +111,12 @@ TEST(RenderFrame, DrawListDrawsInOrderOverTheBackground) {
                        swf::StraightEdge{-200, 0}, swf::StraightEdge{0, -200}};
 
     std::vector<DrawItem> items(4);
-    items[0].geometry = &red;
-    items[1].geometry = &blue;
+    items[0].content = ShapeItem{&red};
+    items[1].content = ShapeItem{&blue};
     items[1].matrix = Matrix::translation(10, 0);
-    items[2].kind = DrawKind::Morph;
-    items[2].morph = &morph;
-    items[2].ratio = 65535; // 10 x 10
+    items[2].content = MorphShapeItem{&morph, 65535}; // 10 x 10
     items[2].matrix = Matrix::translation(25, 25);
-    items[3].geometry = &red;
+    items[3].content = ShapeItem{&red};
     items[3].matrix = Matrix::translation(0, 30);
     items[3].color.mult = {1, 1, 1, 0}; // hidden
 
@@ -318,7 +316,7 @@ TEST(RenderFrame, FlatteningIsKeptPerScaleAndForgottenWhenUnused) {
         Renderer renderer;
         Bitmap cached(160, 90), direct(160, 90);
         DrawItem item;
-        item.geometry = shape;
+        item.content = ShapeItem{shape};
         for (double x : {0.0, 10.25, -400.0, 10.25, 3.5}) {
             item.matrix = Matrix{1.1, 0, 0, 1.1, x, 2.5};
             renderer.draw_frame(rgb(255, 255, 255), std::span(&item, 1), cached);

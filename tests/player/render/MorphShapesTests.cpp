@@ -88,9 +88,7 @@ TEST(MorphShapes, MorphsPastWhatIsKeptAreDrawnAllTheSame) {
     auto const morph = growing_square(7, 1, 1, rgb(0, 0, 255));
     std::vector<DrawItem> items(MorphShapes::kMaxShapes + 20);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        items[i].kind = DrawKind::Morph;
-        items[i].morph = &morph;
-        items[i].ratio = static_cast<uint16_t>(i);
+        items[i].content = MorphShapeItem{&morph, static_cast<uint16_t>(i)};
         items[i].matrix =
             Matrix::translation(static_cast<double>(i % 40) * 2, static_cast<double>(i / 40) * 2);
     }
@@ -107,9 +105,7 @@ TEST(MorphShapes, MorphsPastWhatIsKeptAreDrawnAllTheSame) {
 TEST(MorphShapes, ANewMorphAtAnOldAddressIsDrawnAsItself) {
     auto morph = growing_square(7, 10, 10, rgb(255, 0, 0));
     std::vector<DrawItem> items(1);
-    items[0].kind = DrawKind::Morph;
-    items[0].morph = &morph;
-    items[0].ratio = 0;
+    items[0].content = MorphShapeItem{&morph, 0};
 
     Renderer renderer;
     Bitmap bitmap(30, 30);

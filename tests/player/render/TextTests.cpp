@@ -66,8 +66,7 @@ class RenderTextField : public ::testing::Test {
         Bitmap bitmap(width, height);
         bitmap.fill(kPaper);
         DrawItem item;
-        item.kind = DrawKind::TextField;
-        item.field = &view;
+        item.content = EditTextItem{&view};
         item.matrix = matrix;
         m_renderer.draw(item, bitmap);
         return bitmap;
