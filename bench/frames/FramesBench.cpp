@@ -66,7 +66,7 @@ Prepared prepare(const bench::Scene& scene, const picture::MovieGlyphs& glyphs,
 }
 
 std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& movie, int size) {
-    render::Matrix const view = render::show_all(size, size, movie.width(), movie.height());
+    movie::Matrix const view = render::show_all(size, size, movie.width(), movie.height());
     std::vector<render::DrawItem> items = scene.items;
     for (auto& item : items)
         item.matrix = view * item.matrix;

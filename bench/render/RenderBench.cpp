@@ -17,6 +17,7 @@
 
 using namespace raster;
 using namespace render;
+using movie::Matrix;
 
 namespace {
 

@@ -81,7 +81,7 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
         stage::Stage& stage = runner->stage();
         // Across the sky and back, as a player's aim wanders.
         ++step;
-        stage.pointer_move(stage::Point{60.0 + (step * 7) % 430, 40.0 + (step * 3) % 300});
+        stage.pointer_move(movie::Point{60.0 + (step * 7) % 430, 40.0 + (step * 3) % 300});
         stage.frame_tick();
         redraws.add(drawer.draw(stage, size, size));
         if (stage.root_instance().frame == kResults) {

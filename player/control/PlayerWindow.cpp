@@ -137,9 +137,9 @@ void PlayerWindow::handle_message(const ui::Message& message) {
 
 void PlayerWindow::handle_pointer(ui::Point point) {
     const movie::Movie& movie = m_stage->movie();
-    render::Point const at = render::view_to_stage({point.x, point.y}, m_bounds.width,
-                                                   m_bounds.height, movie.width(), movie.height());
-    m_stage->pointer_move(stage::Point{at.x, at.y});
+    movie::Point const at = render::view_to_stage({point.x, point.y}, m_bounds.width,
+                                                  m_bounds.height, movie.width(), movie.height());
+    m_stage->pointer_move(movie::Point{at.x, at.y});
 }
 
 void PlayerWindow::handle_key(const ui::KeyPress& key) {

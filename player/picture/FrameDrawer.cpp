@@ -70,7 +70,7 @@ void add_item(Fingerprint& print, const stage::DrawItem& item) {
 // the caret's place for the field as `field_print` last drew it, so a
 // field at rest is not laid out again on every frame.
 ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
-                     const render::TextFieldView& view, const render::Matrix& matrix,
+                     const render::TextFieldView& view, const movie::Matrix& matrix,
                      fonts::FontLibrary& fonts, raster::PixelBox reach, CaretPlace& place) {
     if (!place.known || place.field_print != field_print) {
         render::FieldLayout const layout = render::layout_text_field(view, fonts);
@@ -155,7 +155,7 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     const movie::Movie& movie = stage.movie();
     // The stage fitted into the device-sized view: the same fit as in
     // logical pixels, scaled, since the mapping is linear.
-    render::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
+    movie::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
     std::deque<render::TextFieldView> fields; // the items point into it
     std::vector<render::DrawItem> items;
     std::vector<ShownItem> shown;         // for the changed area: items and carets

@@ -16,7 +16,7 @@ namespace {
 // are dropped before any arithmetic on them could overflow.
 constexpr double kFarAway = 1e15;
 
-bool bounded(Point p) {
+bool bounded(movie::Point p) {
     return std::abs(p.x) < kFarAway && std::abs(p.y) < kFarAway;
 }
 
@@ -72,7 +72,8 @@ void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1) {
 // `from` above `to`, both within the rows kept. With Columns::Inside the
 // caller knows the edge lies within the clip's columns.
 template <Rasterizer::Columns kColumns>
-[[gnu::always_inline]] inline void Rasterizer::push_edge(Point from, Point to, int32_t direction) {
+[[gnu::always_inline]] inline void Rasterizer::push_edge(movie::Point from, movie::Point to,
+                                                         int32_t direction) {
     // A slope that overflows belongs to an edge too flat to cover anything.
     double const dxdy = (to.x - from.x) / (to.y - from.y);
     if (!std::isfinite(dxdy))
@@ -124,7 +125,7 @@ void Rasterizer::push_left(double y0, double y1, int32_t direction) {
     push_edge<Columns::Check>({left, y0}, {left, y1}, direction);
 }
 
-void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1) {
+void Rasterizer::add_edge(movie::Point from, movie::Point to, uint32_t fill0, uint32_t fill1) {
     // Style indices come from counted arrays; anything past the largest
     // possible count is damage and must not size the tables.
     if (fill0 > kMaxFill)
@@ -162,10 +163,10 @@ void Rasterizer::add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1) 
     cut_edge(from, to, direction);
 }
 
-void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base,
+void Rasterizer::add_edges(std::span<const FillEdge> edges, movie::Point offset, uint32_t fill_base,
                            const movie::Bounds& box) {
     auto raised = [fill_base](uint32_t fill) { return fill != 0 ? fill + fill_base : 0; };
-    auto moved = [offset](Point p) { return Point{p.x + offset.x, p.y + offset.y}; };
+    auto moved = [offset](movie::Point p) { return movie::Point{p.x + offset.x, p.y + offset.y}; };
     // Fill edges that cross no row of the frame clip, or lie right of its
     // columns, add nothing to a pixel drawn: a sum along a row only ever
     // takes in what lies left of the pixel. They are left out whole,
@@ -188,7 +189,7 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
                         box.ymax + offset.y < m_clip_ymax + 1.0;
     if (!inside || fill_base > kMaxFill) {
         for (FillEdge const& e : edges) {
-            Point const from = moved(e.from), to = moved(e.to);
+            movie::Point const from = moved(e.from), to = moved(e.to);
             if (framed &&
                 unseen(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.y, to.y)))
                 continue;
@@ -204,7 +205,7 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
             fill0 = 0;
         if (fill1 > kMaxFill)
             fill1 = 0;
-        Point from = moved(e.from), to = moved(e.to);
+        movie::Point from = moved(e.from), to = moved(e.to);
         if (fill0 == fill1 || from.y == to.y)
             continue;
         int32_t direction = 1;
@@ -220,15 +221,15 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, Point offset, uint32
     }
 }
 
-void Rasterizer::cut_edge(Point from, Point to, int32_t direction) {
+void Rasterizer::cut_edge(movie::Point from, movie::Point to, int32_t direction) {
     // Only the part within a row of the clip matters; cut the rest off so
     // that everything kept has small coordinates.
     double const top = m_clip_ymin - 1.0, bottom = m_clip_ymax + 1.0;
     auto at_y = [&](double y) {
-        return Point{from.x + (y - from.y) / (to.y - from.y) * (to.x - from.x), y};
+        return movie::Point{from.x + (y - from.y) / (to.y - from.y) * (to.x - from.x), y};
     };
-    Point const a = from.y < top ? at_y(top) : from;
-    Point const b = to.y > bottom ? at_y(bottom) : to;
+    movie::Point const a = from.y < top ? at_y(top) : from;
+    movie::Point const b = to.y > bottom ? at_y(bottom) : to;
     // Left of the clip an edge still opens or closes what lies right of
     // it: those parts are kept as upright edges just outside. Right of it
     // an edge changes nothing that is drawn, so those parts are dropped.
@@ -238,8 +239,8 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction) {
     double cuts[4];
     int const count = clip_cuts(a.x, b.x, left, right, cuts);
     for (int i = 0; i < count; ++i) {
-        Point p{a.x + (b.x - a.x) * cuts[i], a.y + (b.y - a.y) * cuts[i]};
-        Point q{a.x + (b.x - a.x) * cuts[i + 1], a.y + (b.y - a.y) * cuts[i + 1]};
+        movie::Point p{a.x + (b.x - a.x) * cuts[i], a.y + (b.y - a.y) * cuts[i]};
+        movie::Point q{a.x + (b.x - a.x) * cuts[i + 1], a.y + (b.y - a.y) * cuts[i + 1]};
         if (i + 1 == count)
             q = b;
         double const middle = (p.x + q.x) / 2;
@@ -252,23 +253,24 @@ void Rasterizer::cut_edge(Point from, Point to, int32_t direction) {
     }
 }
 
-bool winds_against_strokes(std::span<const Point> points) {
+bool winds_against_strokes(std::span<const movie::Point> points) {
     double area = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point const a = points[i], b = points[(i + 1) % points.size()];
+        movie::Point const a = points[i], b = points[(i + 1) % points.size()];
         area += a.x * b.y - b.x * a.y;
     }
     // Stroke outlines have a negative shoelace area in screen coordinates.
     return area > 0;
 }
 
-void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point offset) {
+void Rasterizer::add_polygon(std::span<const movie::Point> points, uint32_t fill,
+                             movie::Point offset) {
     if (points.size() < 3)
         return;
     bool const reversed = winds_against_strokes(points);
-    auto moved = [offset](Point p) { return Point{p.x + offset.x, p.y + offset.y}; };
+    auto moved = [offset](movie::Point p) { return movie::Point{p.x + offset.x, p.y + offset.y}; };
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point const a = moved(points[i]), b = moved(points[(i + 1) % points.size()]);
+        movie::Point const a = moved(points[i]), b = moved(points[(i + 1) % points.size()]);
         if (reversed)
             add_edge(b, a, 0, fill);
         else
@@ -276,14 +278,16 @@ void Rasterizer::add_polygon(std::span<const Point> points, uint32_t fill, Point
     }
 }
 
-void Rasterizer::add_path(std::span<const Point> points, uint32_t fill, Point offset) {
+void Rasterizer::add_path(std::span<const movie::Point> points, uint32_t fill,
+                          movie::Point offset) {
     if (points.empty())
         return;
-    Point const first{points[0].x + offset.x, points[0].y + offset.y};
-    Point from = first;
+    movie::Point const first{points[0].x + offset.x, points[0].y + offset.y};
+    movie::Point from = first;
     for (std::size_t i = 1; i <= points.size(); ++i) {
-        Point const to =
-            i < points.size() ? Point{points[i].x + offset.x, points[i].y + offset.y} : first;
+        movie::Point const to = i < points.size()
+                                    ? movie::Point{points[i].x + offset.x, points[i].y + offset.y}
+                                    : first;
         add_edge(from, to, 0, fill);
         from = to;
     }

@@ -31,11 +31,9 @@
 
 namespace raster {
 
-using movie::Point;
-
 // An edge of fills as add_edge takes it (0 for no fill).
 struct FillEdge {
-    Point from, to;
+    movie::Point from, to;
     uint32_t fill0 = 0, fill1 = 0;
 };
 
@@ -48,7 +46,7 @@ Paint paint_of(swf::Rgba color);
 
 // True when the closed polygon `points` winds the other way from stroke
 // outlines: add_polygon turns it round.
-bool winds_against_strokes(std::span<const Point> points);
+bool winds_against_strokes(std::span<const movie::Point> points);
 
 // How draw_union() unites stroke outlines: Fast takes the short cuts that
 // StrokeUnion.cpp explains, Plain walks every sample line of every row.
@@ -82,19 +80,21 @@ class Rasterizer {
 
     // One straight edge with the fills on its two sides (as in movie::Edge:
     // 0 for none). Edges between equal fills change nothing and are dropped.
-    void add_edge(Point from, Point to, uint32_t fill0, uint32_t fill1);
+    void add_edge(movie::Point from, movie::Point to, uint32_t fill0, uint32_t fill1);
     // add_edge for each edge moved by `offset`, fill indices other than 0
     // raised by `fill_base`. `box` holds every end point (before the
     // move): when it lies inside the clip, nothing needs cutting.
-    void add_edges(std::span<const FillEdge> edges, Point offset, uint32_t fill_base,
+    void add_edges(std::span<const FillEdge> edges, movie::Point offset, uint32_t fill_base,
                    const movie::Bounds& box);
 
     // A closed polygon of `fill`, turned to wind like stroke outlines do, so
     // that it unites with them and with other polygons in draw_union.
     // Both take the points moved by `offset`.
-    void add_polygon(std::span<const Point> points, uint32_t fill, Point offset = {0, 0});
+    void add_polygon(std::span<const movie::Point> points, uint32_t fill,
+                     movie::Point offset = {0, 0});
     // A closed loop of `fill` as given (last point joined to the first).
-    void add_path(std::span<const Point> points, uint32_t fill, Point offset = {0, 0});
+    void add_path(std::span<const movie::Point> points, uint32_t fill,
+                  movie::Point offset = {0, 0});
 
     bool has_edges() const { return !m_edges.empty(); }
 
@@ -129,9 +129,10 @@ class Rasterizer {
     uint16_t slot_of(uint32_t fill);
     void note_fills(uint32_t fill0, uint32_t fill1);
     enum class Columns { Check, Inside };
-    template <Columns kColumns> void push_edge(Point from, Point to, int32_t direction);
+    template <Columns kColumns>
+    void push_edge(movie::Point from, movie::Point to, int32_t direction);
     void push_left(double y0, double y1, int32_t direction);
-    void cut_edge(Point from, Point to, int32_t direction);
+    void cut_edge(movie::Point from, movie::Point to, int32_t direction);
     void forget_edges();
     void find_inside();
     // Sorts the edges and finds the rows they reach; false when none.

@@ -24,7 +24,7 @@ struct Side {
 
 // add_edge(from, to, 0, fill): an edge running down changes the winding
 // by -1 left to right, one running up by +1.
-bool add_side(Point from, Point to, std::vector<Side>& sides) {
+bool add_side(movie::Point from, movie::Point to, std::vector<Side>& sides) {
     if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) ||
         !std::isfinite(to.y))
         return false;
@@ -45,7 +45,7 @@ bool collect_sides(std::span<const std::span<const OutlineLoop>> outlines,
                    std::vector<Side>& sides) {
     for (std::span<const OutlineLoop> loops : outlines) {
         for (OutlineLoop const& loop : loops) {
-            std::vector<Point> const& points = loop.points;
+            std::vector<movie::Point> const& points = loop.points;
             std::size_t const n = points.size();
             // As add_polygon turns a loop to wind like strokes, and add_path
             // takes it as given.
@@ -54,7 +54,7 @@ bool collect_sides(std::span<const std::span<const OutlineLoop>> outlines,
                 continue;
             bool const reversed = like_strokes && winds_against_strokes(points);
             for (std::size_t i = 0; i < n; ++i) {
-                Point const a = points[i], b = points[(i + 1) % n];
+                movie::Point const a = points[i], b = points[(i + 1) % n];
                 if (!(reversed ? add_side(b, a, sides) : add_side(a, b, sides)))
                     return false;
             }
@@ -177,7 +177,7 @@ union_boundary(std::span<const std::span<const OutlineLoop>> loops) {
     edges.reserve(kept.size());
     for (Kept const& k : kept) {
         Side const& s = sides[k.side];
-        Point const upper{s.x_at(k.ya), k.ya}, lower{s.x_at(k.yb), k.yb};
+        movie::Point const upper{s.x_at(k.ya), k.ya}, lower{s.x_at(k.yb), k.yb};
         // A change of +1 left to right is an edge running up.
         if (k.weight > 0)
             edges.push_back({lower, upper});

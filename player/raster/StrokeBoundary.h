@@ -43,7 +43,7 @@ constexpr std::size_t kBoundaryWork = std::size_t{1} << 19;
 // Edges to add as add_edge(from, to, 0, 1): each one's winding change is
 // +1 where the union starts, left to right, and -1 where it ends.
 struct BoundaryEdge {
-    Point from, to;
+    movie::Point from, to;
 };
 
 // The boundary of the union of `loops` (as add_outline adds them), or

@@ -27,7 +27,8 @@ double angle_step(double radius) {
 // rounding error away, an edge that covers nothing but that every row it
 // touches has to sort and judge. The points lie a little outside the
 // circle so that the chords straddle it.
-void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, double radius) {
+void add_arc(std::vector<movie::Point>& out, movie::Point centre, Vector from, double turn,
+             double radius) {
     double const step = angle_step(radius);
     int const steps = std::clamp(static_cast<int>(std::ceil(std::abs(turn) / step)), 1, 1024);
     double const reach = radius / std::cos(std::abs(turn) / steps / 4);
@@ -46,8 +47,8 @@ void add_arc(std::vector<Point>& out, Point centre, Vector from, double turn, do
 // points). The normals `in` and `next` are `radius` long.
 constexpr double kMiterReach = 1.0 / 256;
 
-std::optional<Point> slight_turn_corner(Point corner, Vector in, Vector next, double radius,
-                                        double shorter_segment) {
+std::optional<movie::Point> slight_turn_corner(movie::Point corner, Vector in, Vector next,
+                                               double radius, double shorter_segment) {
     double const squared = radius * radius;
     double const cosine = (in.x * next.x + in.y * next.y) / squared;
     if (!(cosine > 0))
@@ -58,20 +59,21 @@ std::optional<Point> slight_turn_corner(Point corner, Vector in, Vector next, do
     if (!(reach <= kMiterReach) || !(2 * along <= shorter_segment))
         return std::nullopt;
     double const k = 1 / (1 + cosine);
-    return Point{corner.x + (in.x + next.x) * k, corner.y + (in.y + next.y) * k};
+    return movie::Point{corner.x + (in.x + next.x) * k, corner.y + (in.y + next.y) * k};
 }
 
 double turn_between(Vector a, Vector b) {
     return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
 }
 
-Point offset(Point p, Vector n) {
+movie::Point offset(movie::Point p, Vector n) {
     return {p.x + n.x, p.y + n.y};
 }
 
 // Where the lines a0-a1 and b0-b1 cross, as the parts of the way along
 // each; false when they are (nearly) parallel.
-bool crossing(Point a0, Point a1, Point b0, Point b1, double& t, double& u) {
+bool crossing(movie::Point a0, movie::Point a1, movie::Point b0, movie::Point b1, double& t,
+              double& u) {
     double const ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
     double const denominator = ax * by - ay * bx;
     if (!(std::abs(denominator) >
@@ -89,13 +91,13 @@ bool crossing(Point a0, Point a1, Point b0, Point b1, double& t, double& u) {
 // within both, the side takes the crossing instead of the loop through
 // the corner point. Both bound the same area with the rest of the stroke,
 // but the crossing leaves no overlap for the rasterizer to walk.
-void add_side(std::vector<Point>& out, const std::vector<Point>& path,
+void add_side(std::vector<movie::Point>& out, const std::vector<movie::Point>& path,
               const std::vector<Vector>& normals, double radius, bool wrap) {
     std::size_t const segments = normals.size();
     out.push_back(offset(path[0], normals[0]));
     double start = 0; // how far along this segment its offset starts
     for (std::size_t i = 0; i < segments; ++i) {
-        Point const from = offset(path[i], normals[i]), to = offset(path[i + 1], normals[i]);
+        movie::Point const from = offset(path[i], normals[i]), to = offset(path[i + 1], normals[i]);
         bool const last = i + 1 == segments;
         if (last && !wrap) {
             out.push_back(to);
@@ -146,15 +148,15 @@ std::vector<Vector> reversed_normals(const std::vector<Vector>& normals) {
 
 } // namespace
 
-void stroke_outline(std::span<const Point> points, double width, Closure closure,
+void stroke_outline(std::span<const movie::Point> points, double width, Closure closure,
                     std::vector<OutlineLoop>& out) {
     double const radius = width / 2;
     if (points.empty() || !(radius > 0) || !std::isfinite(radius))
         return;
 
-    std::vector<Point> path;
+    std::vector<movie::Point> path;
     path.reserve(points.size());
-    for (Point p : points) {
+    for (movie::Point p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return;
         if (path.empty() || p.x != path.back().x || p.y != path.back().y)
@@ -179,7 +181,7 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
 
     bool const closed =
         closure == Closure::Closed && path.size() > 3 && path.front() == path.back();
-    std::vector<Point> const back_path(path.rbegin(), path.rend());
+    std::vector<movie::Point> const back_path(path.rbegin(), path.rend());
     std::vector<Vector> const back_normals = reversed_normals(normals);
     if (closed) {
         // Two loops: one side forward, the other backward.
@@ -187,7 +189,7 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
         add_side(out.emplace_back().points, back_path, back_normals, radius, true);
         return;
     }
-    std::vector<Point>& outline = out.emplace_back().points;
+    std::vector<movie::Point>& outline = out.emplace_back().points;
     add_side(outline, path, normals, radius, false);
     // The end cap turns from this side round the end to the other side.
     add_arc(outline, path.back(), normals.back(), -std::numbers::pi, radius);
@@ -195,7 +197,7 @@ void stroke_outline(std::span<const Point> points, double width, Closure closure
     add_arc(outline, path.front(), back_normals.back(), -std::numbers::pi, radius);
 }
 
-void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill,
+void add_outline(std::span<const OutlineLoop> loops, movie::Point offset, uint32_t fill,
                  Rasterizer& rasterizer) {
     for (OutlineLoop const& loop : loops) {
         if (loop.winding == LoopWinding::LikeStrokes)
@@ -205,8 +207,8 @@ void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill
     }
 }
 
-void stroke_polyline(std::span<const Point> points, double width, Closure closure, uint32_t fill,
-                     Rasterizer& rasterizer) {
+void stroke_polyline(std::span<const movie::Point> points, double width, Closure closure,
+                     uint32_t fill, Rasterizer& rasterizer) {
     std::vector<OutlineLoop> loops;
     stroke_outline(points, width, closure, loops);
     add_outline(loops, {0, 0}, fill, rasterizer);

@@ -27,7 +27,7 @@ enum class Closure { Open, Closed };
 // circle is turned to wind like the rest when it is added.
 enum class LoopWinding { AsGiven, LikeStrokes };
 struct OutlineLoop {
-    std::vector<Point> points;
+    std::vector<movie::Point> points;
     LoopWinding winding = LoopWinding::AsGiven;
 };
 
@@ -37,14 +37,14 @@ constexpr double kStrokeTolerance = 1.0 / 20;
 // Adds the outline of the polyline `points` (device px), `width` wide, to
 // the rasterizer as `fill`. With Closure::Closed and the first point
 // repeated at the end, the start gets a join instead of two caps.
-void stroke_polyline(std::span<const Point> points, double width, Closure closure, uint32_t fill,
-                     Rasterizer& rasterizer);
+void stroke_polyline(std::span<const movie::Point> points, double width, Closure closure,
+                     uint32_t fill, Rasterizer& rasterizer);
 
 // The same outline as loops appended to `out` (nothing for a polyline that
 // draws nothing), to be kept and added later, moved by `offset`.
-void stroke_outline(std::span<const Point> points, double width, Closure closure,
+void stroke_outline(std::span<const movie::Point> points, double width, Closure closure,
                     std::vector<OutlineLoop>& out);
-void add_outline(std::span<const OutlineLoop> loops, Point offset, uint32_t fill,
+void add_outline(std::span<const OutlineLoop> loops, movie::Point offset, uint32_t fill,
                  Rasterizer& rasterizer);
 
 } // namespace raster

@@ -8,8 +8,8 @@
 
 namespace render {
 
-bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const raster::Bitmap& target,
-                    double margin) {
+bool outside_target(const movie::Bounds& bounds, const movie::Matrix& matrix,
+                    const raster::Bitmap& target, double margin) {
     movie::Bounds const box = matrix.apply(bounds);
     // NaN from a damaged matrix fails every comparison: treat it as outside.
     bool const inside = box.xmax >= -margin && box.ymax >= -margin &&
@@ -19,17 +19,17 @@ bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const ras
 
 namespace {
 
-void add_fills(const FlatLayer& layer, Point translation, raster::Rasterizer& rasterizer,
+void add_fills(const FlatLayer& layer, movie::Point translation, raster::Rasterizer& rasterizer,
                uint32_t fill_base) {
     rasterizer.add_edges(layer.fills, translation, fill_base, layer.fill_box);
 }
 
-void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Matrix& matrix,
-                const ColorTransform& color, raster::Bitmap& target,
+void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const movie::Matrix& matrix,
+                const movie::ColorTransform& color, raster::Bitmap& target,
                 raster::Rasterizer& rasterizer) {
     if (flat.lines.empty())
         return;
-    Point const translation{matrix.tx, matrix.ty};
+    movie::Point const translation{matrix.tx, matrix.ty};
     // One pass per line style, in the order of the styles.
     for (uint32_t style = 1; style <= layer.lines.size(); ++style) {
         swf::Rgba const c = color.apply(layer.lines[style - 1].color);
@@ -53,7 +53,7 @@ void draw_lines(const movie::ShapeLayer& layer, const FlatLayer& flat, const Mat
 
 } // namespace
 
-void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+void add_outline_fills(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
                        raster::Rasterizer& rasterizer, uint32_t fill_base, FlattenCache* cache) {
     FlatShape uncached;
     FlatShape const& flat = cache ? cache->flattened(geometry, matrix, kCurveTolerance)
@@ -62,9 +62,9 @@ void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matri
         add_fills(layer, {matrix.tx, matrix.ty}, rasterizer, fill_base);
 }
 
-void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                const ColorTransform& color, raster::Bitmap& target, raster::Rasterizer& rasterizer,
-                FlattenCache* cache) {
+void draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                const movie::ColorTransform& color, raster::Bitmap& target,
+                raster::Rasterizer& rasterizer, FlattenCache* cache) {
     if (color.hides_everything() || target.empty())
         return;
     if (outside_target(cache ? cache->outline_bounds(geometry) : movie::outline_bounds(geometry),
@@ -73,7 +73,7 @@ void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
     FlatShape uncached;
     FlatShape const& flat = cache ? cache->flattened(geometry, matrix, kCurveTolerance)
                                   : (uncached = flatten_shape(geometry, matrix, kCurveTolerance));
-    Point const translation{matrix.tx, matrix.ty};
+    movie::Point const translation{matrix.tx, matrix.ty};
     for (std::size_t i = 0; i < geometry.layers.size() && i < flat.layers.size(); ++i) {
         movie::ShapeLayer const& layer = geometry.layers[i];
         std::vector<raster::Paint> paints(layer.fills.size() + 1);

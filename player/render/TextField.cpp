@@ -11,6 +11,11 @@
 
 namespace render {
 
+using movie::ColorTransform;
+using movie::from_swf;
+using movie::Matrix;
+using movie::Point;
+
 using fonts::FontFace;
 using fonts::FontGlyph;
 using fonts::FontLibrary;

@@ -13,10 +13,11 @@
 // inside its box.
 
 #include "player/fonts/FontLibrary.h"
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/raster/Bitmap.h"
 #include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/Transform.h"
 #include "swf/Tags.h"
 
 #include <cstddef>
@@ -54,9 +55,10 @@ constexpr swf::Rgba kSelectionText{0xFF, 0xFF, 0xFF, 0xFF};
 // The gap between a field's box and its text, px.
 constexpr double kFieldGutter = 2;
 
-void draw_text_field(const TextFieldView& field, fonts::FontLibrary& fonts, const Matrix& matrix,
-                     const ColorTransform& color, raster::Bitmap& target,
-                     raster::Rasterizer& rasterizer, FlattenCache* cache = nullptr);
+void draw_text_field(const TextFieldView& field, fonts::FontLibrary& fonts,
+                     const movie::Matrix& matrix, const movie::ColorTransform& color,
+                     raster::Bitmap& target, raster::Rasterizer& rasterizer,
+                     FlattenCache* cache = nullptr);
 
 // The laid-out line, in the field's own pixels: where each character
 // starts (one more entry: where the line ends), scrolled by the view's

@@ -6,6 +6,9 @@
 
 namespace stage {
 
+using movie::ColorTransform;
+using movie::Matrix;
+
 namespace {
 
 void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const ColorTransform& color,

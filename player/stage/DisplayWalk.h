@@ -21,8 +21,9 @@
 // in the item.
 
 #include "player/movie/Character.h"
+#include "player/movie/ColorTransform.h"
 #include "player/movie/DrawKind.h"
-#include "player/stage/Transform.h"
+#include "player/movie/Geometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,9 +37,9 @@ struct DrawItem {
     movie::DrawKind kind = movie::DrawKind::Shape;
     uint32_t instance_id = 0;
     const movie::Character* character = nullptr;
-    uint16_t ratio = 0;   // morph shapes: 0..65535
-    Matrix matrix;        // the character's own pixels to stage pixels
-    ColorTransform color; // composed from the object up to the main timeline
+    uint16_t ratio = 0;          // morph shapes: 0..65535
+    movie::Matrix matrix;        // the character's own pixels to stage pixels
+    movie::ColorTransform color; // composed from the object up to the main timeline
 
     // Text fields only.
     std::string text;

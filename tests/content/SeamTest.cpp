@@ -17,12 +17,12 @@
 
 namespace {
 
-raster::Bitmap draw(const movie::ShapeGeometry& geometry, const render::Matrix& at, int w, int h,
+raster::Bitmap draw(const movie::ShapeGeometry& geometry, const movie::Matrix& at, int w, int h,
                     raster::Pixel background) {
     raster::Bitmap bitmap(w, h);
     bitmap.fill(background);
     raster::Rasterizer rasterizer;
-    render::draw_shape(geometry, at, render::ColorTransform{}, bitmap, rasterizer);
+    render::draw_shape(geometry, at, movie::ColorTransform{}, bitmap, rasterizer);
     return bitmap;
 }
 
@@ -43,7 +43,7 @@ TEST(ContentSeams, NoBackgroundShowsBetweenTheColoursOfAShape) {
             const int h = static_cast<int>(
                               swf::twips_to_px(shape->bounds.ymax - shape->bounds.ymin) * scale) +
                           4;
-            const render::Matrix at{scale, 0, 0, scale, 2 - x0 * scale, 2 - y0 * scale};
+            const movie::Matrix at{scale, 0, 0, scale, 2 - x0 * scale, 2 - y0 * scale};
             const raster::Bitmap on_black =
                 draw(geometry, at, w, h, raster::premultiplied(0, 0, 0, 255));
             const raster::Bitmap on_white =

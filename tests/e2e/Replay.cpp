@@ -38,7 +38,7 @@ void Replay::until_frame(int frame) {
 }
 
 void Replay::click(int window_x, int window_y) {
-    render::Point const at = render::view_to_stage(
+    movie::Point const at = render::view_to_stage(
         {static_cast<double>(window_x), static_cast<double>(window_y)}, kViewSide, kViewSide);
     m_stage->pointer_move({at.x, at.y});
     m_stage->pointer_press();
@@ -61,8 +61,8 @@ std::vector<raster::Bitmap> Replay::upcoming(int count, int scale) {
 }
 
 WindowPoint window_point(double stage_x, double stage_y) {
-    render::Matrix const view = render::show_all(kViewSide, kViewSide);
-    render::Point const p = view.apply({stage_x, stage_y});
+    movie::Matrix const view = render::show_all(kViewSide, kViewSide);
+    movie::Point const p = view.apply({stage_x, stage_y});
     return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
 }
 

@@ -164,9 +164,9 @@ TEST(GameplayField, TheCaretBlinksInItsOwnBoxOnTheFrameTicks) {
     const raster::Bitmap on = kept.picture();
     auto bounds = game.stage().stage_bounds(*game.stage().focused_field());
     ASSERT_TRUE(bounds.has_value());
-    render::Matrix const view = render::show_all(kSide, kSide);
-    render::Point const a = view.apply({bounds->xmin, bounds->ymin});
-    render::Point const b = view.apply({bounds->xmax, bounds->ymax});
+    movie::Matrix const view = render::show_all(kSide, kSide);
+    movie::Point const a = view.apply({bounds->xmin, bounds->ymin});
+    movie::Point const b = view.apply({bounds->xmax, bounds->ymax});
     raster::PixelBox const field_box{static_cast<int>(a.x), static_cast<int>(a.y),
                                      static_cast<int>(b.x) + 1, static_cast<int>(b.y) + 1};
     std::string phases;

@@ -115,12 +115,12 @@ TEST(GameplayRedraw, TheStartScreenRedrawsOnlyWhereItsArrowMoves) {
 
     // The arrow's box in device pixels, where it was before the tick and
     // after it, with the drawer's allowance for anti-aliasing.
-    render::Matrix const view = render::show_all(kSide, kSide);
+    movie::Matrix const view = render::show_all(kSide, kSide);
     auto arrow_box = [&] {
         auto bounds = game.stage().stage_bounds(*clip);
         EXPECT_TRUE(bounds.has_value());
-        render::Point const a = view.apply({bounds->xmin, bounds->ymin});
-        render::Point const b = view.apply({bounds->xmax, bounds->ymax});
+        movie::Point const a = view.apply({bounds->xmin, bounds->ymin});
+        movie::Point const b = view.apply({bounds->xmax, bounds->ymax});
         return raster::PixelBox{static_cast<int>(a.x) - 4, static_cast<int>(a.y) - 4,
                                 static_cast<int>(b.x) + 5, static_cast<int>(b.y) + 5};
     };

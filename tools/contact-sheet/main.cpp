@@ -144,19 +144,19 @@ int run(const char* out_path) {
     raster::Bitmap sheet(kSheetWidth, height);
     sheet.fill(raster::premultiplied(0xF2, 0xFF, 0xFF, 255));
     raster::Rasterizer rasterizer;
-    const render::ColorTransform plain;
+    const movie::ColorTransform plain;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const Place p = places[i];
         render::draw_static_text(label(item.id, advances), glyphs,
-                                 render::Matrix::translation(p.x, p.y), plain, sheet, rasterizer);
+                                 movie::Matrix::translation(p.x, p.y), plain, sheet, rasterizer);
         // The item's box corner goes to the place, below the label.
-        const render::Matrix at{kScale,
-                                0,
-                                0,
-                                kScale,
-                                p.x - swf::twips_to_px(item.bounds.xmin) * kScale,
-                                p.y + kLabelHeight - swf::twips_to_px(item.bounds.ymin) * kScale};
+        const movie::Matrix at{kScale,
+                               0,
+                               0,
+                               kScale,
+                               p.x - swf::twips_to_px(item.bounds.xmin) * kScale,
+                               p.y + kLabelHeight - swf::twips_to_px(item.bounds.ymin) * kScale};
         if (item.shape)
             render::draw_shape(movie::decode_shape(*item.shape), at, plain, sheet, rasterizer);
         else

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace raster;
+using movie::Point;
 
 OutlineLoop box(double x0, double y0, double x1, double y1,
                 LoopWinding winding = LoopWinding::LikeStrokes) {

@@ -20,6 +20,8 @@ using namespace image;
 using support::read_png;
 using namespace raster;
 using namespace render;
+using movie::Matrix;
+using movie::Point;
 
 namespace {
 

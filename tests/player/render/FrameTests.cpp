@@ -22,6 +22,10 @@ using namespace raster;
 using namespace render;
 using fixtures::PathBuilder;
 using fixtures::rgb;
+using movie::ColorTransform;
+using movie::from_swf;
+using movie::Matrix;
+using movie::Point;
 
 namespace {
 

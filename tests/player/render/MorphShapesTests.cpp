@@ -12,6 +12,7 @@
 using namespace raster;
 using namespace render;
 using fixtures::rgb;
+using movie::Matrix;
 
 namespace {
 

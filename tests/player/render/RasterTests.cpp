@@ -5,8 +5,9 @@
 
 #include "Fixtures.h"
 
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/render/DrawShape.h"
-#include "player/render/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ using namespace raster;
 using namespace render;
 using fixtures::PathBuilder;
 using fixtures::rgb;
+using movie::ColorTransform;
+using movie::Matrix;
+using movie::Point;
 
 namespace {
 

@@ -32,6 +32,8 @@ namespace {
 
 using namespace raster;
 using namespace render;
+using movie::ColorTransform;
+using movie::Matrix;
 
 constexpr int kMaxLevels = 1;
 // Measured: at most 85 of 43200 pixels (the crossing line, whose rows the
