@@ -16,7 +16,7 @@
 // A layer of one fill ends its rows in CoverageRow.h; several fills are
 // summed into one colour per column in AreaSlots.cpp.
 
-#include "player/raster/Rasterizer.h"
+#include "player/raster/FillRasterizer.h"
 
 #include "player/raster/ClipCuts.h"
 
@@ -99,14 +99,15 @@ template <Rows kRows>
 // ("no fill") is never read, so an edge of one fill writes one row only.
 // With Fills::One every edge has its one fill in slot 1 and the columns
 // are kept in `used`; otherwise in each slot's own range.
-template <Rasterizer::Fills kFills>
-[[gnu::always_inline]] inline void
-Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float height, Range& used) {
+template <FillRasterizer::Fills kFills>
+[[gnu::always_inline]] inline void FillRasterizer::accumulate(const RowEdge& e, float x_top,
+                                                              float x_bottom, float height,
+                                                              Range& used) {
     auto widen = [](Range& range, std::pair<int, int> columns) {
         range.min = std::min(range.min, columns.first);
         range.max = std::max(range.max, columns.second);
     };
-    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
+    std::size_t const stride = static_cast<std::size_t>(m_pass.width) + 2;
     float* const plus = m_area.data() + e.plus * stride;
     if constexpr (kFills == Fills::One) {
         widen(used, add_piece<Rows::One>(plus, nullptr, x_top, x_bottom, height * e.sign));
@@ -119,7 +120,7 @@ Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float heig
                                            height);
         // Several fills keep the columns written, no more: a column marked
         // but not written would be summed and drawn alone for nothing.
-        columns.second = std::min(columns.second - 1, m_width + 1);
+        columns.second = std::min(columns.second - 1, m_pass.width + 1);
         if (e.minus != 0)
             widen(m_area_used[e.minus], columns);
         widen(m_area_used[e.plus], columns);
@@ -128,9 +129,9 @@ Rasterizer::accumulate(const RowEdge& e, float x_top, float x_bottom, float heig
     }
 }
 
-template <Rasterizer::Fills kFills>
-[[gnu::always_inline]] inline void Rasterizer::accumulate_piece(const RowEdge& e, int row,
-                                                                Range& used) {
+template <FillRasterizer::Fills kFills>
+[[gnu::always_inline]] inline void FillRasterizer::accumulate_piece(const RowEdge& e, int row,
+                                                                    Range& used) {
     double const ya = std::max(e.y0, static_cast<double>(row));
     double const yb = std::min(e.y1, row + 1.0);
     if (!(yb > ya))
@@ -140,7 +141,7 @@ template <Rasterizer::Fills kFills>
     double const height = (yb - ya) * e.direction;
     if (e.inside) {
         // Only rounding can take the ends past the columns the edge keeps to.
-        double const lo = m_clip_xmin, hi = m_clip_xmax;
+        double const lo = m_pass.clip_xmin, hi = m_pass.clip_xmax;
         accumulate<kFills>(e, static_cast<float>(std::clamp(xa, lo, hi)),
                            static_cast<float>(std::clamp(xb, lo, hi)), static_cast<float>(height),
                            used);
@@ -151,9 +152,9 @@ template <Rasterizer::Fills kFills>
 
 // Splits a piece where it leaves the clip columns; outside parts run along
 // the clip's side, where they still count for what lies right.
-template <Rasterizer::Fills kFills>
-void Rasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height, Range& used) {
-    double const lo = m_clip_xmin, hi = m_clip_xmax;
+template <FillRasterizer::Fills kFills>
+void FillRasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height, Range& used) {
+    double const lo = m_pass.clip_xmin, hi = m_pass.clip_xmax;
     double cuts[4];
     int const count = clip_cuts(xa, xb, lo, hi, cuts);
     for (int i = 0; i < count; ++i) {
@@ -167,26 +168,25 @@ void Rasterizer::cut_piece(const RowEdge& e, double xa, double xb, double height
     }
 }
 
-template <Rasterizer::Fills kFills>
-void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int first_row,
-                           int last_row) {
+template <FillRasterizer::Fills kFills>
+void FillRasterizer::area_rows(Bitmap& target, std::span<const Paint> paints) {
     // One fill (a layer or glyph run of one colour, the common case):
     // coverage goes straight to the pixels, and fully covered pixels of an
     // opaque paint are stored without blending.
-    Paint const single = m_fill_of_slot.size() > 1 && m_fill_of_slot[1] < paints.size()
-                             ? paints[m_fill_of_slot[1]]
+    Paint const single = m_pass.fill_of_slot.size() > 1 && m_pass.fill_of_slot[1] < paints.size()
+                             ? paints[m_pass.fill_of_slot[1]]
                              : Paint{};
-    float* const single_area = m_area.data() + static_cast<std::size_t>(m_width) + 2;
-    Range used{m_width + 1, -1};
+    float* const single_area = m_area.data() + static_cast<std::size_t>(m_pass.width) + 2;
+    Range used{m_pass.width + 1, -1};
     std::size_t next = 0;
-    for (int py = first_row; py < last_row; ++py) {
-        while (next < m_order.size() && m_edges[m_order[next]].row <= py)
-            m_active.push_back(m_order[next++]);
+    for (int py = m_pass.first_row; py < m_pass.last_row; ++py) {
+        while (next < m_pass.order.size() && m_pass.edges[m_pass.order[next]].row <= py)
+            m_active.push_back(m_pass.order[next++]);
         // Edges that end in this row are dropped once they have added to it.
         std::size_t kept = 0;
         double const row_bottom = py + 1.0;
         for (std::size_t i : m_active) {
-            RowEdge const& e = m_edges[i];
+            RowEdge const& e = m_pass.edges[i];
             if (e.y1 <= py)
                 continue;
             accumulate_piece<kFills>(e, py, used);
@@ -198,39 +198,44 @@ void Rasterizer::area_rows(Bitmap& target, std::span<const Paint> paints, int fi
         if constexpr (kFills == Fills::One) {
             if (used.max < used.min)
                 continue;
-            int const last = std::min(used.max, m_width + 1);
-            int const begin = std::max(used.min, m_paint_xmin);
-            int const end = m_paint_xmax - 1;
+            int const last = std::min(used.max, m_pass.width + 1);
+            int const begin = std::max(used.min, m_pass.paint_xmin);
+            int const end = m_pass.paint_xmax - 1;
             paint_coverage_row<CoverageSign::Either>(target.row(py), single_area, used.min, last,
                                                      begin, end, single);
-            used = Range{m_width + 1, -1};
+            used = Range{m_pass.width + 1, -1};
         } else {
             composite_slots(target, py);
         }
     }
 }
 
-void Rasterizer::draw_area(Bitmap& target, std::span<const Paint> paints, int first_row,
-                           int last_row) {
+void FillRasterizer::draw(const SortedEdges& edges, Bitmap& target, std::span<const Paint> paints) {
+    m_pass = edges;
+    m_active.clear();
     // Slot 0 collects what "no fill" would get and is never read.
-    if (!m_inside_known)
-        find_inside();
-    std::size_t const slots = m_fill_of_slot.size();
-    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
-    // The accumulation rows are all zero between passes (each row clears
-    // what it used), so they are only ever grown.
+    std::size_t const slots = m_pass.fill_of_slot.size();
+    std::size_t const stride = static_cast<std::size_t>(m_pass.width) + 2;
+    // The accumulation rows and the touched columns are all zero between
+    // passes (each row clears what it used), so they are only reallocated
+    // when the size changes, and the rows only ever grown.
+    if (m_touched.size() != (stride + 63) / 64)
+        m_touched.assign((stride + 63) / 64, 0);
+    if (m_column_slots.size() != stride)
+        m_column_slots.assign(stride, 0);
+    m_row_used = {m_pass.width + 1, -1};
     if (m_area.size() < slots * stride)
         m_area.resize(slots * stride, 0.0f);
-    m_area_used.assign(slots, Range{m_width + 1, -1});
+    m_area_used.assign(slots, Range{m_pass.width + 1, -1});
     m_slot_paints.resize(slots);
     for (std::size_t slot = 1; slot < slots; ++slot) {
-        uint32_t const fill = m_fill_of_slot[slot];
+        uint32_t const fill = m_pass.fill_of_slot[slot];
         m_slot_paints[slot] = fill < paints.size() ? paints[fill] : Paint{};
     }
     if (slots == 2)
-        area_rows<Fills::One>(target, paints, first_row, last_row);
+        area_rows<Fills::One>(target, paints);
     else
-        area_rows<Fills::Many>(target, paints, first_row, last_row);
+        area_rows<Fills::Many>(target, paints);
 }
 
 } // namespace raster

@@ -9,7 +9,7 @@
 // summed, and only those whose sum is not 0 make up the colour: a layer of
 // many fills costs at each column what the few that meet there cost.
 
-#include "player/raster/Rasterizer.h"
+#include "player/raster/FillRasterizer.h"
 
 #include "player/raster/Blend.h"
 
@@ -23,7 +23,7 @@
 
 namespace raster {
 
-void Rasterizer::mark_touched(int first, int last, uint64_t slots) {
+void FillRasterizer::mark_touched(int first, int last, uint64_t slots) {
     for (int x = first; x <= last; ++x) {
         m_touched[static_cast<std::size_t>(x) >> 6] |= uint64_t{1} << (x & 63);
         m_column_slots[static_cast<std::size_t>(x)] |= slots;
@@ -49,13 +49,13 @@ template <typename Visit>
 
 } // namespace
 
-void Rasterizer::composite_slots(Bitmap& target, int y) {
+void FillRasterizer::composite_slots(Bitmap& target, int y) {
     if (m_row_used.max < m_row_used.min)
         return;
-    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
-    std::size_t const slots = m_fill_of_slot.size();
-    int const last = std::min(m_row_used.max, m_width + 1);
-    int const paint_first = m_paint_xmin, paint_last = m_paint_xmax - 1;
+    std::size_t const stride = static_cast<std::size_t>(m_pass.width) + 2;
+    std::size_t const slots = m_pass.fill_of_slot.size();
+    int const last = std::min(m_row_used.max, m_pass.width + 1);
+    int const paint_first = m_pass.paint_xmin, paint_last = m_pass.paint_xmax - 1;
     Pixel* const row = target.row(y);
     m_sums.assign(slots, 0.0f);
     float* const sums = m_sums.data();
@@ -111,7 +111,9 @@ void Rasterizer::composite_slots(Bitmap& target, int y) {
     };
 
     // The first column past which some slot touched nothing more.
-    auto end_of = [&](std::size_t slot) { return std::min(m_area_used[slot].max, m_width + 1); };
+    auto end_of = [&](std::size_t slot) {
+        return std::min(m_area_used[slot].max, m_pass.width + 1);
+    };
     auto next_end_after = [&](int x) {
         int next = INT32_MAX;
         for (std::size_t slot = 1; slot < slots; ++slot)
@@ -164,8 +166,8 @@ void Rasterizer::composite_slots(Bitmap& target, int y) {
     }
     draw_run(previous + 1, paint_last);
     for (std::size_t slot = 0; slot < slots; ++slot)
-        m_area_used[slot] = Range{m_width + 1, -1};
-    m_row_used = Range{m_width + 1, -1};
+        m_area_used[slot] = Range{m_pass.width + 1, -1};
+    m_row_used = Range{m_pass.width + 1, -1};
 }
 
 } // namespace raster

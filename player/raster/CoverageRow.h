@@ -7,7 +7,8 @@
 // end their rows here.
 
 #include "player/raster/Blend.h"
-#include "player/raster/Rasterizer.h"
+#include "player/raster/Paint.h"
+#include "player/raster/RowEdge.h"
 
 #include <algorithm>
 #include <cmath>

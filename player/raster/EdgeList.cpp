@@ -1,12 +1,14 @@
 // Taking edges in: cut to the rows and columns that matter, with their
-// fills' slots worked out as they come (the edge list both methods draw).
+// fills' slots worked out as they come (the edge list both methods draw),
+// and ordered by row at the end of the pass.
 
-#include "player/raster/Rasterizer.h"
+#include "player/raster/EdgeList.h"
 
 #include "player/raster/ClipCuts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace raster {
 
@@ -22,7 +24,72 @@ bool bounded(movie::Point p) {
 
 } // namespace
 
-uint16_t Rasterizer::slot_of(uint32_t fill) {
+void EdgeList::begin(int width, int height) {
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    forget();
+    m_clip_xmin = m_clip_ymin = 0;
+    m_clip_xmax = m_width;
+    m_clip_ymax = m_height;
+    update_paint_columns();
+}
+
+void EdgeList::update_paint_columns() {
+    m_paint_xmin = std::max(m_clip_xmin, m_frame.xmin);
+    m_paint_xmax = std::min(m_clip_xmax, m_frame.xmax);
+}
+
+void EdgeList::set_clip(double xmin, double ymin, double xmax, double ymax) {
+    auto inside = [](double v, int high) {
+        if (std::isnan(v))
+            return 0;
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(high)));
+    };
+    m_clip_xmin = inside(std::floor(xmin), m_width);
+    m_clip_ymin = inside(std::floor(ymin), m_height);
+    m_clip_xmax = std::max(m_clip_xmin, inside(std::ceil(xmax), m_width));
+    m_clip_ymax = std::max(m_clip_ymin, inside(std::ceil(ymax), m_height));
+    update_paint_columns();
+    if (!m_edges.empty())
+        m_inside_known = false;
+}
+
+std::optional<SortedEdges> EdgeList::sort(const Bitmap& target, Columns columns) {
+    if (m_edges.empty() || target.width() != m_width || target.height() != m_height)
+        return std::nullopt;
+    // The passes take edges in by the row they start in, so ordering them
+    // by that row is enough: one counting pass instead of a sort. Every
+    // edge lies within a row of the clip (add_edge cut it so).
+    int const base = m_top_row;
+    int const rows = floor_row(m_bottom) - base + 1;
+    m_row_start.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (RowEdge const& e : m_edges)
+        ++m_row_start[static_cast<std::size_t>(e.row - base) + 1];
+    for (std::size_t r = 1; r < m_row_start.size(); ++r)
+        m_row_start[r] += m_row_start[r - 1];
+    m_order.resize(m_edges.size());
+    for (std::size_t i = 0; i < m_edges.size(); ++i)
+        m_order[m_row_start[static_cast<std::size_t>(m_edges[i].row - base)]++] =
+            static_cast<uint32_t>(i);
+    SortedEdges sorted;
+    sorted.first_row = std::max({m_clip_ymin, base, m_frame.ymin});
+    sorted.last_row = std::min({m_clip_ymax, static_cast<int>(std::ceil(m_bottom)), m_frame.ymax});
+    if (sorted.first_row >= sorted.last_row || m_paint_xmin >= m_paint_xmax)
+        return std::nullopt;
+    if (columns == Columns::Needed && !m_inside_known)
+        find_inside();
+    sorted.edges = m_edges;
+    sorted.order = m_order;
+    sorted.fill_of_slot = m_fill_of_slot;
+    sorted.width = m_width;
+    sorted.clip_xmin = m_clip_xmin;
+    sorted.clip_xmax = m_clip_xmax;
+    sorted.paint_xmin = m_paint_xmin;
+    sorted.paint_xmax = m_paint_xmax;
+    return sorted;
+}
+
+uint16_t EdgeList::slot_of(uint32_t fill) {
     if (fill == 0)
         return 0;
     if (m_slot_of_fill.empty())
@@ -35,7 +102,7 @@ uint16_t Rasterizer::slot_of(uint32_t fill) {
     return slot;
 }
 
-void Rasterizer::forget_edges() {
+void EdgeList::forget() {
     m_edges.clear();
     for (std::size_t slot = 1; slot < m_fill_of_slot.size(); ++slot)
         m_slot_of_fill[m_fill_of_slot[slot]] = 0;
@@ -46,7 +113,7 @@ void Rasterizer::forget_edges() {
     m_inside_known = true;
 }
 
-void Rasterizer::find_inside() {
+void EdgeList::find_inside() {
     double const lo = m_clip_xmin, hi = m_clip_xmax;
     for (RowEdge& e : m_edges) {
         double const x1 = e.x0 + (e.y1 - e.y0) * e.dxdy;
@@ -55,7 +122,7 @@ void Rasterizer::find_inside() {
     m_inside_known = true;
 }
 
-void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1) {
+void EdgeList::note_fills(uint32_t fill0, uint32_t fill1) {
     // fill1 lies right of the edge as given: it gets the area with the
     // edge's direction, fill0 with the opposite one (draw() only).
     uint16_t const slot0 = slot_of(fill0), slot1 = slot_of(fill1);
@@ -71,15 +138,15 @@ void Rasterizer::note_fills(uint32_t fill0, uint32_t fill1) {
 
 // `from` above `to`, both within the rows kept. With Columns::Inside the
 // caller knows the edge lies within the clip's columns.
-template <Rasterizer::Columns kColumns>
-[[gnu::always_inline]] inline void Rasterizer::push_edge(movie::Point from, movie::Point to,
-                                                         int32_t direction) {
+template <EdgeList::Cut kCut>
+[[gnu::always_inline]] inline void EdgeList::push_edge(movie::Point from, movie::Point to,
+                                                       int32_t direction) {
     // A slope that overflows belongs to an edge too flat to cover anything.
     double const dxdy = (to.x - from.x) / (to.y - from.y);
     if (!std::isfinite(dxdy))
         return;
-    bool const inside = kColumns == Columns::Inside || (std::min(from.x, to.x) >= m_clip_xmin &&
-                                                        std::max(from.x, to.x) <= m_clip_xmax);
+    bool const inside = kCut == Cut::Inside || (std::min(from.x, to.x) >= m_clip_xmin &&
+                                                std::max(from.x, to.x) <= m_clip_xmax);
     int const row = floor_row(from.y);
     m_top_row = std::min(m_top_row, row);
     m_bottom = std::max(m_bottom, to.y);
@@ -102,7 +169,7 @@ template <Rasterizer::Columns kColumns>
 // An upright edge just left of the clip, from y0 down to y1. A curve left
 // of the clip comes as a run of these, one after the other: they are
 // joined, since only the rows they span count.
-void Rasterizer::push_left(double y0, double y1, int32_t direction) {
+void EdgeList::push_left(double y0, double y1, int32_t direction) {
     double const left = m_clip_xmin - 1.0;
     if (!m_edges.empty()) {
         RowEdge& last = m_edges.back();
@@ -122,10 +189,10 @@ void Rasterizer::push_left(double y0, double y1, int32_t direction) {
             }
         }
     }
-    push_edge<Columns::Check>({left, y0}, {left, y1}, direction);
+    push_edge<Cut::Check>({left, y0}, {left, y1}, direction);
 }
 
-void Rasterizer::add_edge(movie::Point from, movie::Point to, uint32_t fill0, uint32_t fill1) {
+void EdgeList::add_edge(movie::Point from, movie::Point to, uint32_t fill0, uint32_t fill1) {
     // Style indices come from counted arrays; anything past the largest
     // possible count is damage and must not size the tables.
     if (fill0 > kMaxFill)
@@ -152,7 +219,7 @@ void Rasterizer::add_edge(movie::Point from, movie::Point to, uint32_t fill0, ui
     if (from.y >= top && to.y <= bottom) {
         if (xmin >= left && xmax <= right) {
             // The common case: nothing to cut.
-            push_edge<Columns::Check>(from, to, direction);
+            push_edge<Cut::Check>(from, to, direction);
             return;
         }
         if (xmax <= left) {
@@ -163,8 +230,8 @@ void Rasterizer::add_edge(movie::Point from, movie::Point to, uint32_t fill0, ui
     cut_edge(from, to, direction);
 }
 
-void Rasterizer::add_edges(std::span<const FillEdge> edges, movie::Point offset, uint32_t fill_base,
-                           const movie::Bounds& box) {
+void EdgeList::add_edges(std::span<const FillEdge> edges, movie::Point offset, uint32_t fill_base,
+                         const movie::Bounds& box) {
     auto raised = [fill_base](uint32_t fill) { return fill != 0 ? fill + fill_base : 0; };
     auto moved = [offset](movie::Point p) { return movie::Point{p.x + offset.x, p.y + offset.y}; };
     // Fill edges that cross no row of the frame clip, or lie right of its
@@ -217,11 +284,11 @@ void Rasterizer::add_edges(std::span<const FillEdge> edges, movie::Point offset,
             continue;
         if (fill0 != m_last_fill0 || fill1 != m_last_fill1)
             note_fills(fill0, fill1);
-        push_edge<Columns::Inside>(from, to, direction);
+        push_edge<Cut::Inside>(from, to, direction);
     }
 }
 
-void Rasterizer::cut_edge(movie::Point from, movie::Point to, int32_t direction) {
+void EdgeList::cut_edge(movie::Point from, movie::Point to, int32_t direction) {
     // Only the part within a row of the clip matters; cut the rest off so
     // that everything kept has small coordinates.
     double const top = m_clip_ymin - 1.0, bottom = m_clip_ymax + 1.0;
@@ -249,7 +316,7 @@ void Rasterizer::cut_edge(movie::Point from, movie::Point to, int32_t direction)
         if (middle < left)
             push_left(p.y, q.y, direction);
         else
-            push_edge<Columns::Check>(p, q, direction);
+            push_edge<Cut::Check>(p, q, direction);
     }
 }
 
@@ -263,8 +330,8 @@ bool winds_against_strokes(std::span<const movie::Point> points) {
     return area > 0;
 }
 
-void Rasterizer::add_polygon(std::span<const movie::Point> points, uint32_t fill,
-                             movie::Point offset) {
+void EdgeList::add_polygon(std::span<const movie::Point> points, uint32_t fill,
+                           movie::Point offset) {
     if (points.size() < 3)
         return;
     bool const reversed = winds_against_strokes(points);
@@ -278,8 +345,7 @@ void Rasterizer::add_polygon(std::span<const movie::Point> points, uint32_t fill
     }
 }
 
-void Rasterizer::add_path(std::span<const movie::Point> points, uint32_t fill,
-                          movie::Point offset) {
+void EdgeList::add_path(std::span<const movie::Point> points, uint32_t fill, movie::Point offset) {
     if (points.empty())
         return;
     movie::Point const first{points[0].x + offset.x, points[0].y + offset.y};

@@ -2,9 +2,11 @@
 
 // The rasterizer's record of an edge once taken in (EdgeList.cpp): cut to
 // the rows that matter, ends ordered top to bottom, with what each method
-// needs to know of its fills ready.
+// needs to know of its fills ready; and a pass's edges in the order both
+// methods take them.
 
 #include <cstdint>
+#include <span>
 
 namespace raster {
 
@@ -26,6 +28,19 @@ static_assert(sizeof(RowEdge) <= 48);
 // Columns of a row that a pass touched.
 struct Range {
     int min, max; // touched columns, max < min when none
+};
+
+// The edges of one pass as the fill and the stroke rasterizer take them
+// (EdgeList::sort): ordered by the row they start in, with the rows and
+// columns the pass paints. The spans stay the edge list's.
+struct SortedEdges {
+    std::span<const RowEdge> edges;
+    std::span<const uint32_t> order;        // indices into `edges` by starting row
+    std::span<const uint32_t> fill_of_slot; // the fill each slot of `plus` and `minus` is
+    int width = 0;                          // of the target
+    int clip_xmin = 0, clip_xmax = 0;       // the clip's columns
+    int paint_xmin = 0, paint_xmax = 0;     // the clip's columns within the frame clip's
+    int first_row = 0, last_row = 0;        // the rows painted, last excluded
 };
 
 } // namespace raster

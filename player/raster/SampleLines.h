@@ -5,13 +5,13 @@
 // helpers both use, and the steps one straight piece adds on its lines
 // (add_line_steps: a cluster's steps and the united edges' alike).
 
-#include "player/raster/Rasterizer.h"
+#include "player/raster/StrokeRasterizer.h"
 
 #include <algorithm>
 
 namespace raster::sample_lines {
 
-constexpr int kLines = Rasterizer::kSubScanlines;
+constexpr int kLines = StrokeRasterizer::kSubScanlines;
 // What one sample line's span adds to a pixel it covers whole; 1/16 is
 // exact in a float.
 constexpr float kWeight = 1.0f / kLines;
@@ -55,12 +55,13 @@ namespace raster {
 // The steps of the line x0 + (y - y0) * dxdy on sample lines k0 to k1
 // (excluded) of `row`, into the coverage differences `cover`, whose used
 // columns are `used`.
-[[gnu::always_inline]] inline void Rasterizer::add_line_steps(double x0, double y0, double dxdy,
-                                                              int row, int k0, int k1, float weight,
-                                                              float* cover, Range& used) const {
+[[gnu::always_inline]] inline void
+StrokeRasterizer::add_line_steps(double x0, double y0, double dxdy, int row, int k0, int k1,
+                                 float weight, float* cover, Range& used) const {
     if (k0 >= k1)
         return;
-    float const lo = static_cast<float>(m_clip_xmin), hi = static_cast<float>(m_clip_xmax);
+    float const lo = static_cast<float>(m_pass.clip_xmin),
+                hi = static_cast<float>(m_pass.clip_xmax);
     float const v = weight * sample_lines::kWeight;
     int const lines = k1 - k0;
     double const x_first = x0 + (sample_lines::line_y(row, k0) - y0) * dxdy;

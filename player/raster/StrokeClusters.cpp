@@ -3,7 +3,7 @@
 // Sampled, and the steps added without sorting. Why each gives the walk's
 // pixels: StrokeUnion.cpp.
 
-#include "player/raster/Rasterizer.h"
+#include "player/raster/StrokeRasterizer.h"
 
 #include "player/raster/SampleLines.h"
 
@@ -19,7 +19,7 @@ using namespace sample_lines;
 // cluster whose winding beside it is not the same on every line takes in
 // the next one; false when even the rest of the row does not agree (only
 // damaged outlines do that): then the row is walked whole.
-bool Rasterizer::find_clusters(int row, std::size_t begin, int32_t w_left) {
+bool StrokeRasterizer::find_clusters(int row, std::size_t begin, int32_t w_left) {
     m_clusters.clear();
     std::size_t const n = m_pieces.size();
     while (begin < n) {
@@ -53,7 +53,7 @@ bool Rasterizer::find_clusters(int row, std::size_t begin, int32_t w_left) {
 // True when the cluster's pieces have the same change and lie end to end
 // from the row's top to its bottom (an edge, or a flattened curve crossing
 // the row): every sample line crosses exactly one of them.
-bool Rasterizer::is_chain(int row, const Cluster& c) const {
+bool StrokeRasterizer::is_chain(int row, const Cluster& c) const {
     constexpr std::size_t kLongest = 16;
     std::size_t const n = c.end - c.begin;
     if (n > kLongest)
@@ -89,7 +89,7 @@ bool Rasterizer::is_chain(int row, const Cluster& c) const {
 // one starts or ends), the pieces must keep their order from the band's top
 // to its bottom, and the winding beside them must take only 0 and one other
 // value, or never 0, for the steps to add up to the walk's spans.
-bool Rasterizer::judge_cluster(int row, Cluster& c) {
+bool StrokeRasterizer::judge_cluster(int row, Cluster& c) {
     if (is_chain(row, c)) {
         // One edge, or a chain of them: the winding is w_left on one side
         // and the edge's change more on the other.
@@ -179,7 +179,7 @@ bool Rasterizer::judge_cluster(int row, Cluster& c) {
 }
 
 // The sample lines a piece crosses: those with ya <= y < yb.
-std::pair<int, int> Rasterizer::lines_of(const UnionPiece& p, int row) {
+std::pair<int, int> StrokeRasterizer::lines_of(const UnionPiece& p, int row) {
     auto first_at_or_below = [row](double y) {
         int k = std::clamp(ceil_int((y - row) * kLines - 0.5), 0, kLines);
         while (k < kLines && line_y(row, k) < y)
@@ -194,7 +194,7 @@ std::pair<int, int> Rasterizer::lines_of(const UnionPiece& p, int row) {
 // A piece whose cluster's winding is only 0 and one other value: on every
 // sample line it opens or closes coverage at its own crossing, which is
 // what the walk's spans add up to.
-void Rasterizer::add_steps(const UnionPiece& p, int row, float weight) {
+void StrokeRasterizer::add_steps(const UnionPiece& p, int row, float weight) {
     auto const [k0, k1] = lines_of(p, row);
     add_line_steps(p.x0, p.y0, p.dxdy, row, k0, k1, weight, m_cover.data(), m_cover_used);
 }

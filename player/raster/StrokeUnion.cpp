@@ -71,7 +71,7 @@
 // walk over whole rows, for that test and for finding a fault in a fast
 // path.
 
-#include "player/raster/Rasterizer.h"
+#include "player/raster/StrokeRasterizer.h"
 
 #include "player/raster/CoverageRow.h"
 #include "player/raster/SampleLines.h"
@@ -83,8 +83,8 @@ namespace raster {
 
 using namespace sample_lines;
 
-void Rasterizer::add_cover(int column, float value) {
-    int const at = std::clamp(column, m_clip_xmin, m_clip_xmax + 1);
+void StrokeRasterizer::add_cover(int column, float value) {
+    int const at = std::clamp(column, m_pass.clip_xmin, m_pass.clip_xmax + 1);
     m_cover[at] += value;
     m_cover_used.min = std::min(m_cover_used.min, at);
     m_cover_used.max = std::max(m_cover_used.max, at);
@@ -92,13 +92,13 @@ void Rasterizer::add_cover(int column, float value) {
 
 // One sample line's span from x0 to x1, exact at both ends, as coverage
 // differences: the prefix sum along the row gives each pixel its share.
-void Rasterizer::add_span(float x0, float x1) {
-    x0 = std::clamp(x0, static_cast<float>(m_clip_xmin), static_cast<float>(m_clip_xmax));
-    x1 = std::clamp(x1, static_cast<float>(m_clip_xmin), static_cast<float>(m_clip_xmax));
+void StrokeRasterizer::add_span(float x0, float x1) {
+    x0 = std::clamp(x0, static_cast<float>(m_pass.clip_xmin), static_cast<float>(m_pass.clip_xmax));
+    x1 = std::clamp(x1, static_cast<float>(m_pass.clip_xmin), static_cast<float>(m_pass.clip_xmax));
     if (!(x1 > x0))
         return;
     int const ia = static_cast<int>(x0);
-    int const ib = std::min(static_cast<int>(x1), m_width);
+    int const ib = std::min(static_cast<int>(x1), m_pass.width);
     float* const cover = m_cover.data();
     if (ia == ib) {
         float const v = (x1 - x0) * kWeight;
@@ -116,12 +116,12 @@ void Rasterizer::add_span(float x0, float x1) {
     m_cover_used.max = std::max(m_cover_used.max, ib + 1);
 }
 
-void Rasterizer::gather_pieces(int row) {
+void StrokeRasterizer::gather_pieces(int row) {
     m_pieces.clear();
     m_idle.clear();
     double const top = row, bottom = row + 1.0;
     for (std::size_t i : m_active) {
-        RowEdge const& e = m_edges[i];
+        RowEdge const& e = m_pass.edges[i];
         int32_t const delta = e.winding;
         double const ya = std::max(e.y0, top), yb = std::min(e.y1, bottom);
         if (delta == 0 || !(yb > ya)) {
@@ -191,7 +191,7 @@ void Rasterizer::gather_pieces(int row) {
 // that reaches the cluster from the left is taken off at its start and
 // what leaves it is put back at its end, so clusters drawn either way add.
 // With SpanEnds::Open the cluster is the whole row (the plain method).
-void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends) {
+void StrokeRasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends) {
     float const start = static_cast<float>(c.lo), finish = static_cast<float>(c.hi + 1);
     for (int k = 0; k < kLines; ++k) {
         double const y = line_y(row, k);
@@ -218,7 +218,8 @@ void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends) {
         // Walking a whole row, what is still open runs on to the clip's
         // side (edges right of it were dropped).
         if (w != 0)
-            add_span(from, ends == SpanEnds::Closed ? finish : static_cast<float>(m_clip_xmax));
+            add_span(from,
+                     ends == SpanEnds::Closed ? finish : static_cast<float>(m_pass.clip_xmax));
     }
     if (ends == SpanEnds::Closed) {
         add_cover(c.lo, c.w_left != 0 ? -1.0f : 0.0f);
@@ -226,7 +227,7 @@ void Rasterizer::sample_pieces(int row, const Cluster& c, SpanEnds ends) {
     }
 }
 
-void Rasterizer::sample_row(int row) {
+void StrokeRasterizer::sample_row(int row) {
     if (m_pieces.empty())
         return;
     Cluster const whole{
@@ -235,18 +236,34 @@ void Rasterizer::sample_row(int row) {
     sample_pieces(row, whole, SpanEnds::Open);
 }
 
-void Rasterizer::enter_row(int row, std::size_t& next) {
-    while (next < m_order.size() && m_edges[m_order[next]].row <= row)
-        m_active.push_back(m_order[next++]);
-    std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= row; });
+void StrokeRasterizer::enter_row(int row, std::size_t& next) {
+    while (next < m_pass.order.size() && m_pass.edges[m_pass.order[next]].row <= row)
+        m_active.push_back(m_pass.order[next++]);
+    std::erase_if(m_active, [&](std::size_t i) { return m_pass.edges[i].y1 <= row; });
 }
 
-void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
+void StrokeRasterizer::draw(const SortedEdges& edges, Bitmap& target, Paint paint,
+                            Overlap overlap) {
+    m_pass = edges;
+    m_active.clear();
+    // The coverage row is all zero between passes (each row clears what it
+    // used), so it is only reallocated when the size changes.
+    std::size_t const row_size = static_cast<std::size_t>(m_pass.width) + 2;
+    if (m_cover.size() != row_size)
+        m_cover.assign(row_size, 0.0f);
+    m_cover_used = {m_pass.width + 1, -1};
+    if (overlap == Overlap::None && m_method == StrokeMethod::Fast)
+        step_rows(target, paint);
+    else
+        union_rows(target, paint);
+}
+
+void StrokeRasterizer::union_rows(Bitmap& target, Paint paint) {
     std::size_t next = 0;
-    for (int py = first_row; py < last_row; ++py) {
+    for (int py = m_pass.first_row; py < m_pass.last_row; ++py) {
         enter_row(py, next);
         gather_pieces(py);
-        if (m_stroke_method == StrokeMethod::Fast && draw_fast(target, py, paint))
+        if (m_method == StrokeMethod::Fast && draw_fast(target, py, paint))
             continue;
         // A row whose clusters do not agree on the winding between them
         // (only damaged outlines do that) is walked whole as well.
@@ -267,8 +284,9 @@ void Rasterizer::union_rows(Bitmap& target, Paint paint, int first_row, int last
 // A row's sums come in the edges' starting order either way, and each
 // row's crossings are found as add_steps finds them, so the pixels are
 // those of the row-by-row pass, wherever the bands fall.
-void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_row) {
-    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
+void StrokeRasterizer::step_rows(Bitmap& target, Paint paint) {
+    int const first_row = m_pass.first_row, last_row = m_pass.last_row;
+    std::size_t const stride = static_cast<std::size_t>(m_pass.width) + 2;
     int const band_rows =
         static_cast<int>(std::clamp<std::size_t>(kBandValues / stride, 1, kBandRows));
     if (m_band_cover.size() < static_cast<std::size_t>(band_rows) * stride)
@@ -278,12 +296,12 @@ void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_
     m_active.clear();
     for (int band = first_row; band < last_row; band += band_rows) {
         int const band_end = std::min(band + band_rows, last_row);
-        m_band_used.assign(static_cast<std::size_t>(band_end - band), Range{m_width + 1, -1});
-        while (next < m_order.size() && m_edges[m_order[next]].row < band_end)
-            m_active.push_back(m_order[next++]);
+        m_band_used.assign(static_cast<std::size_t>(band_end - band), Range{m_pass.width + 1, -1});
+        while (next < m_pass.order.size() && m_pass.edges[m_pass.order[next]].row < band_end)
+            m_active.push_back(m_pass.order[next++]);
         std::size_t kept = 0;
         for (std::size_t i : m_active) {
-            RowEdge const& e = m_edges[i];
+            RowEdge const& e = m_pass.edges[i];
             if (e.y1 <= band)
                 continue;
             if (e.winding != 0)
@@ -304,7 +322,7 @@ void Rasterizer::step_rows(Bitmap& target, Paint paint, int first_row, int last_
 // s % 16 of row s / 16), so the lines an edge crosses are a run
 // of whole numbers, and those in a row are where that run meets the row's
 // sixteen: the lines add_steps finds for the edge's piece in that row.
-void Rasterizer::add_edge_steps(const RowEdge& e, int band, int band_end) {
+void StrokeRasterizer::add_edge_steps(const RowEdge& e, int band, int band_end) {
     auto first_line_from = [](double y) {
         // The first line at or below y: the least s with s >= 16y - 1/2.
         // Both steps are exact for rows that fit the picture, and so are
@@ -316,7 +334,7 @@ void Rasterizer::add_edge_steps(const RowEdge& e, int band, int band_end) {
         return;
     int const top = std::max(band, s0 / kLines);
     int const bottom = std::min(band_end - 1, (s1 - 1) / kLines);
-    std::size_t const stride = static_cast<std::size_t>(m_width) + 2;
+    std::size_t const stride = static_cast<std::size_t>(m_pass.width) + 2;
     float const weight = static_cast<float>(e.winding);
     for (int row = top; row <= bottom; ++row) {
         int const row_line = row * kLines;
@@ -328,7 +346,7 @@ void Rasterizer::add_edge_steps(const RowEdge& e, int band, int band_end) {
     }
 }
 
-bool Rasterizer::draw_fast(Bitmap& target, int row, Paint paint) {
+bool StrokeRasterizer::draw_fast(Bitmap& target, int row, Paint paint) {
     // With a frame clip only the clusters from the last start before it
     // are found, and only those that reach it drawn (StrokeWindow.cpp).
     RowStart const start = window_start(row);
@@ -338,19 +356,20 @@ bool Rasterizer::draw_fast(Bitmap& target, int row, Paint paint) {
     return true;
 }
 
-void Rasterizer::composite_cover_row(Bitmap& target, int y, Paint paint) {
+void StrokeRasterizer::composite_cover_row(Bitmap& target, int y, Paint paint) {
     composite_cover(target, y, paint, m_cover.data(), m_cover_used);
 }
 
-void Rasterizer::composite_cover(Bitmap& target, int y, Paint paint, float* cover, Range& used) {
+void StrokeRasterizer::composite_cover(Bitmap& target, int y, Paint paint, float* cover,
+                                       Range& used) {
     if (used.max < used.min)
         return;
-    int const last = std::min(used.max, m_width + 1);
-    int const begin = std::max(used.min, m_paint_xmin);
-    int const end = m_paint_xmax - 1;
+    int const last = std::min(used.max, m_pass.width + 1);
+    int const begin = std::max(used.min, m_pass.paint_xmin);
+    int const end = m_pass.paint_xmax - 1;
     paint_coverage_row<CoverageSign::Positive>(target.row(y), cover, used.min, last, begin, end,
                                                paint);
-    used = {m_width + 1, -1};
+    used = {m_pass.width + 1, -1};
 }
 
 } // namespace raster

@@ -24,7 +24,7 @@
 // clusters right of the box are still found (not drawn): whether the
 // row's clusters agree at all is known only at its end.
 
-#include "player/raster/Rasterizer.h"
+#include "player/raster/StrokeRasterizer.h"
 
 #include "player/raster/CoverageRow.h"
 #include "player/raster/SampleLines.h"
@@ -36,7 +36,7 @@ namespace raster {
 
 using namespace sample_lines;
 
-Rasterizer::RowStart Rasterizer::window_start(int row) const {
+RowStart StrokeRasterizer::window_start(int row) const {
     // The winding of sample line 0, and from line 1 on its change from the
     // line before; `uneven` counts the changes that are not 0.
     int32_t lines[kLines + 1] = {};
@@ -54,7 +54,7 @@ Rasterizer::RowStart Rasterizer::window_start(int row) const {
     };
     RowStart start{0, 0};
     int reach = INT_MIN; // the last column the pieces so far write to
-    for (std::size_t i = 0; i < m_pieces.size() && reach < m_paint_xmin; ++i) {
+    for (std::size_t i = 0; i < m_pieces.size() && reach < m_pass.paint_xmin; ++i) {
         UnionPiece const& p = m_pieces[i];
         if (p.lo > reach && uneven == 0)
             start = {i, lines[0]};
@@ -72,8 +72,8 @@ Rasterizer::RowStart Rasterizer::window_start(int row) const {
     return start;
 }
 
-void Rasterizer::paint_run(Bitmap& target, int y, int from, int to, int32_t winding,
-                           Paint paint) const {
+void StrokeRasterizer::paint_run(Bitmap& target, int y, int from, int to, int32_t winding,
+                                 Paint paint) const {
     if (from > to || winding == 0)
         return;
     Pixel* const row = target.row(y);
@@ -86,9 +86,9 @@ void Rasterizer::paint_run(Bitmap& target, int y, int from, int to, int32_t wind
         blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, 1.0f);
 }
 
-void Rasterizer::draw_window(Bitmap& target, int row, int32_t w_left, Paint paint) {
-    int const p0 = m_paint_xmin, p1 = m_paint_xmax - 1;
-    auto column = [this](int c) { return std::clamp(c, m_clip_xmin, m_clip_xmax + 1); };
+void StrokeRasterizer::draw_window(Bitmap& target, int row, int32_t w_left, Paint paint) {
+    int const p0 = m_pass.paint_xmin, p1 = m_pass.paint_xmax - 1;
+    auto column = [this](int c) { return std::clamp(c, m_pass.clip_xmin, m_pass.clip_xmax + 1); };
     int x = p0; // the next column to paint
     int32_t w = w_left;
     for (std::size_t g = 0; g < m_clusters.size();) {
@@ -119,7 +119,7 @@ void Rasterizer::draw_window(Bitmap& target, int row, int32_t w_left, Paint pain
         g = e;
     }
     paint_run(target, row, x, p1, w, paint);
-    m_cover_used = {m_width + 1, -1};
+    m_cover_used = {m_pass.width + 1, -1};
 }
 
 } // namespace raster
