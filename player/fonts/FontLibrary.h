@@ -80,6 +80,8 @@ class FontLibrary {
     // The back-end's own: its handles, how it finds a face, the faces it
     // opened.
     struct Library;
+    // The back-end's pick for a definition (face() keeps what it picked).
+    FontFace* choose(std::string_view name, FontWeight weight, FontSlant slant);
 
     std::unique_ptr<Library> m_library;
     std::map<std::tuple<std::string, FontWeight, FontSlant>, FontFace*> m_chosen;

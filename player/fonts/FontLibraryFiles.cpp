@@ -148,10 +148,7 @@ FontFace* FontLibrary::Library::load(std::string_view family) {
     return raw;
 }
 
-FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant slant) {
-    std::tuple key{std::string(name), weight, slant};
-    if (auto found = m_chosen.find(key); found != m_chosen.end())
-        return found->second;
+FontFace* FontLibrary::choose(std::string_view name, FontWeight, FontSlant) {
     std::string const family = lower(without_cyr_suffix(name));
     FontFace* chosen = nullptr;
     for (const Substitution& substitution : kSubstitutions)
@@ -160,7 +157,6 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant 
     // Any other name draws with the sans-serif face, as fontconfig's default does.
     if (!chosen)
         chosen = m_library->load("Liberation Sans");
-    m_chosen.emplace(std::move(key), chosen);
     return chosen;
 }
 

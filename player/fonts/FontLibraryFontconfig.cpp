@@ -232,11 +232,7 @@ FontFace* FontLibrary::Library::load(std::string_view family, int fc_weight, boo
     return raw;
 }
 
-FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant slant) {
-    std::tuple key{std::string(name), weight, slant};
-    if (auto found = m_chosen.find(key); found != m_chosen.end())
-        return found->second;
-
+FontFace* FontLibrary::choose(std::string_view name, FontWeight weight, FontSlant slant) {
     std::string const family = without_cyr_suffix(name);
     int const asked = weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
 
@@ -256,7 +252,6 @@ FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant 
     }
     if (!chosen)
         chosen = library.load("sans-serif", asked, false, weight, slant);
-    m_chosen.emplace(std::move(key), chosen);
     return chosen;
 }
 

@@ -242,14 +242,10 @@ FontFace* FontLibrary::Library::load(std::string_view family, FontWeight weight,
     return raw;
 }
 
-FontFace* FontLibrary::face(std::string_view name, FontWeight weight, FontSlant slant) {
-    std::tuple key{std::string(name), weight, slant};
-    if (auto found = m_chosen.find(key); found != m_chosen.end())
-        return found->second;
+FontFace* FontLibrary::choose(std::string_view name, FontWeight weight, FontSlant slant) {
     std::string const family = without_cyr_suffix(name);
     // GDI answers every name with some face, its substitutes included.
     FontFace* chosen = m_library->load(family.empty() ? "Arial" : family, weight, slant);
-    m_chosen.emplace(std::move(key), chosen);
     return chosen;
 }
 
