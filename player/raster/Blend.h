@@ -4,7 +4,7 @@
 // With SSE2 the four channels go through the same arithmetic side by side:
 // the frames benchmark draws a third slower with the plain loop over the
 // channels, which the compiler does not vectorise. The plain loop is kept
-// for targets without SSE2 (and both are compared in tests/render).
+// for targets without SSE2 (and both are compared in tests/player/raster).
 
 #include "player/raster/Bitmap.h"
 
