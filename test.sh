@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer, each fuzz target for a short time on its
 # corpus, the Windows build's suites and end-to-end test under Wine, the
 # suite of the normal build, then the web page (build-web/) played in
-# headless Chromium.
+# headless Chromium, and last the README's commands in a fresh clone.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh" all
@@ -16,3 +16,4 @@ install_web_packages
 "$ROOT/scripts/windows.sh" "$BUILD"
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 "$ROOT/scripts/web.sh" test
+"$ROOT/scripts/readme.sh"

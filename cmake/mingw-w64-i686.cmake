@@ -19,6 +19,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# SSE2 arithmetic, as the 64-bit builds compute: x87's extended
+# intermediates round differently and move edges of the picture by a pixel.
+# Every processor a current Windows runs on has SSE2. No contraction into
+# fused multiply-adds either (neither target has them, said so all the same).
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -ffp-contract=off")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -ffp-contract=off")
+
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # zlib's import library would need zlib1.dll next to the program.
 set(ZLIB_USE_STATIC_LIBS ON)

@@ -13,7 +13,8 @@ namespace {
 enum class Align : uint8_t { Left = 0, Right = 1, Centre = 2 };
 enum class Editing { ReadOnly, Input };
 
-struct FieldSpec {
+// What tells one text field of the movie from another.
+struct FieldParameters {
     uint16_t character;
     const char* variable;
     double xmax, ymax; // box from (-2, -2) px
@@ -25,7 +26,7 @@ struct FieldSpec {
     const char* initial_text; // nullptr for none
 };
 
-swf::DefineEditText make(const FieldSpec& f) {
+swf::DefineEditText make(const FieldParameters& f) {
     swf::DefineEditText field;
     field.id = f.character;
     field.bounds = swf::Rect{swf::px_to_twips(-2), swf::px_to_twips(f.xmax), swf::px_to_twips(-2),
@@ -48,7 +49,7 @@ swf::DefineEditText make(const FieldSpec& f) {
 } // namespace
 
 std::vector<swf::DefineEditText> text_fields() {
-    const FieldSpec specs[] = {
+    const FieldParameters parameters[] = {
         {id::kTitleThirdField, "k", 102, 19.9, id::kArialFont, 320, 0x000000, Align::Left,
          Editing::ReadOnly, nullptr},
         {id::kPromptField, "col", 138.95, 24.15, id::kTimesFont, 400, 0x6633FF, Align::Left,
@@ -73,8 +74,8 @@ std::vector<swf::DefineEditText> text_fields() {
          Editing::ReadOnly, nullptr},
     };
     std::vector<swf::DefineEditText> fields;
-    for (const FieldSpec& s : specs)
-        fields.push_back(make(s));
+    for (const FieldParameters& p : parameters)
+        fields.push_back(make(p));
     return fields;
 }
 

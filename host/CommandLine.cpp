@@ -40,6 +40,8 @@ base::Result<Options> parse_command_line(std::span<const std::string_view> argum
         } else if (argument == "--version") {
             if (options.request == Request::Play)
                 options.request = Request::Version;
+        } else if (argument == "--fullscreen") {
+            options.fullscreen = true;
         } else if (argument == kScale) {
             if (i + 1 == arguments.size())
                 return base::Error::at(i, "option '--scale' needs a value" + see_help());
@@ -59,19 +61,31 @@ base::Result<Options> parse_command_line(std::span<const std::string_view> argum
 }
 
 std::string help_text() {
+    std::string const max_scale = std::to_string(kMaxWindowScale);
     return "Usage: davizo [OPTION]...\n"
-           "Play davizo, the plate-shooting game, in its window.\n"
+           "Play davizo, the plate-shooting game.\n"
            "\n"
-           "  --scale N   make the window N times its size (N from 1 to " +
-           std::to_string(kMaxWindowScale) +
+           "Ways to play:\n"
+           "  davizo              in its window, 398 x 398 at the desktop's scale\n"
+           "  davizo --scale N    in a window N times as large (N from 1 to " +
+           max_scale +
+           ")\n"
+           "  davizo --fullscreen on the whole screen, drawn at its size (F11 in the\n"
+           "                      window: there and back)\n"
+           "\n"
+           "Options:\n"
+           "  --scale N     make the window N times its size (N from 1 to " +
+           max_scale +
            "), drawn at\n"
-           "              that size; for screens whose desktop does not scale windows\n"
-           "  -h, --help  show this help and exit\n"
-           "  --version   show the version and exit\n"
+           "                that size; for screens whose desktop does not scale windows\n"
+           "  --fullscreen  show the game on the whole screen, letterboxed\n"
+           "  -h, --help    show this help and exit\n"
+           "  --version     show the version and exit\n"
            "\n"
            "The window follows the desktop's scale by itself (on X11 the Xft.dpi\n"
            "resource: 192 dpi makes it twice as large); --scale multiplies that.\n"
-           "Close the window to quit.\n";
+           "Click the orange arrow, type how many plates to throw, click the blue\n"
+           "arrow and shoot them with the crosshair. Close the window to quit.\n";
 }
 
 std::string version_text() {

@@ -27,6 +27,8 @@ struct Options {
     // How many times larger than its description the window is made, on top
     // of the desktop's own scale.
     int window_scale = 1;
+    // The window on the whole screen from the start (--fullscreen).
+    bool fullscreen = false;
 
     friend bool operator==(const Options&, const Options&) = default;
 };

@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     NativeBackend native;
-    host::ScaledBackend backend(native, options->window_scale);
+    host::ScaledBackend backend(native, options->window_scale, options->fullscreen);
     return host::run_program(backend, host::find_resource);
 }

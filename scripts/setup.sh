@@ -6,6 +6,8 @@
 #   source scripts/setup.sh all    also what the tests, benchmarks, sanitizer
 #                                  and fuzz builds and the package checks need,
 #                                  and everything (the default)
+#   source scripts/setup.sh functions   only the lists and functions below
+#                                  (scripts/web.sh builds with build_quietly)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,14 +41,15 @@ TEST_PACKAGES=(
 # GoogleTest from.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine32:i386 fonts-wine
+  wine wine32:i386 fonts-wine unzip
 )
 
 case "$SETUP_FOR" in
   game) PACKAGES=("${GAME_PACKAGES[@]}") ;;
   all) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  functions) PACKAGES=() ;;
   *)
-    echo "davizo: setup.sh: unknown choice '$SETUP_FOR' (game or all)" >&2
+    echo "davizo: setup.sh: unknown choice '$SETUP_FOR' (game, all or functions)" >&2
     exit 2
     ;;
 esac
@@ -88,9 +91,11 @@ install_packages() {
 # --- The web page (scripts/web.sh) ---------------------------------------
 # Installed by test.sh only, which builds the page and plays it in headless
 # Chromium: Debian's emscripten builds it (its libraries come prebuilt),
+# fonttools cuts its fonts to the characters the fields are given,
 # chromium runs it, and node with npm installs and runs the test's driver
-# (puppeteer-core, from tests/web/package-lock.json; it downloads no browser).
-WEB_PACKAGES=(emscripten chromium nodejs)
+# (puppeteer-core, from tests/web/package-lock.json; it downloads no browser);
+# brotli and zip make the page's download (its .br copies, its zip).
+WEB_PACKAGES=(emscripten chromium nodejs fonttools brotli zip)
 
 install_web_packages() {
   local PACKAGES=("${WEB_PACKAGES[@]}")
@@ -106,20 +111,22 @@ werror() {
 
 # The build's output goes to a log; the terminal sees one line that counts
 # up (or, when it is not a terminal, nothing until the end). A failure shows
-# the end of the log.
+# the end of the log. BUILD_TREE (default $BUILD) is the tree built,
+# BUILD_WHAT (default "the game") what the line calls it.
 build_quietly() {
-  local log="$BUILD/build.log"
+  local tree="${BUILD_TREE:-$BUILD}" what="${BUILD_WHAT:-the game}"
+  local log="$tree/build.log"
   local line percent shown=-1
-  mkdir -p "$BUILD"
+  mkdir -p "$tree"
   : >"$log"
-  [ -t 2 ] || echo "davizo: building the game (the output goes to $log)" >&2
+  [ -t 2 ] || echo "davizo: building $what (the output goes to $log)" >&2
   set +e
-  cmake --build "$BUILD" "$@" 2>&1 | while IFS= read -r line; do
+  cmake --build "$tree" "$@" 2>&1 | while IFS= read -r line; do
     printf '%s\n' "$line" >>"$log"
     if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] && [ -t 2 ]; then
       percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
       if [ "$percent" -ne "$shown" ]; then
-        printf '\rdavizo: building the game %3d%%' "$percent" >&2
+        printf '\rdavizo: building %s %3d%%' "$what" "$percent" >&2
         shown=$percent
       fi
     fi
@@ -164,5 +171,7 @@ install_windows_packages() {
   install_packages "${WINDOWS_PACKAGES[@]}"
 }
 
-install_packages "${PACKAGES[@]}"
-configure_and_build
+if [ "$SETUP_FOR" != functions ]; then
+  install_packages "${PACKAGES[@]}"
+  configure_and_build
+fi

@@ -4,7 +4,8 @@
 # The Windows build and its tests: cross-compiles the tree for 32-bit
 # Windows with mingw-w64 into build-windows/ (or $DAVIZO_WINDOWS_BUILD),
 # embedding the movie, stored state, window description and icon of the
-# native build (default build/, which must be built first), then runs under
+# native build (default build/, configured first by ./play.sh or ./test.sh;
+# what the tests need of it is built here), then runs under
 # Wine every test suite the cross build has, and the end-to-end test of
 # davizo.exe in a private X server.
 #
@@ -35,13 +36,25 @@ for tool in i686-w64-mingw32-g++-posix i686-w64-mingw32-windres wine wineserver 
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh as test.sh does"
 done
 [ -f /usr/src/googletest/googletest/CMakeLists.txt ] || fail "GoogleTest's sources are missing"
-[ -x "$NATIVE/tests/e2e_wine_tests" ] || fail "$NATIVE is not a built native tree (no tests/e2e_wine_tests)"
+[ -f "$NATIVE/CMakeCache.txt" ] || fail "$NATIVE is not a configured native tree: run ./play.sh or ./test.sh first"
+# What the Windows tests take from the native tree: its Wine end-to-end test
+# and the damaged stored state. A tree made for the game alone (./play.sh)
+# gets its tests switched on for them.
+if ! grep -q '^DAVIZO_TESTS:BOOL=ON$' "$NATIVE/CMakeCache.txt"; then
+  echo "windows: switching the tests on in $NATIVE" >&2
+  cmake -S "$ROOT" -B "$NATIVE" -DDAVIZO_TESTS=ON >/dev/null
+fi
+cmake --build "$NATIVE" --target e2e_wine_tests davizo-damaged-state >/dev/null ||
+  fail "the native tree's Wine test does not build (cmake --build $NATIVE --target e2e_wine_tests)"
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
+# The tests and tools on, whatever a players' build of the same tree left
+# in its cache (the README's zip is built with them off).
 cmake -S "$ROOT" -B "$WBUILD" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-i686.cmake" \
-  -DDAVIZO_NATIVE_BUILD="$NATIVE" -DDAVIZO_BENCH=OFF -DDAVIZO_WERROR="$werror" >/dev/null
+  -DDAVIZO_NATIVE_BUILD="$NATIVE" -DDAVIZO_TESTS=ON -DDAVIZO_TOOLS=ON -DDAVIZO_BENCH=OFF \
+  -DDAVIZO_WERROR="$werror" >/dev/null
 cmake --build "$WBUILD"
 
 # The artefacts embedded must be the native build's, byte for byte.
@@ -94,6 +107,37 @@ for name in "${suites[@]}"; do
   printf '%s %s\n' "$name" "${LEFT_OUT[$name]:--}"
 done | xargs -P "$JOBS" -n 2 bash -c 'run_suite "$0" "$1"'
 
+# zip_test: makes the zip, checks what it holds, unzips it into a new
+# prefix (WINEPREFIX from here on) and imports its .reg; sets zip_game.
+zip_test() {
+  local zip entries expected
+  cmake --build "$WBUILD" --target package || return 1
+  zip="$(ls "$WBUILD"/davizo-*-win32.zip)" || return 1
+  local folder
+  folder="$(basename "$zip" .zip)"
+  entries="$(unzip -Z1 "$zip" | grep -v '/$' | sort)"
+  expected="$(printf '%s\n' davizo.exe README.txt davizo-fonts.reg LICENSE.txt \
+    LICENSE-fonts-liberation2.txt LICENSE-fonts-roboto-unhinted.txt | sed "s|^|$folder/|" | sort)"
+  echo "$entries"
+  [ "$entries" = "$expected" ] || { echo "the zip should hold exactly:"; echo "$expected"; return 1; }
+  export WINEPREFIX="$WBUILD/wine-prefix-zip"
+  rm -rf "$WINEPREFIX"
+  wineboot --init || return 1
+  wineserver -w
+  unzip -q "$zip" -d "$WINEPREFIX/drive_c" || return 1
+  zip_game="$WINEPREFIX/drive_c/$folder/davizo.exe"
+  (cd "$WINEPREFIX/drive_c/$folder" && wine regedit davizo-fonts.reg) || return 1
+  wineserver -w
+  local pair answer
+  for pair in "Times New Roman=Liberation Serif" "Arial=Liberation Sans" "Impact=Roboto Condensed"; do
+    answer="$(wine reg query 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" | tr -d '\r')"
+    echo "$answer"
+    grep -q "REG_SZ *${pair#*=}\$" <<<"$answer" || { echo "${pair%%=*} is not mapped"; return 1; }
+  done
+  wineserver -k
+  wineserver -w
+}
+
 passed=0
 failed=0
 summarise() {
@@ -133,6 +177,25 @@ DAVIZO_WINDOWS_BUILD="$WBUILD" "$NATIVE/tests/e2e_wine_tests" --gtest_color=no >
 status=$?
 set -e
 summarise e2e_wine "$logs/e2e_wine.log" "$status"
+
+# The players' download: the zip, unzipped into a fresh prefix as a player
+# would, its font replacements imported as its README.txt says, then the
+# game from it played from the title to the results.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+if zip_test >"$logs/zip.log" 2>&1; then
+  set +e
+  DAVIZO_WINDOWS_BUILD="$WBUILD" DAVIZO_WINE_GAME="$zip_game" "$NATIVE/tests/e2e_wine_tests" \
+    --gtest_color=no --gtest_filter='e2e_wine.WindowShowsTheStartScreen*' >"$logs/e2e_zip.log" 2>&1
+  status=$?
+  set -e
+  summarise e2e_zip "$logs/e2e_zip.log" "$status"
+else
+  echo "windows: the zip's test failed:" >&2
+  tail -20 "$logs/zip.log" >&2
+  failed=$((failed + 1))
+fi
+wineserver -k >/dev/null 2>&1 || true
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

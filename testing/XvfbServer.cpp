@@ -11,13 +11,14 @@ namespace support {
 
 using namespace std::chrono_literals;
 
-std::optional<XvfbServer> XvfbServer::start(const std::string& resources) {
+std::optional<XvfbServer> XvfbServer::start(const std::string& resources,
+                                            const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0)
         return std::nullopt;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    pid_t const pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                             "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+    pid_t const pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                             "-nolisten", "tcp", "-noreset"},
                             {}, -1, {}, {}, fds[0]);
     close(fds[1]);
     if (pid < 0) {

@@ -17,7 +17,8 @@ class XvfbServer {
     // resource database (as xrdb would set it: what a desktop publishes to
     // its programs, "Xft.dpi:\t192\n" for a display scaled by 2), which
     // needs xprop; nothing also when that fails.
-    static std::optional<XvfbServer> start(const std::string& resources = {});
+    static std::optional<XvfbServer> start(const std::string& resources = {},
+                                           const std::string& screen = "1280x1024x24");
 
     XvfbServer(XvfbServer&& other) noexcept;
     XvfbServer& operator=(XvfbServer&&) = delete;

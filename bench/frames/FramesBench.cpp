@@ -1,17 +1,22 @@
-// Our rasterizer against cairo and AGG on the game's own screens: title
-// frames 1, 23, 50 and 76, the prompt, a moment of play and the results,
-// each drawn whole (background, shapes, morph shapes, static texts; text
-// fields are left out on every side, the peers have no drawing of them) at
-// 400 x 400, 800 x 800 and 1600 x 1600, and the fill of an empty frame of
-// each size, the floor of any whole redraw. The ratios ours / cairo, ours /
-// AGG and ours / empty frame are printed per screen and for all seven
-// together from the run's own timings (with --benchmark_repetitions=N,
-// from each one's median).
+// Our rasterizer against cairo, AGG and (where it is built) Blend2D on the
+// game's own screens: title frames 1, 23, 50 and 76, the prompt, a moment of
+// play and the results, each drawn whole (background, shapes, morph shapes,
+// static texts; text fields are left out on every side, the peers have no
+// drawing of them) at 400, 800, 1600 and 3200 pixels a side, and the fill of
+// an empty frame of each size, the floor of any whole redraw. The ratios of
+// ours to each peer and to the empty frame are printed per screen and for all
+// seven together from the run's own timings (with --benchmark_repetitions=N,
+// from each one's median). First, so that the peers are seen to draw the
+// same pictures, each peer's picture of every screen at 400 px is compared
+// with ours.
 
 #include "Scenes.h"
 
 #include "testing/AggCanvas.h"
 #include "testing/CairoCanvas.h"
+#ifdef DAVIZO_HAVE_BLEND2D
+#include "testing/Blend2dCanvas.h"
+#endif
 
 #include "player/picture/MovieGlyphs.h"
 #include "player/render/DrawList.h"
@@ -19,7 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <string>
@@ -83,21 +90,55 @@ void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
     }
 }
 
-// Draws the scene on a reference canvas (CairoCanvas or AggCanvas).
+// Draws the items on a reference canvas (CairoCanvas, AggCanvas or
+// Blend2dCanvas).
+template <typename Canvas>
+void draw_on(Canvas& canvas, const std::vector<render::DrawItem>& items,
+             const std::vector<const movie::ShapeGeometry*>& shapes, swf::Rgba background) {
+    canvas.clear(background);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        render::DrawItem const& item = items[i];
+        if (auto const* text = std::get_if<render::StaticTextItem>(&item.content))
+            canvas.draw_text(*text->text, *text->glyphs, item.matrix, item.color);
+        else
+            canvas.draw_shape(*shapes[i], item.matrix, item.color);
+    }
+}
+
 template <typename Canvas>
 void peer(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
     auto const items = placed(*scene, *movie, size);
     Canvas canvas(size, size);
-    for (auto _ : state) {
-        canvas.clear(movie->background());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            render::DrawItem const& item = items[i];
-            if (auto const* text = std::get_if<render::StaticTextItem>(&item.content))
-                canvas.draw_text(*text->text, *text->glyphs, item.matrix, item.color);
-            else
-                canvas.draw_shape(*scene->shapes[i], item.matrix, item.color);
+    for (auto _ : state)
+        draw_on(canvas, items, scene->shapes, movie->background());
+}
+
+// How far a peer's picture of a scene is from ours: the largest difference
+// in any channel, and the share of pixels that differ by more than a
+// sixteenth of the range (edge pixels, where the peers' coverage models
+// differ from ours).
+template <typename Canvas>
+void compare(const char* name, const Prepared& scene, const movie::Movie& movie, int size) {
+    auto const items = placed(scene, movie, size);
+    Canvas canvas(size, size);
+    draw_on(canvas, items, scene.shapes, movie.background());
+    raster::Bitmap const theirs = canvas.bitmap();
+    render::Renderer renderer;
+    raster::Bitmap mine(size, size);
+    renderer.draw_frame(movie.background(), items, mine);
+    int worst = 0;
+    long far = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            raster::Pixel const a = mine.row(y)[x], b = theirs.row(y)[x];
+            int const d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                                    std::abs(a.a - b.a)});
+            worst = std::max(worst, d);
+            far += d > 16;
         }
     }
+    std::printf("picture %-7s %-8s at %dx%d: largest difference %3d, %.2f%% of pixels past 16\n",
+                name, scene.name.c_str(), size, size, worst, 100.0 * far / (double(size) * size));
 }
 
 // The floor: a whole frame filled with the background and nothing on it.
@@ -121,7 +162,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             bool const median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.iterations == 0 || (run.run_type != Run::RT_Iteration && !median))
                 continue;
-            // Names read "SIDE/SCENE/SIZE" (SIDE ours, cairo or agg) or
+            // Names read "SIDE/SCENE/SIZE" (SIDE ours, cairo, agg or blend2d) or
             // "empty/SIZE".
             std::string const name = run.benchmark_name();
             auto const a = name.find('/'), b = name.rfind('/');
@@ -139,7 +180,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto const& ours = m_times["ours"];
-        for (const char* peer : {"cairo", "agg"}) {
+        for (const char* peer : {"cairo", "agg", "blend2d"}) {
             auto const& theirs = m_times[peer];
             std::map<int, std::pair<double, double>> totals;
             for (auto const& [key, time] : ours) {
@@ -186,7 +227,14 @@ int main(int argc, char** argv) {
     std::vector<Prepared> prepared;
     for (auto const& scene : scenes)
         prepared.push_back(prepare(scene, glyphs, morphs));
-    for (int size : {400, 800, 1600}) {
+    for (auto const& scene : prepared) {
+        compare<support::CairoCanvas>("cairo", scene, *movie, 400);
+        compare<support::AggCanvas>("agg", scene, *movie, 400);
+#ifdef DAVIZO_HAVE_BLEND2D
+        compare<support::Blend2dCanvas>("blend2d", scene, *movie, 400);
+#endif
+    }
+    for (int size : {400, 800, 1600, 3200}) {
         benchmark::RegisterBenchmark(("empty/" + std::to_string(size)).c_str(), empty, movie.get(),
                                      size)
             ->Unit(benchmark::kMicrosecond);
@@ -200,6 +248,11 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("agg" + suffix).c_str(), peer<support::AggCanvas>, &scene,
                                          movie.get(), size)
                 ->Unit(benchmark::kMicrosecond);
+#ifdef DAVIZO_HAVE_BLEND2D
+            benchmark::RegisterBenchmark(("blend2d" + suffix).c_str(), peer<support::Blend2dCanvas>,
+                                         &scene, movie.get(), size)
+                ->Unit(benchmark::kMicrosecond);
+#endif
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -9,26 +9,50 @@
 
 set(web_dir ${CMAKE_BINARY_DIR})
 
-# The faces the text fields draw with, as fontconfig finds them on Linux.
+# The faces the text fields draw with, as fontconfig finds them on Linux,
+# each cut at build time to the characters a field of the game can be given
+# in practice: Latin-1, the basic Cyrillic block (Russian and its
+# neighbours), the dashes, quotes, bullet and ellipsis of general
+# punctuation, the euro and rouble signs and the numero sign that Russian
+# keyboards type. That takes the three from about 590 KiB to about 46 KiB
+# with gzip. Any other character draws as the face's missing-glyph box with
+# its advance, as a desktop face that lacks a character draws it.
+# The outlines and metrics of what is kept are the packages' own, so the
+# fields draw the desktop's pixels. Hinting is left out (our TrueType reader
+# does not use it), and so are the fonts' names: a cut font is a modified
+# version, which the Liberation licence forbids to carry its reserved name,
+# so the files take names of their own (fonts/README.txt says what they are).
 # The list agrees with kShipped in player/fonts/FontLibraryFiles.cpp.
+find_program(DAVIZO_PYFTSUBSET pyftsubset)
+if(NOT DAVIZO_PYFTSUBSET)
+  message(FATAL_ERROR "The web page needs pyftsubset (Debian package fonttools) to cut its fonts")
+endif()
+set(DAVIZO_WEB_FONT_CHARACTERS
+    "U+0020-007E,U+00A0-00FF,U+0400-045F,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC,U+20BD,U+2116")
 set(DAVIZO_WEB_FONTS
-  /usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf
-  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-  /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf)
+  /usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf=serif-bold.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf=sans-bold.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf=condensed-bold.ttf)
 set(font_licences
   /usr/share/doc/fonts-liberation2/copyright=LICENSE-fonts-liberation2.txt
-  /usr/share/doc/fonts-roboto-unhinted/copyright=LICENSE-fonts-roboto-unhinted.txt)
+  /usr/share/doc/fonts-roboto-unhinted/copyright=LICENSE-fonts-roboto-unhinted.txt
+  ${CMAKE_CURRENT_LIST_DIR}/fonts-README.txt=README.txt)
 
 set(font_outputs "")
 set(font_names "")
-foreach(font ${DAVIZO_WEB_FONTS})
-  get_filename_component(name ${font} NAME)
+foreach(pair ${DAVIZO_WEB_FONTS})
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 font)
+  list(GET pair 1 name)
   list(APPEND font_outputs ${web_dir}/fonts/${name})
   list(APPEND font_names "'${name}'")
   add_custom_command(
     OUTPUT ${web_dir}/fonts/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${font} ${web_dir}/fonts/${name}
+    COMMAND ${DAVIZO_PYFTSUBSET} ${font} --unicodes=${DAVIZO_WEB_FONT_CHARACTERS}
+            --notdef-outline --no-hinting --layout-features= --name-IDs=0 --drop-tables+=FFTM
+            --output-file=${web_dir}/fonts/${name}
     DEPENDS ${font}
+    COMMENT "Cutting ${name} to the characters the fields are given"
     VERBATIM)
 endforeach()
 foreach(pair ${font_licences})

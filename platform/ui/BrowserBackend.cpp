@@ -4,23 +4,29 @@
 #include "platform/ui/WindowSystem.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <cmath>
 
 // The page's half, in BrowserPage.js.
 extern "C" {
 void davizo_page_open(const char* caption, const uint8_t* icon, int icon_width, int icon_height);
-void davizo_page_size(int device_width, int device_height, int logical_width, int logical_height);
+void davizo_page_size(int device_width, int device_height);
+double davizo_page_fit(int logical_width, int logical_height);
 void davizo_page_show();
 void davizo_page_present(const uint8_t* pixels, int frame_width, int frame_height, int at_x,
                          int at_y, int x, int y, int width, int height);
 void davizo_page_cursor(int hidden);
 void davizo_page_set_clipboard(const char* text);
-void davizo_page_canvas_origin(double* x, double* y);
+void davizo_page_canvas_point(double client_x, double client_y, int logical_width,
+                              int logical_height, double* x, double* y);
 void davizo_page_message(const char* title, const char* text);
 void davizo_page_listen(void (*callback)(void*, const char*), void* user);
 void davizo_page_focus_keys();
+void davizo_page_announce(const char* text);
+void davizo_page_text_wanted(int wanted);
 }
 
 namespace ui {
@@ -34,11 +40,16 @@ BrowserBackend& backend_of(void* user) {
     return *static_cast<BrowserBackend*>(user);
 }
 
-Point canvas_point(const EmscriptenMouseEvent& event) {
-    double left = 0, top = 0;
-    davizo_page_canvas_origin(&left, &top);
-    return Point{static_cast<double>(event.clientX) - left,
-                 static_cast<double>(event.clientY) - top};
+Point canvas_point(const BrowserBackend& backend, double client_x, double client_y) {
+    Size const size = backend.client_size();
+    Point p;
+    davizo_page_canvas_point(client_x, client_y, size.width, size.height, &p.x, &p.y);
+    return p;
+}
+
+Point canvas_point(const BrowserBackend& backend, const EmscriptenMouseEvent& event) {
+    return canvas_point(backend, static_cast<double>(event.clientX),
+                        static_cast<double>(event.clientY));
 }
 
 std::optional<MouseButton> button_of(unsigned short button) {
@@ -68,7 +79,7 @@ EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* user) {
     // canvas would give it to the page, so the page's default is stopped.
     davizo_page_focus_keys();
     backend.button_changed(true);
-    ButtonDown down{canvas_point(*event), *button};
+    ButtonDown down{canvas_point(backend, *event), *button};
     down.modifiers = static_cast<uint8_t>((event->shiftKey ? kShift : 0) |
                                           (event->ctrlKey || event->metaKey ? kCtrl : 0));
     backend.push(down);
@@ -81,13 +92,13 @@ EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* event, void* user) {
     if (!button || !backend.button_held())
         return EM_FALSE;
     backend.button_changed(false);
-    backend.push(ButtonUp{canvas_point(*event), *button});
+    backend.push(ButtonUp{canvas_point(backend, *event), *button});
     return EM_FALSE;
 }
 
 EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* user) {
     BrowserBackend& backend = backend_of(user);
-    Point const point = canvas_point(*event);
+    Point const point = canvas_point(backend, *event);
     // Outside the canvas only a held button follows the pointer.
     if (inside(backend, point) || backend.button_held())
         backend.push(MouseMove{point});
@@ -97,6 +108,50 @@ EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* user) {
 EM_BOOL on_mouse_leave(int, const EmscriptenMouseEvent*, void* user) {
     backend_of(user).push(PointerLeft{});
     return EM_FALSE;
+}
+
+// A touch on the canvas is the left button at the touch point: down where
+// the finger lands, moving with it, up where it leaves. Only the first
+// finger counts; the others change nothing. The browser's own handling
+// (scrolling, zooming, the mouse events it makes up after a tap, their
+// delay) is stopped, as the page's touch-action also asks.
+const EmscriptenTouchPoint* changed_touch(const EmscriptenTouchEvent& event, long id, bool any) {
+    for (int i = 0; i < event.numTouches && i < 32; ++i) {
+        const EmscriptenTouchPoint& t = event.touches[i];
+        if (t.isChanged && (any || t.identifier == id))
+            return &t;
+    }
+    return nullptr;
+}
+
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void* user) {
+    BrowserBackend& backend = backend_of(user);
+    std::optional<long> const finger = backend.finger();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        const EmscriptenTouchPoint* t = finger ? nullptr : changed_touch(*event, 0, true);
+        if (!t)
+            return EM_TRUE;
+        backend.set_finger(t->identifier);
+        davizo_page_focus_keys();
+        Point const at = canvas_point(backend, t->clientX, t->clientY);
+        backend.button_changed(true);
+        backend.push(MouseMove{at});
+        backend.push(ButtonDown{at, MouseButton::Left});
+        return EM_TRUE;
+    }
+    const EmscriptenTouchPoint* t = finger ? changed_touch(*event, *finger, false) : nullptr;
+    if (!t)
+        return EM_TRUE;
+    Point const at = canvas_point(backend, t->clientX, t->clientY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        backend.push(MouseMove{at});
+        return EM_TRUE;
+    }
+    backend.set_finger(std::nullopt);
+    backend.button_changed(false);
+    backend.push(MouseMove{at});
+    backend.push(ButtonUp{at, MouseButton::Left});
+    return EM_TRUE;
 }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void* user) {
@@ -137,9 +192,7 @@ base::Status BrowserBackend::open(const TopLevelDescription& description) {
     if (m_open)
         return {};
     m_description = description;
-    m_scale = emscripten_get_device_pixel_ratio();
-    if (!(m_scale > 0))
-        m_scale = 1.0;
+    m_scale = fitted_scale();
     update(description);
     resize_canvas();
     void* const self = this;
@@ -149,6 +202,10 @@ base::Status BrowserBackend::open(const TopLevelDescription& description) {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE,
                                       on_mouse_move);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on_mouse_up);
+    emscripten_set_touchstart_callback(kCanvas, self, EM_FALSE, on_touch);
+    emscripten_set_touchmove_callback(kCanvas, self, EM_FALSE, on_touch);
+    emscripten_set_touchend_callback(kCanvas, self, EM_FALSE, on_touch);
+    emscripten_set_touchcancel_callback(kCanvas, self, EM_FALSE, on_touch);
     emscripten_set_keydown_callback(kKeys, self, EM_FALSE, on_key_down);
     emscripten_set_focus_callback(kKeys, self, EM_FALSE, on_focus);
     emscripten_set_blur_callback(kKeys, self, EM_FALSE, on_focus);
@@ -176,18 +233,28 @@ void BrowserBackend::close() {
     m_open = false;
 }
 
+double BrowserBackend::fitted_scale() const {
+    Size const logical = m_description.client_size;
+    double const fit = davizo_page_fit(logical.width, logical.height);
+    if (fit > 0)
+        return fit;
+    double const ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0 ? ratio : 1.0;
+}
+
 void BrowserBackend::resize_canvas() {
     m_shown = false;
     Size const logical = m_description.client_size;
     davizo_page_size(static_cast<int>(std::lround(logical.width * m_scale)),
-                     static_cast<int>(std::lround(logical.height * m_scale)), logical.width,
-                     logical.height);
+                     static_cast<int>(std::lround(logical.height * m_scale)));
 }
 
 std::optional<Event> BrowserBackend::poll_event() {
-    // A changed ratio of device pixels (the page zoomed, the window moved
-    // to another screen) has the whole frame drawn again at the new size.
-    double scale = emscripten_get_device_pixel_ratio();
+    // A new size of the page (a resized window, a turned phone,
+    // fullscreen) or a changed ratio of device pixels (the page zoomed, the
+    // window moved to another screen) has the whole frame drawn again at
+    // the new size.
+    double const scale = fitted_scale();
     if (m_open && scale > 0 && scale != m_scale) {
         m_scale = scale;
         resize_canvas();
@@ -209,34 +276,37 @@ void BrowserBackend::push(Event event) {
     // them up with anyway: one picture a frame however often they come.
     bool const at_once = !std::holds_alternative<MouseMove>(event);
     m_events.push_back(std::move(event));
-    if (m_listener && at_once)
+    if (!m_listener)
+        return;
+    if (at_once)
         m_listener(m_listener_user);
+    else
+        call_listener_next_frame();
 }
 
-void BrowserBackend::present(const Image& frame) {
-    present_part(frame, Rect{0, 0, frame.size.width, frame.size.height});
+void BrowserBackend::call_listener_next_frame() {
+    if (m_frame_asked)
+        return;
+    m_frame_asked = true;
+    emscripten_request_animation_frame(
+        [](double, void* user) -> EM_BOOL {
+            auto& self = *static_cast<BrowserBackend*>(user);
+            self.m_frame_asked = false;
+            if (self.m_listener)
+                self.m_listener(self.m_listener_user);
+            return EM_FALSE;
+        },
+        this);
 }
 
-void BrowserBackend::present_part(const Image& frame, Rect changed) {
-    if (!m_open || check_image(frame).is_error() || frame.pixels.empty())
-        return;
-    Rect const part = intersect(changed, Rect{0, 0, frame.size.width, frame.size.height});
-    if (part.is_empty())
-        return;
-    davizo_page_present(frame.pixels.data(), frame.size.width, frame.size.height, 0, 0, part.x,
-                        part.y, part.width, part.height);
+bool BrowserBackend::show(ImageView image, int x, int y, Rect area, Layer layer) {
+    // A part only over a picture the canvas still holds: a resize clears it.
+    if (!m_open || (layer == Layer::Over && !m_shown))
+        return false;
+    if (!area.is_empty())
+        davizo_page_present(image.pixels, image.size.width, image.size.height, x, y, area.x - x,
+                            area.y - y, area.width, area.height);
     m_shown = true;
-}
-
-bool BrowserBackend::present_direct(ImageView source, int x, int y, Rect changed) {
-    // Only over a picture the canvas still holds: a resize clears it.
-    if (!m_open || !m_shown || check_image(source).is_error() || changed.is_empty())
-        return false;
-    Rect const from{x, y, source.size.width, source.size.height};
-    if (intersect(changed, from) != changed)
-        return false;
-    davizo_page_present(source.pixels, source.size.width, source.size.height, x, y, changed.x - x,
-                        changed.y - y, changed.width, changed.height);
     return true;
 }
 
@@ -253,6 +323,15 @@ void BrowserBackend::PageClipboard::set_text(Selection selection, std::string_vi
     }
 }
 
+void BrowserBackend::announce(std::string_view text) {
+    std::string const said(text);
+    davizo_page_announce(said.c_str());
+}
+
+void BrowserBackend::set_text_wanted(bool wanted) {
+    davizo_page_text_wanted(wanted ? 1 : 0);
+}
+
 void BrowserBackend::show_message_box(std::string_view title, std::string_view text) {
     std::string const title_text(title), body(text);
     davizo_page_message(title_text.c_str(), body.c_str());
@@ -264,7 +343,31 @@ struct BrowserLoop {
     WindowSystem* windows = nullptr;
     bool in_round = false;
     bool ended = false;
+    long timeout = 0; // the browser's timeout for the next round, or 0
 };
+
+void run_round(void* user);
+
+// The next round when the window system's next timer is due; none when
+// only input can give it work, which wakes it by itself.
+void schedule(BrowserLoop& loop) {
+    if (loop.timeout != 0) {
+        emscripten_clear_timeout(loop.timeout);
+        loop.timeout = 0;
+    }
+    auto const idle = loop.windows->idle_time();
+    if (!idle)
+        return;
+    // Whole milliseconds, rounded up: a round woken early would find the
+    // timer not yet due and only sleep again.
+    double const ms = std::ceil(std::chrono::duration<double, std::milli>(*idle).count());
+    loop.timeout = emscripten_set_timeout(
+        [](void* user) {
+            static_cast<BrowserLoop*>(user)->timeout = 0;
+            run_round(user);
+        },
+        ms, &loop);
+}
 
 void run_round(void* user) {
     auto& loop = *static_cast<BrowserLoop*>(user);
@@ -275,9 +378,13 @@ void run_round(void* user) {
     loop.in_round = true;
     if (!loop.windows->run_round()) {
         loop.ended = true;
-        emscripten_cancel_main_loop();
+        if (loop.timeout != 0)
+            emscripten_clear_timeout(loop.timeout);
+        loop.in_round = false;
+        return;
     }
     loop.in_round = false;
+    schedule(loop);
 }
 
 } // namespace
@@ -287,8 +394,7 @@ void run_in_browser(WindowSystem& windows, BrowserBackend& backend) {
     static BrowserLoop loop;
     loop.windows = &windows;
     backend.set_input_listener(run_round, &loop);
-    // Zero frames a second: at the browser's animation frames.
-    emscripten_set_main_loop_arg(run_round, &loop, 0, EM_FALSE);
+    run_round(&loop);
 }
 
 } // namespace ui

@@ -30,7 +30,7 @@ std::optional<Key> named_key(std::string_view key) {
         {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"ArrowLeft", Key::Left},
         {"ArrowRight", Key::Right},    {"Home", Key::Home},     {"End", Key::End},
         {"Enter", Key::Enter},         {"Tab", Key::Tab},       {"Escape", Key::Escape},
-        {"Insert", Key::Insert},
+        {"Insert", Key::Insert},       {" ", Key::Space},
     };
     for (const Named& named : kNamed)
         if (named.name == key)
@@ -57,6 +57,8 @@ BrowserKey translate_key(const BrowserKeyEvent& event) {
         }
         if (*key == Key::Delete && event.shift && !ctrl)
             return {press, false}; // cut: the cut event follows
+        if (*key == Key::Space)
+            return {press, false}; // the keyboard's field takes the character too
         return {press, true};
     }
     if (!ctrl)

@@ -29,14 +29,34 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // The canvas holds device pixels; its box on the page stays the logical size.
+  // The canvas holds device pixels, and its box on the page is exactly
+  // that many divided by the ratio of device pixels, so the browser never
+  // stretches the picture.
   davizo_page_size__deps: ['$davizoPage'],
-  davizo_page_size: function (deviceWidth, deviceHeight, logicalWidth, logicalHeight) {
+  davizo_page_size: function (deviceWidth, deviceHeight) {
     var canvas = davizoPage.canvas();
+    var ratio = window.devicePixelRatio || 1;
     if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
     if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
-    canvas.style.width = logicalWidth + 'px';
-    canvas.style.height = logicalHeight + 'px';
+    canvas.style.width = (deviceWidth / ratio) + 'px';
+    canvas.style.height = (deviceHeight / ratio) + 'px';
+  },
+
+  // Device pixels per logical pixel for the largest picture of
+  // logicalWidth x logicalHeight that fits the page's box (the viewport, or
+  // the screen in fullscreen), in whole device pixels; 0 before the page
+  // has a box.
+  davizo_page_fit__deps: ['$davizoPage'],
+  davizo_page_fit: function (logicalWidth, logicalHeight) {
+    var box = document.getElementById('davizo');
+    var ratio = window.devicePixelRatio || 1;
+    var width = box ? box.clientWidth : window.innerWidth;
+    var height = box ? box.clientHeight : window.innerHeight;
+    if (!(width > 0 && height > 0 && logicalWidth > 0 && logicalHeight > 0)) return 0;
+    var scale = Math.min(width / logicalWidth, height / logicalHeight) * ratio;
+    // Whole device pixels across the wider side, so that the box is exact.
+    var side = Math.max(logicalWidth, logicalHeight);
+    return Math.max(1, Math.floor(side * scale + 1e-6)) / side;
   },
 
   davizo_page_show__deps: ['$davizoPage'],
@@ -75,12 +95,36 @@ mergeInto(LibraryManager.library, {
     davizoPage.clipboard = UTF8ToString(text);
   },
 
-  // The box of the canvas on the page: pointer positions are measured from it.
-  davizo_page_canvas_origin__deps: ['$davizoPage'],
-  davizo_page_canvas_origin: function (x, y) {
+  // A point of the page (client coordinates) in the canvas's logical
+  // pixels, logicalWidth x logicalHeight across its box, however large the
+  // box is drawn.
+  davizo_page_canvas_point__deps: ['$davizoPage'],
+  davizo_page_canvas_point: function (clientX, clientY, logicalWidth, logicalHeight, x, y) {
     var box = davizoPage.canvas().getBoundingClientRect();
-    HEAPF64[x >> 3] = box.left;
-    HEAPF64[y >> 3] = box.top;
+    HEAPF64[x >> 3] = box.width > 0 ? (clientX - box.left) * logicalWidth / box.width : 0;
+    HEAPF64[y >> 3] = box.height > 0 ? (clientY - box.top) * logicalHeight / box.height : 0;
+  },
+
+  // The on-screen keyboard, the numeric one, only while a field of the
+  // movie has the focus; the keyboard's field keeps the focus for real
+  // keys all along. Focused again so that a phone shows or hides its
+  // keyboard at once.
+  davizo_page_text_wanted__deps: ['$davizoPage'],
+  davizo_page_text_wanted: function (wanted) {
+    var keys = davizoPage.keys();
+    var mode = wanted ? 'numeric' : 'none';
+    if (keys.inputMode === mode) return;
+    keys.inputMode = mode;
+    if (document.activeElement === keys) {
+      keys.blur();
+      keys.focus({preventScroll: true});
+    }
+  },
+
+  // What the movie's fields say, into the live region a screen reader reads.
+  davizo_page_announce: function (text) {
+    var said = document.getElementById('davizo-said');
+    if (said) said.textContent = UTF8ToString(text);
   },
 
   davizo_page_message: function (title, text) {
@@ -90,6 +134,9 @@ mergeInto(LibraryManager.library, {
       line.textContent = message;
       line.hidden = false;
     }
+    // The error takes the place of the loading line.
+    var status = document.getElementById('davizo-status');
+    if (status) status.hidden = true;
   },
 
   // Text from the keyboard's field: typed (once any composition is done)

@@ -3,6 +3,7 @@
 #include "platform/ui/ImageFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 namespace ui {
@@ -62,21 +63,16 @@ std::optional<Event> HeadlessBackend::wait_event(std::optional<Duration> timeout
     return poll_event();
 }
 
-void HeadlessBackend::present(const Image& frame) {
-    if (!m_open)
-        return;
-    m_last_frame = frame;
-    frame_shown();
-}
-
-bool HeadlessBackend::present_direct(ImageView source, int x, int y, Rect changed) {
-    Rect const frame{0, 0, m_last_frame.size.width, m_last_frame.size.height};
-    Rect const from{x, y, source.size.width, source.size.height};
-    if (!m_open || m_frames == 0 || check_image(source).is_error() || changed.is_empty() ||
-        intersect(changed, intersect(frame, from)) != changed)
+bool HeadlessBackend::show(ImageView image, int x, int y, Rect area, Layer layer) {
+    if (!m_open || (layer == Layer::Over && m_frames == 0))
         return false;
-    blit(m_last_frame, source, x, y, changed);
-    ++m_direct_frames;
+    if (layer == Layer::Frame) {
+        std::size_t const bytes =
+            static_cast<std::size_t>(image.size.width) * image.size.height * kBytesPerPixel;
+        m_last_frame = Image{image.size, {image.pixels, image.pixels + bytes}};
+    } else {
+        blit(m_last_frame, image, x, y, area);
+    }
     frame_shown();
     return true;
 }

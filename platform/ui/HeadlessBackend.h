@@ -52,8 +52,6 @@ class HeadlessBackend final : public Backend {
     const TopLevelDescription& description() const { return m_description; }
     const Image& last_frame() const { return m_last_frame; }
     int frames_presented() const { return m_frames; }
-    // Of those, the ones that came as a part straight from a child's pixels.
-    int direct_frames() const { return m_direct_frames; }
     CursorVisibility cursor() const { return m_cursor; }
     const std::vector<RecordedMessageBox>& message_boxes() const { return m_boxes; }
     // The timeout of every wait_event call, in order (nothing: wait forever).
@@ -68,14 +66,33 @@ class HeadlessBackend final : public Backend {
     double device_scale() const override { return m_scale; }
     std::optional<Event> poll_event() override;
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
-    void present(const Image& frame) override;
-    // Lays the part over the last frame, as a real window's surface would
+    // A part is laid over the last frame, as a real window's surface would
     // take it; counted as a frame like any other.
-    bool present_direct(ImageView source, int x, int y, Rect changed) override;
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override;
     void set_cursor(CursorVisibility visibility) override { m_cursor = visibility; }
     void show_message_box(std::string_view title, std::string_view text) override;
     // A clipboard of its own, which tests fill and read as other programs would.
     Clipboard* clipboard() override { return &m_clipboard; }
+    // A screen reader's live region, off until a test turns it on.
+    void set_announces(bool announces) { m_announces = announces; }
+    bool announces() const override { return m_announces; }
+    void announce(std::string_view text) override { m_announced.emplace_back(text); }
+    const std::vector<std::string>& announced() const { return m_announced; }
+    // The screen the window may take (nothing: it cannot), and whether it has.
+    void set_screen(Size pixels) { m_screen = pixels; }
+    bool set_fullscreen(bool on) override {
+        m_fullscreen = on && m_screen.width > 0;
+        return m_fullscreen == on;
+    }
+    bool fullscreen() const { return m_fullscreen; }
+    void set_text_wanted(bool wanted) override { m_text_wanted = wanted; }
+    bool text_wanted() const { return m_text_wanted; }
+    Size window_pixels() const override {
+        if (m_fullscreen)
+            return m_screen;
+        return {static_cast<int>(m_description.client_size.width * m_scale + 0.5),
+                static_cast<int>(m_description.client_size.height * m_scale + 0.5)};
+    }
 
   private:
     // Counts m_last_frame as presented and hands it on.
@@ -97,7 +114,6 @@ class HeadlessBackend final : public Backend {
     TopLevelDescription m_description;
     Image m_last_frame;
     int m_frames = 0;
-    int m_direct_frames = 0;
     CursorVisibility m_cursor = CursorVisibility::Shown;
     std::vector<RecordedMessageBox> m_boxes;
     std::vector<std::optional<Duration>> m_waits;
@@ -105,6 +121,11 @@ class HeadlessBackend final : public Backend {
     std::string m_dump_directory;
     std::vector<std::string> m_write_errors;
     MemoryClipboard m_clipboard;
+    bool m_announces = false;
+    std::vector<std::string> m_announced;
+    Size m_screen;
+    bool m_fullscreen = false;
+    bool m_text_wanted = false;
 };
 
 } // namespace ui

@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 10> kNamedKeys{{
+constexpr std::array<std::pair<Key, std::string_view>, 12> kNamedKeys{{
     {Key::Backspace, "Backspace"},
     {Key::Delete, "Delete"},
     {Key::Left, "Left"},
@@ -18,6 +18,8 @@ constexpr std::array<std::pair<Key, std::string_view>, 10> kNamedKeys{{
     {Key::Tab, "Tab"},
     {Key::Escape, "Escape"},
     {Key::Insert, "Insert"},
+    {Key::Space, "Space"},
+    {Key::F11, "F11"},
 }};
 
 constexpr std::string_view kCtrlPrefix = "Ctrl+";

@@ -23,6 +23,8 @@ enum class Key : unsigned char {
     Tab,
     Escape,
     Insert,
+    Space,      // also typed as text: a field takes the character, a focused button the press
+    F11,        // the window's own: fullscreen and back
     CtrlLetter, // Ctrl held with a letter key; the letter is in KeyPress::letter
 };
 
@@ -45,7 +47,7 @@ struct KeyPress {
 KeyPress ctrl_key(char letter);
 
 // "Backspace", "Delete", "Left", "Right", "Home", "End", "Enter", "Tab",
-// "Escape", "Insert", "Ctrl+A" ... "Ctrl+Z", each with "Ctrl+" and
+// "Escape", "Insert", "Space", "Ctrl+A" ... "Ctrl+Z", each with "Ctrl+" and
 // "Shift+" in front for the modifiers held ("Ctrl+Shift+Left").
 std::string key_name(KeyPress key);
 

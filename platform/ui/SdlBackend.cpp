@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SdlEvents.h"
 #include "platform/ui/SdlSurfacePixels.h"
+#include "platform/ui/StartFailure.h"
 #include "platform/ui/X11FrameHints.h"
 
 #include <SDL.h>
@@ -42,7 +43,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!m_video_started) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return base::Error{std::string("cannot open a display: ") + SDL_GetError(), 0};
+            return base::Error{no_display_reason(display_names_from_environment()), 0};
         // Without a display server SDL settles for a driver that shows
         // nothing; a window no one can see or close is not a window. Such a
         // driver is used only when asked for by name (SDL_VIDEODRIVER).
@@ -50,7 +51,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
         const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return base::Error{"cannot open a display: no X11 or Wayland display is available", 0};
+            return base::Error{no_display_reason(display_names_from_environment()), 0};
         }
         m_video_started = true;
     }
@@ -59,7 +60,7 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
                                 description.client_size.width, description.client_size.height,
                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window)
-        return base::Error{std::string("cannot create the window: ") + SDL_GetError(), 0};
+        return base::Error{refused_window_reason(SDL_GetError()), 0};
     // Where the desktop is scaled but SDL does not scale windows (X11), the
     // window is made larger by the desktop's scale and drawn at it.
     m_window_scale = x11_desktop_scale(m_window);
@@ -73,7 +74,8 @@ base::Status SdlBackend::open(const TopLevelDescription& description) {
     // window); a user's SDL_FRAMEBUFFER_ACCELERATION still decides.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (!SDL_GetWindowSurface(m_window)) {
-        std::string reason = std::string("cannot draw into the window: ") + SDL_GetError();
+        std::string reason =
+            refused_window_reason(std::string("no surface to draw into: ") + SDL_GetError());
         close();
         return base::Error{reason, 0};
     }
@@ -138,7 +140,6 @@ void SdlBackend::close() {
         SDL_DestroyWindow(m_window);
     m_window = nullptr;
     m_shown_surface = nullptr;
-    m_shown_size = {};
 }
 
 double SdlBackend::device_scale() const {
@@ -211,67 +212,68 @@ std::optional<Event> SdlBackend::wait_event(std::optional<Duration> timeout) {
     return translate_event(event, m_window_scale);
 }
 
-void SdlBackend::present(const Image& frame) {
-    show_frame(frame, Extent::Whole, {});
-}
-
-void SdlBackend::present_part(const Image& frame, Rect changed) {
-    show_frame(frame, Extent::Part, changed);
-}
-
-void SdlBackend::show_frame(const Image& frame, Extent extent, Rect changed) {
-    if (!m_window || check_image(frame).is_error() || frame.size.width == 0 ||
-        frame.size.height == 0)
-        return;
+bool SdlBackend::show(ImageView image, int x, int y, Rect area, Layer layer) {
+    if (!m_window)
+        return false;
     // Asked for each time: SDL makes a new surface after the window's size
     // or scale changed, and what it holds then is not the last frame.
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (!surface)
-        return;
-    Rect whole{0, 0, surface->w, surface->h};
-    bool partly =
-        extent == Extent::Part && surface == m_shown_surface && frame.size == m_shown_size;
-    Rect area = partly ? intersect(changed, whole) : whole;
-    if (area.is_empty())
-        return;
-    if (!partly) {
+    if (!surface || (layer == Layer::Over && surface != m_shown_surface))
+        return false;
+    Rect const whole{0, 0, surface->w, surface->h};
+    Rect const shown = layer == Layer::Frame ? whole : intersect(area, whole);
+    if (shown.is_empty())
+        return true;
+    if (layer == Layer::Frame) {
         // What the frame does not reach (a frame smaller than the window)
         // shows the window's background.
         Rgba background = m_description.background;
         Uint32 fill = SDL_MapRGB(surface->format, background.r, background.g, background.b);
-        SDL_Rect right{frame.size.width, 0, surface->w - frame.size.width, surface->h};
-        SDL_Rect below{0, frame.size.height, frame.size.width, surface->h - frame.size.height};
+        SDL_Rect right{image.size.width, 0, surface->w - image.size.width, surface->h};
+        SDL_Rect below{0, image.size.height, image.size.width, surface->h - image.size.height};
         if (right.w > 0)
             SDL_FillRect(surface, &right, fill);
         if (below.h > 0)
             SDL_FillRect(surface, &below, fill);
     }
-    Rect copy = intersect(area, Rect{0, 0, frame.size.width, frame.size.height});
-    if (!copy_to_surface(surface, ImageView{frame.size, frame.pixels.data()}, 0, 0, copy))
-        return;
+    if (!copy_to_surface(surface, image, x, y, intersect(shown, area)))
+        return false;
     m_shown_surface = surface;
-    m_shown_size = frame.size;
-    SDL_Rect shown{area.x, area.y, area.width, area.height};
-    SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
-}
-
-bool SdlBackend::present_direct(ImageView source, int x, int y, Rect changed) {
-    if (!m_window || check_image(source).is_error() || changed.is_empty())
-        return false;
-    // Only over the frame this surface holds: a new surface holds nothing yet.
-    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (!surface || surface != m_shown_surface)
-        return false;
-    Rect const shown = intersect(Rect{0, 0, surface->w, surface->h},
-                                 Rect{0, 0, m_shown_size.width, m_shown_size.height});
-    Rect const from{x, y, source.size.width, source.size.height};
-    if (intersect(changed, intersect(shown, from)) != changed)
-        return false;
-    if (!copy_to_surface(surface, source, x, y, changed))
-        return false;
-    SDL_Rect const update{changed.x, changed.y, changed.width, changed.height};
+    SDL_Rect const update{shown.x, shown.y, shown.width, shown.height};
     SDL_UpdateWindowSurfaceRects(m_window, &update, 1);
     return true;
+}
+
+bool SdlBackend::set_fullscreen(bool on) {
+    if (!m_window)
+        return false;
+    if (on) {
+        // The screen's size, asked of the window manager; where there is
+        // none (a bare X server) the window is simply laid over the screen.
+        SDL_SetWindowResizable(m_window, SDL_TRUE);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &screen) == 0) {
+            SDL_SetWindowPosition(m_window, screen.x, screen.y);
+            SDL_SetWindowSize(m_window, screen.w, screen.h);
+        }
+        return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowBordered(m_window, SDL_TRUE);
+    SDL_SetWindowSize(m_window, to_window(m_description.client_size.width),
+                      to_window(m_description.client_size.height));
+    SDL_SetWindowResizable(m_window, SDL_FALSE);
+    place_frame();
+    return true;
+}
+
+Size SdlBackend::window_pixels() const {
+    if (!m_window)
+        return {};
+    Size size;
+    SDL_GetWindowSizeInPixels(m_window, &size.width, &size.height);
+    return size;
 }
 
 void SdlBackend::set_cursor(CursorVisibility visibility) {

@@ -48,21 +48,17 @@ class SdlBackend final : public Backend {
     double device_scale() const override;
     std::optional<Event> poll_event() override;
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
-    void present(const Image& frame) override;
-    void present_part(const Image& frame, Rect changed) override;
-    bool present_direct(ImageView source, int x, int y, Rect changed) override;
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
+    bool set_fullscreen(bool on) override;
+    Size window_pixels() const override;
 
     // The open window, for callers that need SDL itself (nothing while closed).
     SDL_Window* native_window() const { return m_window; }
 
   private:
-    enum class Extent : unsigned char { Whole, Part };
-    // Copies `frame` into the window's surface and shows it; with
-    // Extent::Part only `changed`, when the surface still holds the frame before.
-    void show_frame(const Image& frame, Extent extent, Rect changed);
     void place_frame();
     // The next event SDL already holds, without reading the display.
     std::optional<Event> take_queued();
@@ -77,10 +73,8 @@ class SdlBackend final : public Backend {
     // SDL's queue has taken in what the display had since the last poll
     // that found nothing.
     bool m_pumped = false;
-    // The surface the last frame went into and that frame's size: a part
-    // can only be laid over that.
+    // The surface the last frame went into: a part can only be laid over that.
     const void* m_shown_surface = nullptr;
-    Size m_shown_size;
     TopLevelDescription m_description;
     // SDL window coordinates per logical pixel: the desktop's scale where
     // SDL leaves scaling to the program, otherwise 1.

@@ -53,6 +53,10 @@ std::optional<Key> named_key(SDL_Keycode sym) {
         return Key::Escape;
     case SDLK_INSERT:
         return Key::Insert;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_F11:
+        return Key::F11;
     default:
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/Win32Backend.h"
 
 #include "platform/ui/MainIcon.h"
+#include "platform/ui/StartFailure.h"
 #include "platform/ui/Win32Input.h"
 #include "platform/ui/Win32Text.h"
 
@@ -20,6 +21,11 @@ constexpr int kDefaultDpi = 96;
 // menu with its close box, a thin fixed border.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_WINDOWEDGE;
+// The WM_TIMER that runs the window system's rounds inside the system's loops.
+constexpr UINT_PTR kSystemLoopTimer = 1;
+// With no timer set, a round still comes this often, for a close asked
+// for meanwhile.
+constexpr Duration kIdleRound = std::chrono::milliseconds(50);
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
@@ -149,7 +155,7 @@ base::Status Win32Backend::open(const TopLevelDescription& description) {
         MulDiv(description.top, dpi, kDefaultDpi), frame.right - frame.left,
         frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!m_window)
-        return base::Error{"cannot create the window: " + last_error_text(), 0};
+        return base::Error{refused_window_reason(last_error_text()), 0};
     m_scale = static_cast<double>(dpi_of(m_window)) / kDefaultDpi;
     place_frame();
     apply_icon();
@@ -174,6 +180,39 @@ void Win32Backend::place_frame() {
     SetWindowPos(m_window, nullptr, MulDiv(m_description.left, dpi, kDefaultDpi),
                  MulDiv(m_description.top, dpi, kDefaultDpi), frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Win32Backend::set_fullscreen(bool on) {
+    if (!m_window)
+        return false;
+    if (on) {
+        // A frameless popup over the whole monitor the window is on.
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &info))
+            return false;
+        SetWindowLongW(m_window, GWL_STYLE,
+                       static_cast<LONG>(WS_POPUP | WS_CLIPCHILDREN | WS_VISIBLE));
+        SetWindowLongW(m_window, GWL_EXSTYLE, 0);
+        RECT const& screen = info.rcMonitor;
+        SetWindowPos(m_window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    } else {
+        SetWindowLongW(m_window, GWL_STYLE, static_cast<LONG>(kStyle | WS_VISIBLE));
+        SetWindowLongW(m_window, GWL_EXSTYLE, static_cast<LONG>(kExStyle));
+        SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        place_frame();
+    }
+    InvalidateRect(m_window, nullptr, FALSE);
+    return true;
+}
+
+Size Win32Backend::window_pixels() const {
+    RECT client{};
+    if (!m_window || !GetClientRect(m_window, &client))
+        return {};
+    return {client.right - client.left, client.bottom - client.top};
 }
 
 void Win32Backend::apply_icon() {
@@ -207,6 +246,13 @@ void Win32Backend::show() {
 }
 
 void Win32Backend::close() {
+    if (m_window && m_system_loops > 0) {
+        // Closed from inside the system's loop: the menu and the drag end
+        // with the window, so the loop hands back to the program's.
+        EndMenu();
+        ReleaseCapture();
+        m_system_loops = 0;
+    }
     if (m_window) {
         HWND const window = m_window;
         m_window = nullptr; // nothing the destruction sends is delivered
@@ -246,7 +292,9 @@ void Win32Backend::pump() {
 }
 
 std::optional<Event> Win32Backend::poll_event() {
-    if (m_events.empty())
+    // Inside the system's loop its messages are its own: only what the
+    // procedure queued is taken.
+    if (m_events.empty() && m_system_loops == 0)
         pump();
     return take();
 }
@@ -266,6 +314,39 @@ std::optional<Event> Win32Backend::wait_event(std::optional<Duration> timeout) {
     return take();
 }
 
+void Win32Backend::enter_system_loop() {
+    if (m_system_loops++ == 0)
+        arm_system_loop_timer(Duration::zero());
+}
+
+void Win32Backend::leave_system_loop() {
+    if (m_system_loops == 0)
+        return;
+    if (--m_system_loops == 0 && m_window)
+        KillTimer(m_window, kSystemLoopTimer);
+}
+
+void Win32Backend::run_modal_round() {
+    // Never within a round: a message box it shows runs a loop too.
+    if (m_system_loops == 0 || m_in_modal_round || !m_modal_round)
+        return;
+    m_in_modal_round = true;
+    std::optional<Duration> const next = m_modal_round();
+    m_in_modal_round = false;
+    // The round may have closed the window, and the loop with it.
+    if (m_window && m_system_loops > 0)
+        arm_system_loop_timer(next.value_or(kIdleRound));
+}
+
+void Win32Backend::arm_system_loop_timer(Duration delay) {
+    // The deadline itself, not a period: each round sets the next, so the
+    // window system's drift-free schedule holds and nothing is made up in bursts.
+    auto const rounded = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
+    auto const milliseconds =
+        static_cast<UINT>(std::clamp<long long>(rounded, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
+    SetTimer(m_window, kSystemLoopTimer, milliseconds, nullptr);
+}
+
 void Win32Backend::keep(ImageView source, int x, int y, Rect area) {
     for (int row = area.y; row < area.bottom(); ++row) {
         const std::uint8_t* in =
@@ -279,43 +360,23 @@ void Win32Backend::keep(ImageView source, int x, int y, Rect area) {
     }
 }
 
-void Win32Backend::present(const Image& frame) {
-    if (!m_window || check_image(frame).is_error())
-        return;
-    m_bitmap_size = frame.size;
-    m_bitmap.assign(static_cast<std::size_t>(frame.size.width) * frame.size.height, 0);
-    keep(view_of(frame), 0, 0, Rect{0, 0, frame.size.width, frame.size.height});
-    InvalidateRect(m_window, nullptr, FALSE);
-    UpdateWindow(m_window);
-}
-
-void Win32Backend::present_part(const Image& frame, Rect changed) {
-    if (!m_window || check_image(frame).is_error())
-        return;
-    if (frame.size != m_bitmap_size) {
-        present(frame);
-        return;
+bool Win32Backend::show(ImageView image, int x, int y, Rect area, Layer layer) {
+    if (!m_window)
+        return false;
+    if (layer == Layer::Frame) {
+        m_bitmap_size = image.size;
+        m_bitmap.assign(static_cast<std::size_t>(image.size.width) * image.size.height, 0);
+        keep(image, x, y, area);
+        InvalidateRect(m_window, nullptr, FALSE);
+    } else {
+        // Only over the frame the bitmap holds.
+        Rect const kept{0, 0, m_bitmap_size.width, m_bitmap_size.height};
+        if (m_bitmap.empty() || intersect(area, kept) != area)
+            return false;
+        keep(image, x, y, area);
+        RECT const dirty{area.x, area.y, area.right(), area.bottom()};
+        InvalidateRect(m_window, &dirty, FALSE);
     }
-    Rect const area = intersect(changed, Rect{0, 0, frame.size.width, frame.size.height});
-    if (area.is_empty())
-        return;
-    keep(view_of(frame), 0, 0, area);
-    RECT const dirty{area.x, area.y, area.right(), area.bottom()};
-    InvalidateRect(m_window, &dirty, FALSE);
-    UpdateWindow(m_window);
-}
-
-bool Win32Backend::present_direct(ImageView source, int x, int y, Rect changed) {
-    if (!m_window || m_bitmap.empty() || check_image(source).is_error() || changed.is_empty())
-        return false;
-    // Only over the frame the bitmap holds, from pixels the source has.
-    Rect const kept{0, 0, m_bitmap_size.width, m_bitmap_size.height};
-    Rect const from{x, y, source.size.width, source.size.height};
-    if (intersect(changed, intersect(kept, from)) != changed)
-        return false;
-    keep(source, x, y, changed);
-    RECT const dirty{changed.x, changed.y, changed.right(), changed.bottom()};
-    InvalidateRect(m_window, &dirty, FALSE);
     UpdateWindow(m_window);
     return true;
 }
@@ -420,6 +481,19 @@ long long Win32Backend::handle_message(unsigned message, unsigned long long wpar
         if ((w & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0)
             ReleaseCapture();
         break;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+        enter_system_loop();
+        break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+        leave_system_loop();
+        break;
+    case WM_TIMER:
+        if (w != kSystemLoopTimer)
+            break;
+        run_modal_round();
+        return 0;
     case WM_DPICHANGED: {
         // Moved to a monitor of another DPI: the suggested frame keeps the
         // window where the user put it; everything is drawn again at the new scale.

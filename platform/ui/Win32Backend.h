@@ -19,7 +19,11 @@
 // boxes are MessageBoxW, the clipboard the Win32 one in CF_UNICODETEXT.
 // Timers are the window system's: the wait for messages ends at the next
 // deadline (MsgWaitForMultipleObjectsEx), so ticks keep their grid instead of
-// WM_TIMER's coalescing.
+// WM_TIMER's coalescing. While the system runs a loop of its own (the
+// caption held and dragged, the window menu open: from WM_ENTERSIZEMOVE or
+// WM_ENTERMENULOOP to their exits) that wait does not run; a WM_TIMER, which
+// those loops dispatch, is set for the next deadline instead and runs the
+// window system's round from there.
 //
 // The icon is the executable's icon resource "MAINICON" where it has one,
 // else the description's image.
@@ -52,12 +56,13 @@ class Win32Backend final : public Backend {
     double device_scale() const override { return m_scale; }
     std::optional<Event> poll_event() override;
     std::optional<Event> wait_event(std::optional<Duration> timeout) override;
-    void present(const Image& frame) override;
-    void present_part(const Image& frame, Rect changed) override;
-    bool present_direct(ImageView source, int x, int y, Rect changed) override;
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override;
     void set_cursor(CursorVisibility visibility) override;
     void show_message_box(std::string_view title, std::string_view text) override;
     Clipboard* clipboard() override { return &m_clipboard; }
+    void set_modal_round(ModalRound round) override { m_modal_round = std::move(round); }
+    bool set_fullscreen(bool on) override;
+    Size window_pixels() const override;
 
     HWND__* native_window() const { return m_window; }
 
@@ -69,15 +74,18 @@ class Win32Backend final : public Backend {
     // the current DPI, its outer edge at the description's position.
     void place_frame();
     void apply_icon();
-    // Copies `area` of `frame` (device pixels) into the kept bitmap.
     // Converts the pixels of `source` (its corner at (x, y) of the bitmap)
     // inside `area` into the bitmap WM_PAINT shows.
     void keep(ImageView source, int x, int y, Rect area);
-    static ImageView view_of(const Image& frame) { return {frame.size, frame.pixels.data()}; }
     void paint();
     void pump();
     std::optional<Event> take();
     bool pointer_over_client() const;
+    void enter_system_loop();
+    void leave_system_loop();
+    // The WM_TIMER of a system loop: a round, and the timer set for the next deadline.
+    void run_modal_round();
+    void arm_system_loop_timer(Duration delay);
 
     std::chrono::steady_clock::time_point m_start;
     HWND__* m_window = nullptr;
@@ -94,6 +102,9 @@ class Win32Backend final : public Backend {
     bool m_tracking_leave = false;
     InputState m_input;
     Win32Clipboard m_clipboard;
+    ModalRound m_modal_round;
+    int m_system_loops = 0; // the system's move, size and menu loops running
+    bool m_in_modal_round = false;
 };
 
 } // namespace ui

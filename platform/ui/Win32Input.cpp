@@ -41,6 +41,10 @@ std::optional<Key> named_key(WPARAM virtual_key) {
         return Key::Escape;
     case VK_INSERT:
         return Key::Insert;
+    case VK_SPACE:
+        return Key::Space;
+    case VK_F11:
+        return Key::F11;
     default:
         return std::nullopt;
     }

@@ -106,8 +106,12 @@ class WindowSystem {
     // One round of the loop without waiting: the input waiting, posted
     // messages, paints, due timers, and the frame shown. False once the
     // loop has ended. Where the loop cannot block (the browser) the window
-    // system runs a round at every animation frame instead of run().
+    // system runs a round whenever idle_time() or input says instead of run().
     bool run_round();
+    // How long the loop may sleep after a round before the next one has
+    // work (zero: at once), or nothing when only input can give it work:
+    // for a loop that the browser wakes (run_in_browser).
+    std::optional<Duration> idle_time() const;
 
     // The error box, titled "Application Error".
     void show_error(std::string_view text);
@@ -115,6 +119,10 @@ class WindowSystem {
     Timestamp now() const { return m_backend.now(); }
     // The backend's clipboard, or nothing.
     Clipboard* clipboard() { return m_backend.clipboard(); }
+    // Text for screen readers (Backend::announce).
+    bool announces() const { return m_backend.announces(); }
+    void announce(std::string_view text) { m_backend.announce(text); }
+    void set_text_wanted(bool wanted) { m_backend.set_text_wanted(wanted); }
 
   private:
     struct Window {
@@ -149,6 +157,9 @@ class WindowSystem {
     void dispatch_paints();
     void dispatch_timers();
     bool has_pending_work() const;
+    // Rounds run from inside a loop of the system's until nothing is
+    // pending; the time until the next timer is due.
+    std::optional<Duration> modal_round();
     std::optional<Duration> wait_timeout() const;
     WindowId window_at(Point point) const;
     Point to_client(WindowId window, Point point) const;

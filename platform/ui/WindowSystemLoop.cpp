@@ -203,6 +203,12 @@ std::optional<Duration> WindowSystem::wait_timeout() const {
     return *deadline > current ? *deadline - current : Duration::zero();
 }
 
+std::optional<Duration> WindowSystem::idle_time() const {
+    if (has_pending_work())
+        return Duration::zero();
+    return wait_timeout();
+}
+
 bool WindowSystem::run_round() {
     while (!m_quit) {
         auto event = m_backend.poll_event();
@@ -232,13 +238,27 @@ int WindowSystem::run() {
         }
     }
     m_quit = false;
+    // A drag of the window or its open menu keeps the movie going: the
+    // backend runs rounds from inside the system's loop.
+    m_backend.set_modal_round([this] { return modal_round(); });
     while (run_round()) {
         if (has_pending_work())
             continue;
-        if (auto event = m_backend.wait_event(wait_timeout()))
+        // A round run inside the wait may have ended the loop.
+        if (auto event = m_backend.wait_event(wait_timeout()); event && !m_quit)
             handle_event(*event);
     }
+    m_backend.set_modal_round({});
     return m_exit_code;
+}
+
+std::optional<Duration> WindowSystem::modal_round() {
+    // As run() goes round until nothing is pending before it waits.
+    do {
+        if (m_quit || !run_round())
+            return std::nullopt;
+    } while (has_pending_work());
+    return wait_timeout();
 }
 
 } // namespace ui

@@ -113,7 +113,9 @@ void TForm::show(WindowHost& host) {
     create_handle(host);
     auto shown = host.show_window(handle());
     if (shown.is_error())
-        throw Exception("Cannot show window " + name() + ": " + shown.error().reason);
+        // The window system's reason is written for the person at the
+        // screen (no display, a refused window); the form's name is not.
+        throw Exception(shown.error().reason);
     // The window becomes active with no active control: the first tab stop
     // takes the focus, so keys reach it without a click.
     if (TWinControl* first = first_tab_stop())

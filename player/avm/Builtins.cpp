@@ -1,5 +1,6 @@
 #include "player/avm/Builtins.h"
 
+#include "base/PortableMath.h"
 #include "player/avm/Convert.h"
 
 #include <algorithm>
@@ -28,9 +29,9 @@ base::Result<Value> math_method(ScriptHost& host, std::string_view name,
     if (name == "sqrt")
         return Value(std::sqrt(x));
     if (name == "sin")
-        return Value(std::sin(x));
+        return Value(base::sin(x));
     if (name == "cos")
-        return Value(std::cos(x));
+        return Value(base::cos(x));
     if (name == "min")
         return Value(std::fmin(x, to_number(arg(args, 1))));
     if (name == "max")

@@ -1,6 +1,6 @@
 #include "player/avm/Interpreter.h"
 
-#include "player/avm/Builtins.h"
+#include "player/avm/CallActions.h"
 #include "player/avm/Convert.h"
 #include "player/avm/Operators.h"
 #include "player/avm/ScriptRun.h"
@@ -20,6 +20,11 @@ using swf::ActionCode;
 namespace payload = swf::action_payload;
 
 namespace {
+
+base::Error at_action(base::Error error, std::size_t index) {
+    error.offset = index;
+    return error;
+}
 
 base::Error unsupported(ActionCode code) {
     const char* name = swf::action_name(code);
@@ -61,6 +66,16 @@ uint64_t extra_cost(ActionCode code) {
 
 } // namespace
 
+// TRY for the work of an action in execute(): the error returned carries
+// the index of the action that met it as its offset.
+#define TRY_AT(expression)                                                                         \
+    __extension__({                                                                                \
+        auto _action_result = (expression);                                                        \
+        if (_action_result.is_error())                                                             \
+            return at_action(_action_result.release_error(), here);                                \
+        _action_result.release_value();                                                            \
+    })
+
 const BranchMap& Interpreter::branches(const swf::ActionList& actions) {
     auto it = m_branches.find(&actions);
     if (it == m_branches.end())
@@ -88,11 +103,6 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         const swf::Action& action = actions[pc];
         r.charge(extra_cost(action.code));
         const std::size_t here = pc++;
-        base::Status status;
-        auto fail = [&](base::Error e) {
-            e.offset = here;
-            return e;
-        };
         auto numbers = [&r](auto f) {
             double b = r.pop_number(), a = r.pop_number();
             return Value(f(a, b));
@@ -105,33 +115,19 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             Value b = r.pop(), a = r.pop();
             return f(a, b);
         };
-#define PUSH(value)                                                                                \
-    do {                                                                                           \
-        if (auto ps_ = r.push(value); ps_.is_error())                                              \
-            return fail(ps_.release_error());                                                      \
-    } while (0)
+#define PUSH(value) TRY_AT(r.push(value))
 
         switch (action.code) {
         // Timeline control of the current target.
         case ActionCode::NextFrame:
         case ActionCode::PreviousFrame:
         case ActionCode::Play:
-        case ActionCode::Stop: {
-            const ClipMethod method = action.code == ActionCode::NextFrame ? ClipMethod::NextFrame
-                                      : action.code == ActionCode::PreviousFrame
-                                          ? ClipMethod::PrevFrame
-                                      : action.code == ActionCode::Play ? ClipMethod::Play
-                                                                        : ClipMethod::Stop;
-            if (auto s = host.call_clip_method(r.target, method, {}); s.is_error())
-                return fail(s.release_error());
+        case ActionCode::Stop:
+            TRY_AT(host.call_clip_method(r.target, timeline_method(action.code), {}));
             break;
-        }
         case ActionCode::GotoFrame: {
             Value frame(static_cast<double>(std::get<payload::Frame>(action.payload).frame) + 1);
-            if (auto s =
-                    host.call_clip_method(r.target, ClipMethod::GotoAndStop, std::span(&frame, 1));
-                s.is_error())
-                return fail(s.release_error());
+            TRY_AT(host.call_clip_method(r.target, ClipMethod::GotoAndStop, std::span(&frame, 1)));
             break;
         }
         case ActionCode::GotoFrame2: {
@@ -139,19 +135,14 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             Value frame = r.pop();
             if (p.scene_bias && !frame.is_string())
                 frame = Value(to_number(frame) + *p.scene_bias);
-            if (auto s = host.call_clip_method(
-                    r.target, p.play ? ClipMethod::GotoAndPlay : ClipMethod::GotoAndStop,
-                    std::span(&frame, 1));
-                s.is_error())
-                return fail(s.release_error());
+            TRY_AT(host.call_clip_method(r.target,
+                                         p.play ? ClipMethod::GotoAndPlay : ClipMethod::GotoAndStop,
+                                         std::span(&frame, 1)));
             break;
         }
         case ActionCode::GoToLabel: {
             Value label(std::get<payload::Text>(action.payload).text);
-            if (auto s =
-                    host.call_clip_method(r.target, ClipMethod::GotoAndStop, std::span(&label, 1));
-                s.is_error())
-                return fail(s.release_error());
+            TRY_AT(host.call_clip_method(r.target, ClipMethod::GotoAndStop, std::span(&label, 1)));
             break;
         }
         case ActionCode::SetTarget:
@@ -171,12 +162,13 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         case ActionCode::Call: {
             Value frame = r.pop();
             if (depth + 1 >= kMaxCallDepth)
-                return fail(
-                    base::Error{"Call nests deeper than " + std::to_string(kMaxCallDepth), 0});
+                return at_action(
+                    base::Error{"Call nests deeper than " + std::to_string(kMaxCallDepth), 0},
+                    here);
+            // The frame's own scripts report where in them they failed.
             for (const swf::ActionList* list : host.frame_scripts(r.target, frame)) {
                 ScriptRun inner{host, r.target, r.target, r.budget, {}, r.constants, {}};
-                if (auto s = execute(*list, inner, depth + 1); s.is_error())
-                    return s;
+                TRY(execute(*list, inner, depth + 1));
             }
             break;
         }
@@ -184,9 +176,9 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         // Values.
         case ActionCode::Push:
             for (const swf::PushValue& pv : std::get<payload::Push>(action.payload).values) {
+                base::Status status;
                 Value v = r.push_value(pv, status);
-                if (status.is_error())
-                    return fail(status.release_error());
+                TRY_AT(std::move(status));
                 PUSH(std::move(v));
             }
             break;
@@ -207,7 +199,8 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         case ActionCode::StoreRegister: {
             uint8_t reg = std::get<payload::Register>(action.payload).reg;
             if (reg >= kRegisterCount)
-                return fail(base::Error{"register " + std::to_string(reg) + " does not exist", 0});
+                return at_action(
+                    base::Error{"register " + std::to_string(reg) + " does not exist", 0}, here);
             r.registers[reg] = r.stack.empty() ? Value() : r.stack.back();
             r.charge_text(r.registers[reg]);
             break;
@@ -357,8 +350,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             r.charge(path_steps(name));
             VariablePlace place = variable_place(host, r.target, name);
             if (place.clip)
-                if (auto s = host.set_member(*place.clip, place.name, value); s.is_error())
-                    return fail(s.release_error());
+                TRY_AT(host.set_member(*place.clip, place.name, value));
             break;
         }
         case ActionCode::DefineLocal2:
@@ -372,8 +364,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
         case ActionCode::SetMember: {
             Value value = r.pop();
             std::string name = to_string(r.pop());
-            if (auto s = set_member_of(host, r.pop(), name, value); s.is_error())
-                return fail(s.release_error());
+            TRY_AT(set_member_of(host, r.pop(), name, value));
             break;
         }
         case ActionCode::GetProperty: {
@@ -391,8 +382,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             charge_path(t);
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
-                if (auto s = host.set_property(*clip, index, value); s.is_error())
-                    return fail(s.release_error());
+                TRY_AT(host.set_property(*clip, index, value));
             break;
         }
         case ActionCode::TargetPath: {
@@ -400,36 +390,12 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             PUSH(v.is_clip() ? Value(host.target_path(v.as_clip())) : Value());
             break;
         }
-        case ActionCode::InitObject: {
-            double n = r.pop_number();
-            if (!(n >= 0) || 2 * n > static_cast<double>(r.stack.size()))
-                return fail(base::Error{
-                    "InitObject of " + number_to_text(n) + " members exceeds the stack", 0});
-            auto object = make_object(host.memory());
-            if (object.is_error())
-                return fail(object.release_error());
-            ObjectRef o = object.release_value();
-            for (int i = 0; i < static_cast<int>(n); ++i) {
-                Value value = r.pop();
-                if (auto s = o->set_member(to_string(r.pop()), std::move(value)); s.is_error())
-                    return fail(s.release_error());
-            }
-            PUSH(Value(std::move(o)));
+        case ActionCode::InitObject:
+            PUSH(TRY_AT(init_object(r)));
             break;
-        }
-        case ActionCode::NewObject: {
-            std::string name = to_string(r.pop());
-            auto args = r.pop_arguments();
-            if (args.is_error())
-                return fail(args.release_error());
-            if (name != "Object")
-                return fail(base::Error{"new " + name + " is not supported", 0});
-            auto object = make_object(host.memory());
-            if (object.is_error())
-                return fail(object.release_error());
-            PUSH(Value(object.release_value()));
+        case ActionCode::NewObject:
+            PUSH(TRY_AT(new_object(r)));
             break;
-        }
         case ActionCode::Delete: {
             std::string name = to_string(r.pop());
             Value object = r.pop();
@@ -444,31 +410,12 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             break;
 
         // Calls.
-        case ActionCode::CallFunction: {
-            std::string name = to_string(r.pop());
-            auto args = r.pop_arguments();
-            if (args.is_error())
-                return fail(args.release_error());
-            auto result = call_global_function(host, r.target, name, args.value());
-            if (result.is_error())
-                return fail(result.release_error());
-            PUSH(result.release_value());
+        case ActionCode::CallFunction:
+            PUSH(TRY_AT(call_function(r)));
             break;
-        }
-        case ActionCode::CallMethod: {
-            std::string name = to_string(r.pop());
-            Value object = r.pop();
-            auto args = r.pop_arguments();
-            if (args.is_error())
-                return fail(args.release_error());
-            if (name.empty())
-                return fail(base::Error{"calling a value as a function is not supported", 0});
-            auto result = call_object_method(host, object, name, args.value());
-            if (result.is_error())
-                return fail(result.release_error());
-            PUSH(result.release_value());
+        case ActionCode::CallMethod:
+            PUSH(TRY_AT(call_method(r)));
             break;
-        }
 
         // Clips and the pointer.
         case ActionCode::RemoveSprite: {
@@ -476,9 +423,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             charge_path(t);
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
-                if (auto s = host.call_clip_method(*clip, ClipMethod::RemoveMovieClip, {});
-                    s.is_error())
-                    return fail(s.release_error());
+                TRY_AT(host.call_clip_method(*clip, ClipMethod::RemoveMovieClip, {}));
             break;
         }
         case ActionCode::CloneSprite: {
@@ -489,9 +434,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             std::optional<ClipRef> clip = target_of(host, r.target, source);
             Value args[] = {name, Value(clone_depth)};
             if (clip)
-                if (auto s = host.call_clip_method(*clip, ClipMethod::DuplicateMovieClip, args);
-                    s.is_error())
-                    return fail(s.release_error());
+                TRY_AT(host.call_clip_method(*clip, ClipMethod::DuplicateMovieClip, args));
             break;
         }
         case ActionCode::StartDrag: {
@@ -500,14 +443,11 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             std::vector<Value> args = r.pop_drag_arguments();
             std::optional<ClipRef> clip = target_of(host, r.target, t);
             if (clip)
-                if (auto s = host.call_clip_method(*clip, ClipMethod::StartDrag, args);
-                    s.is_error())
-                    return fail(s.release_error());
+                TRY_AT(host.call_clip_method(*clip, ClipMethod::StartDrag, args));
             break;
         }
         case ActionCode::EndDrag:
-            if (auto s = host.call_clip_method(r.target, ClipMethod::StopDrag, {}); s.is_error())
-                return fail(s.release_error());
+            TRY_AT(host.call_clip_method(r.target, ClipMethod::StopDrag, {}));
             break;
         case ActionCode::RandomNumber: {
             double bound = r.pop_number();
@@ -527,10 +467,7 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             bool taken = action.code == ActionCode::Jump || to_boolean(r.pop());
             if (taken) {
                 int64_t to = map.end_of(here) + std::get<payload::Branch>(action.payload).offset;
-                auto index = map.index_at(to);
-                if (index.is_error())
-                    return fail(index.release_error());
-                pc = index.value();
+                pc = TRY_AT(map.index_at(to));
             }
             break;
         }
@@ -546,11 +483,13 @@ base::Status Interpreter::execute(const swf::ActionList& actions, ScriptRun& r, 
             break;
 
         default:
-            return fail(unsupported(action.code));
+            return at_action(unsupported(action.code), here);
         }
 #undef PUSH
     }
     return {};
 }
+
+#undef TRY_AT
 
 } // namespace avm

@@ -4,6 +4,7 @@
 #include "player/control/PlayerWindow.h"
 
 #include "player/render/ShowAll.h"
+#include "player/stage/DisplayWalk.h"
 #include "player/stage/EditKeys.h"
 
 #include <chrono>
@@ -35,6 +36,31 @@ ui::Rect changed_part(const raster::Bitmap& picture, std::span<const raster::Pix
                 changed, ui::Rect{box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin});
     }
     return changed;
+}
+
+// What the movie's dynamic text fields on the stage show (counters,
+// results, a rating), in drawing order, one line each; input fields are
+// left out (their text is the user's own), and so are fields kept off the
+// stage, which nobody sees.
+std::string fields_said(stage::Stage& stage) {
+    std::string said;
+    const movie::Movie& movie = stage.movie();
+    movie::Bounds const shown{0, 0, movie.width(), movie.height()};
+    stage::walk_display(stage, [&](const stage::DrawItem& item) {
+        if (item.kind != movie::DrawKind::EditText || item.text.empty() || !item.character ||
+            !item.character->edit_text ||
+            !item.character->edit_text->has(swf::DefineEditText::kReadOnly))
+            return;
+        movie::Bounds const box =
+            item.matrix.apply(movie::from_swf(item.character->edit_text->bounds));
+        if (box.xmax <= shown.xmin || box.xmin >= shown.xmax || box.ymax <= shown.ymin ||
+            box.ymin >= shown.ymax)
+            return;
+        if (!said.empty())
+            said += '\n';
+        said += item.text;
+    });
+    return said;
 }
 
 } // namespace
@@ -89,6 +115,8 @@ void PlayerWindow::handle_message(const ui::Message& message) {
         m_stage->take_errors();
         sync_cursor();
         update_picture(picture::Redraw::IfChanged);
+        announce_fields();
+        sync_text_wanted();
         return;
     }
     if (std::holds_alternative<ui::Paint>(message)) {
@@ -130,6 +158,7 @@ void PlayerWindow::handle_message(const ui::Message& message) {
     }
     m_stage->take_errors();
     sync_cursor();
+    sync_text_wanted();
     // The picture follows input at once (the dragged crosshair), merged
     // with whatever else arrives before the window paints.
     m_windows.invalidate(m_window);
@@ -145,6 +174,24 @@ void PlayerWindow::handle_pointer(ui::Point point) {
 void PlayerWindow::handle_key(const ui::KeyPress& key) {
     if (auto edit = stage::edit_key(key))
         m_stage->press_key(*edit);
+}
+
+void PlayerWindow::sync_text_wanted() {
+    bool const wanted = m_stage && m_stage->focused_field() != nullptr;
+    if (wanted != m_text_wanted) {
+        m_text_wanted = wanted;
+        m_windows.set_text_wanted(wanted);
+    }
+}
+
+void PlayerWindow::announce_fields() {
+    if (!m_windows.announces())
+        return;
+    std::string said = fields_said(*m_stage);
+    if (said != m_said) {
+        m_said = std::move(said);
+        m_windows.announce(m_said);
+    }
 }
 
 void PlayerWindow::sync_cursor() {

@@ -11,6 +11,8 @@
 #include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 
+#include <string>
+
 namespace control {
 
 // The timer that drives frame ticks, on the player's own window.
@@ -44,6 +46,10 @@ class PlayerWindow {
     void handle_key(const ui::KeyPress& key);
     void update_picture(picture::Redraw redraw);
     void sync_cursor();
+    // The dynamic fields' texts to the screen reader, when they changed.
+    void announce_fields();
+    // Whether a field has the focus, told to the window system when it changes.
+    void sync_text_wanted();
 
     ui::WindowSystem& m_windows;
     stage::Stage* m_stage = nullptr;
@@ -52,6 +58,8 @@ class PlayerWindow {
     ui::Rect m_bounds;
     bool m_cursor_hidden = false;
     bool m_blank_shown = false;
+    std::string m_said; // what the fields said, as last announced
+    bool m_text_wanted = false;
     int m_pictures = 0;
 };
 

@@ -1,5 +1,5 @@
 // Text-field fonts in the browser, which has no fonts to ask for: the font
-// files shipped with the page (copied at build time from the same Debian
+// files shipped with the page (cut at build time from the same Debian
 // packages that fontconfig finds on Linux) are read by our own TrueType
 // reader. The page puts them into the program's file system under
 // kFontDirectory before the program starts. The names the movie uses map to
@@ -46,11 +46,11 @@ struct ShippedFace {
 };
 
 // What the page ships: every field of the movie asks for a bold face.
-// The list agrees with DAVIZO_WEB_FONTS in host/CMakeLists.txt.
+// The list agrees with DAVIZO_WEB_FONTS in host/web/WebPage.cmake.
 constexpr ShippedFace kShipped[] = {
-    {"Liberation Serif", "LiberationSerif-Bold.ttf"},
-    {"Liberation Sans", "LiberationSans-Bold.ttf"},
-    {"Roboto Condensed", "RobotoCondensed-Bold.ttf"},
+    {"Liberation Serif", "serif-bold.ttf"},
+    {"Liberation Sans", "sans-bold.ttf"},
+    {"Roboto Condensed", "condensed-bold.ttf"},
 };
 
 struct Substitution {

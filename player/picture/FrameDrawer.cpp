@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "player/picture/FieldMeasure.h"
+#include "player/picture/FocusRing.h"
 #include "player/render/ShowAll.h"
 #include "player/stage/DisplayWalk.h"
 
@@ -204,6 +205,10 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
                            item.matrix, m_renderer.fonts(), reach.back(), m_caret_place));
         entries_end.push_back(shown.size());
     }
+    // Over all items, after them: an entry of its own past the items'.
+    std::optional<FocusRing> const ring = focus_ring(stage.focus_ring(), view);
+    if (ring)
+        shown.push_back(ring->shown(whole));
 
     std::vector<raster::PixelBox> boxes;
     bool const same_size = m_picture.width() == width && m_picture.height() == height;
@@ -232,6 +237,8 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
                     } else {
                         m_renderer.draw_region(movie.background(), reaching, m_picture, box);
                     }
+                    if (ring)
+                        paint_focus_ring(*ring, m_picture, box);
                 }
                 // What stays on screen untouched keeps its flattening: the
                 // next box over it (a pointer move, then a tick) finds it.
@@ -253,6 +260,8 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     if (!same_size)
         m_picture = raster::Bitmap(width, height);
     m_renderer.draw_frame(movie.background(), items, m_picture);
+    if (ring)
+        paint_focus_ring(*ring, m_picture, whole);
     m_drawn = true;
     m_shown = std::move(shown);
     return {whole};

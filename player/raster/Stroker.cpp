@@ -1,5 +1,7 @@
 #include "player/raster/Stroker.h"
 
+#include "base/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -17,7 +19,7 @@ struct Vector {
 double angle_step(double radius) {
     if (radius <= kStrokeTolerance)
         return std::numbers::pi / 4;
-    return 2 * std::acos(1 - kStrokeTolerance / radius);
+    return 2 * base::acos(1 - kStrokeTolerance / radius);
 }
 
 // Points on the arc about `centre` from the end of `from` turning by
@@ -31,11 +33,11 @@ void add_arc(std::vector<movie::Point>& out, movie::Point centre, Vector from, d
              double radius) {
     double const step = angle_step(radius);
     int const steps = std::clamp(static_cast<int>(std::ceil(std::abs(turn) / step)), 1, 1024);
-    double const reach = radius / std::cos(std::abs(turn) / steps / 4);
-    double const start = std::atan2(from.y, from.x);
+    double const reach = radius / base::cos(std::abs(turn) / steps / 4);
+    double const start = base::atan2(from.y, from.x);
     for (int i = 1; i < steps; ++i) {
         double const a = start + turn * i / steps;
-        out.push_back({centre.x + reach * std::cos(a), centre.y + reach * std::sin(a)});
+        out.push_back({centre.x + reach * base::cos(a), centre.y + reach * base::sin(a)});
     }
 }
 
@@ -63,7 +65,7 @@ std::optional<movie::Point> slight_turn_corner(movie::Point corner, Vector in, V
 }
 
 double turn_between(Vector a, Vector b) {
-    return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+    return base::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
 }
 
 movie::Point offset(movie::Point p, Vector n) {
@@ -118,8 +120,8 @@ void add_side(std::vector<movie::Point>& out, const std::vector<movie::Point>& p
         }
         if (outer && !last) {
             double const shorter =
-                std::min(std::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y),
-                         std::hypot(path[i + 2].x - path[i + 1].x, path[i + 2].y - path[i + 1].y));
+                std::min(base::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y),
+                         base::hypot(path[i + 2].x - path[i + 1].x, path[i + 2].y - path[i + 1].y));
             if (auto const corner = slight_turn_corner(path[i + 1], in, next, radius, shorter)) {
                 out.push_back(*corner);
                 start = 0;
@@ -175,7 +177,7 @@ void stroke_outline(std::span<const movie::Point> points, double width, Closure 
     normals.reserve(path.size() - 1);
     for (std::size_t i = 1; i < path.size(); ++i) {
         double const dx = path[i].x - path[i - 1].x, dy = path[i].y - path[i - 1].y;
-        double const length = std::hypot(dx, dy);
+        double const length = base::hypot(dx, dy);
         normals.push_back({-dy / length * radius, dx / length * radius});
     }
 

@@ -44,7 +44,11 @@ std::optional<EditKey> edit_key(const ui::KeyPress& key) {
     case ui::Key::Enter:
         return K::Enter;
     case ui::Key::Tab:
-        return K::Tab;
+        return key.shift() ? K::BackTab : K::Tab;
+    case ui::Key::Space:
+        return K::Space;
+    case ui::Key::F11: // the window's, never the movie's
+        return std::nullopt;
     case ui::Key::Escape:
         return K::Escape;
     case ui::Key::CtrlLetter:

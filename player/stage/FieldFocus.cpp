@@ -114,6 +114,15 @@ void FieldFocus::press_on(const Instance* target, Point point, int clicks, Exten
     after_change(*field);
 }
 
+void FieldFocus::focus_by_key(const Instance* field) {
+    m_focus = field && field->is_input_field() ? field->id : 0;
+    m_dragging = false;
+    if (Instance* focus = m_display.lookup(m_focus)) {
+        synced_focus()->select_all();
+        after_change(*focus);
+    }
+}
+
 void FieldFocus::drag_to(Point point) {
     Instance* field = m_display.lookup(m_focus);
     if (!m_dragging || !field)
@@ -328,6 +337,8 @@ void FieldFocus::press_key(EditKey key) {
     }
     case EditKey::Enter: // one-line fields: no line breaks; the movie acts on buttons only
     case EditKey::Tab:
+    case EditKey::BackTab:
+    case EditKey::Space:
     case EditKey::Escape:
         break;
     }

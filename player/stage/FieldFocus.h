@@ -55,6 +55,8 @@ enum class EditKey : uint8_t {
     SelectWordRight,
     EraseWordBackward,
     EraseWordForward,
+    BackTab, // Shift+Tab
+    Space,   // as a key: a focused button's press (a field takes it as text)
 };
 
 class FieldFocus {
@@ -88,6 +90,9 @@ class FieldFocus {
     // The pointer moved with the button down / the button went up.
     void drag_to(movie::Point point);
     void release() { m_dragging = false; }
+    // The keyboard moved the focus to `field` (its whole text selected, as
+    // the platforms' fields take a Tab) or away from the fields (nullptr).
+    void focus_by_key(const Instance* field);
     // The middle button went down: the primary selection pasted at `point`
     // into the input field under it.
     void paste_primary(const Instance* target, movie::Point point);

@@ -8,6 +8,7 @@
 // property as it was. Property names are matched in any case, as the
 // format's version 6 does, and so are variable and instance names.
 
+#include "base/PortableMath.h"
 #include "player/avm/Convert.h"
 #include "player/stage/Stage.h"
 
@@ -86,7 +87,7 @@ double to_twips_precision(double px) {
 
 void rebuild_matrix(Instance& i) {
     const double r = i.rotation * std::numbers::pi / 180.0;
-    const double cos_r = std::cos(r), sin_r = std::sin(r);
+    const double cos_r = base::cos(r), sin_r = base::sin(r);
     i.matrix.a = cos_r * i.xscale / 100.0;
     i.matrix.b = sin_r * i.xscale / 100.0;
     i.matrix.c = -sin_r * i.yscale / 100.0;
@@ -117,11 +118,11 @@ bool same_name(std::string_view a, std::string_view b) {
 
 void set_timeline_matrix(Instance& i, const Matrix& m) {
     i.matrix = m;
-    i.xscale = std::hypot(m.a, m.b) * 100.0;
-    i.yscale = std::hypot(m.c, m.d) * 100.0;
+    i.xscale = base::hypot(m.a, m.b) * 100.0;
+    i.yscale = base::hypot(m.c, m.d) * 100.0;
     if (m.a * m.d - m.b * m.c < 0)
         i.yscale = -i.yscale;
-    i.rotation = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+    i.rotation = base::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
 }
 
 avm::Value Stage::get_member(avm::ClipRef clip, std::string_view name) {

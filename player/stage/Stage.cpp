@@ -33,12 +33,13 @@
 
 namespace stage {
 
+using movie::Bounds;
 using movie::Point;
 
 Stage::Stage(std::shared_ptr<const movie::Movie> movie, uint64_t seed)
     : m_movie(std::move(movie)), m_reports(*memory()),
       m_display(m_movie->main_timeline(), *memory()), m_scripts(m_display, m_reports),
-      m_pointer(*m_movie, m_display), m_fields(m_display, *this, m_reports),
+      m_pointer(*m_movie, m_display), m_fields(m_display, *this, m_reports), m_keyboard(m_display),
       m_timelines(*m_movie, m_display, m_scripts, m_fields), m_random_state(seed) {
     m_scripts.renew_budget();
     // The caret blinks about twice a second: half a second on, half off.
@@ -96,6 +97,7 @@ void Stage::pointer_move(Point stage_point) {
 
 void Stage::pointer_press(int clicks, Extend extend) {
     const Instance* target = m_pointer.press();
+    m_keyboard.pointer_pressed();
     m_fields.press_on(target, m_pointer.position(), clicks, extend);
     refresh_hover();
     if (Instance* button = lookup(m_pointer.pressed()))
@@ -111,6 +113,50 @@ void Stage::pointer_release() {
 void Stage::pointer_middle_press() {
     m_fields.paste_primary(interactive_at(*m_movie, m_display.root(), m_pointer.position()),
                            m_pointer.position());
+}
+
+void Stage::press_key(EditKey key) {
+    if (key == EditKey::Tab || key == EditKey::BackTab) {
+        const Instance* current = m_keyboard.button();
+        if (!current)
+            current = m_fields.focused();
+        const Instance* next = m_keyboard.step(current, key == EditKey::Tab);
+        const bool to_button = next && next->kind == InstanceKind::Button;
+        m_keyboard.set_button(to_button ? next : nullptr);
+        m_fields.focus_by_key(to_button ? nullptr : next);
+        return;
+    }
+    if (const Instance* button = m_keyboard.button();
+        button && (key == EditKey::Enter || key == EditKey::Space)) {
+        press_by_key(button->id);
+        return;
+    }
+    m_fields.press_key(key);
+}
+
+void Stage::press_by_key(uint32_t id) {
+    using C = swf::ButtonCondAction;
+    m_timelines.set_button_state(id, ButtonState::Down);
+    if (Instance* button = lookup(id))
+        run_button_handlers(*button, C::kOverUpToOverDown);
+    // The press's handler may have taken the button away.
+    if (Instance* button = lookup(id)) {
+        m_timelines.set_button_state(id, ButtonState::Up);
+        run_button_handlers(*button, C::kOverDownToOverUp);
+    }
+    // The pointer's own hover shows again where it is.
+    refresh_hover();
+}
+
+std::optional<Bounds> Stage::focus_ring() const {
+    if (!m_keyboard.ring_shown())
+        return std::nullopt;
+    const Instance* focused = m_keyboard.button();
+    if (!focused)
+        focused = m_fields.focused();
+    if (!focused)
+        return std::nullopt;
+    return stage::stage_bounds(*focused);
 }
 
 void Stage::refresh_hover() {

@@ -8,6 +8,7 @@
 //   Reports       what failed, what a limit refused, Trace output
 //   PointerInput  the pointer, hover and press, button transitions, drag
 //   FieldFocus    the focused input field, typing, fields' variables
+//   KeyboardFocus Tab's way among buttons and fields, the focus ring
 //   Timelines     entering frames, what timelines place, buttons' states
 //
 // The stage itself answers the scripts (members and properties:
@@ -22,6 +23,7 @@
 #include "player/stage/DisplayList.h"
 #include "player/stage/FieldFocus.h"
 #include "player/stage/Instance.h"
+#include "player/stage/KeyboardFocus.h"
 #include "player/stage/PointerInput.h"
 #include "player/stage/Reports.h"
 #include "player/stage/ScriptQueue.h"
@@ -68,9 +70,18 @@ class Stage final : public avm::ScriptHost {
     bool pointer_hidden() const { return m_pointer.hidden(); }
 
     // Keyboard input for the focused input field (ignored without one).
+    // Tab and Shift+Tab move the keyboard focus among buttons and input
+    // fields; Enter and Space on a focused button press and release it,
+    // its handlers running as for a click.
     void type_text(std::string_view utf8) { m_fields.type_text(utf8); }
-    void press_key(EditKey key) { m_fields.press_key(key); }
+    void press_key(EditKey key);
     const Instance* focused_field() const { return m_fields.focused(); }
+    // The button that has the keyboard focus (nullptr: none, or a field has it).
+    const Instance* focused_button() const { return m_keyboard.button(); }
+    // Where the focus ring goes, in stage pixels: the box of the focused
+    // button or field, once the keyboard has moved the focus; nullopt
+    // while it does not show.
+    std::optional<movie::Bounds> focus_ring() const;
     // The text on the clipboard fields copy to and paste from.
     std::string clipboard() { return m_fields.clipboard_text(); }
     // The window system's clipboard (nothing: the stage keeps its own) and
@@ -150,6 +161,8 @@ class Stage final : public avm::ScriptHost {
     void refresh_hover();
     void take_steps(const std::vector<ButtonStep>& steps);
     void run_button_handlers(Instance& button, uint16_t condition);
+    // Enter or Space on the focused button: a press and release over it.
+    void press_by_key(uint32_t button);
 
     std::shared_ptr<const movie::Movie> m_movie;
     Reports m_reports;
@@ -157,6 +170,7 @@ class Stage final : public avm::ScriptHost {
     ScriptQueue m_scripts;
     PointerInput m_pointer;
     FieldFocus m_fields;
+    KeyboardFocus m_keyboard;
     Timelines m_timelines;
     uint64_t m_ticks = 0;
     uint64_t m_random_state = 0;

@@ -4,6 +4,8 @@
 
 #include "InstalledGame.h"
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace e2e {
@@ -32,7 +34,7 @@ TEST_F(e2e_command_line, UnknownOptionAndBadScaleEndWithTwoAndOneLineBeforeAnyWi
         std::string message;
     };
     const Case cases[] = {
-        {{"--fullscreen"}, "davizo: unknown option '--fullscreen' (see 'davizo --help')\n"},
+        {{"--full-screen"}, "davizo: unknown option '--full-screen' (see 'davizo --help')\n"},
         {{"--scale", "0"}, "davizo: invalid scale '0': a whole number from 1 to 8 is expected\n"},
     };
     for (const Case& c : cases) {
@@ -56,24 +58,63 @@ TEST_F(e2e_command_line, ScaleTwoMakesTheWindowTwiceAsLargeAndDrawsTheMovieAtTha
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, 15s);
     ASSERT_TRUE(window) << game->standard_error();
-    std::this_thread::sleep_for(300ms);
+    // Crisp: the player's own picture at twice the pixels, as on a desktop scaled by 2.
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(wait_for_match(*window, replay.upcoming(60, 2), 10s), 4 * kMatchTolerance)
+        << "the start screen";
+    // The window as it has settled, drawing the start screen.
     auto geometry = m_server->geometry(*window);
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->width, 796);
     EXPECT_EQ(geometry->height, 796);
     EXPECT_EQ(geometry->x, 192) << "the frame stays where the description puts it";
     EXPECT_EQ(m_server->size_hints(*window).max, (std::pair{796, 796}));
-    // Crisp: the player's own picture at twice the pixels, as on a desktop scaled by 2.
-    Replay replay;
-    replay.until_frame(76);
-    EXPECT_LE(wait_for_match(*window, replay.upcoming(60, 2), 10s), 4 * kMatchTolerance)
-        << "the start screen";
     // The pointer meets the picture where it shows it: the start arrow leads to the prompt.
     WindowPoint const start = window_point(385, 320);
     click(*window, {start.x * 2, start.y * 2});
     replay.click(start.x, start.y);
     EXPECT_LE(wait_for_match(*window, replay.upcoming(60, 2), 5s), 4 * kMatchTolerance)
         << "the prompt screen";
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
+}
+
+TEST_F(e2e_command_line, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {
+    start_server("1920x1080x24");
+    auto game = Process::start({m_game.string(), "--fullscreen"},
+                               {{"DISPLAY", m_server->display()}, {"WAYLAND_DISPLAY", ""}},
+                               (installation().prefix / "fullscreen").string());
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, 15s);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(500ms);
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 1920);
+    EXPECT_EQ(geometry->height, 1080);
+    // The client area at the screen's height: 1080 of its pixels across,
+    // the 400 x 400 view behind it at the same scale.
+    constexpr int kSide = 1080;
+    constexpr double kFit = 1080.0 / 398;
+    int const view = static_cast<int>(std::lround(kViewSide * kFit));
+    // Some pixels of the text fields differ by a step of rounding at any
+    // size; the tolerance grows with the area.
+    constexpr int kTolerance = 8 * kMatchTolerance;
+    auto matches = [&](const std::vector<raster::Bitmap>& pictures, std::chrono::seconds timeout) {
+        return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
+                               kTolerance, timeout);
+    };
+    if (auto shot = m_server->capture(*window)) {
+        EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
+    }
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 15s), kTolerance) << "the start screen";
+    WindowPoint const start = window_point(385, 320);
+    click(*window, {static_cast<int>(std::lround((1920 - kSide) / 2 + start.x * kFit)),
+                    static_cast<int>(std::lround(start.y * kFit))});
+    replay.click(start.x, start.y);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 5s), kTolerance) << "the prompt screen";
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 

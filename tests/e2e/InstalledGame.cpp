@@ -51,11 +51,27 @@ std::optional<support::Process> InstalledGame::launch(const std::string& program
                                    (installation().prefix / log_name).string());
 }
 
-void InstalledGame::start_server() {
-    if (auto started = XServer::start())
+void InstalledGame::start_server(const std::string& screen) {
+    if (auto started = XServer::start(screen))
         m_server.emplace(std::move(*started));
     if (!m_server)
         GTEST_SKIP() << "Xvfb cannot be started here";
+}
+
+std::optional<unsigned long> InstalledGame::wait_for_window_of(support::Process& program,
+                                                               const std::string& name,
+                                                               std::chrono::milliseconds timeout) {
+    auto const deadline = support::Clock::now() + timeout;
+    do {
+        // Asked after the program's end too: its window may have come just before.
+        bool const ended = program.wait_for_exit(0ms).has_value();
+        if (auto found = m_server->windows_named(name); !found.empty())
+            return found.front();
+        if (ended)
+            return std::nullopt;
+        std::this_thread::sleep_for(50ms);
+    } while (support::Clock::now() < deadline);
+    return std::nullopt;
 }
 
 int InstalledGame::wait_for_match(unsigned long window, const std::vector<raster::Bitmap>& pictures,
@@ -77,11 +93,11 @@ int InstalledGame::wait_for_match(unsigned long window, const std::vector<raster
 }
 
 void InstalledGame::click(unsigned long window, WindowPoint at) {
-    ASSERT_TRUE(m_server->xdotool({"mousemove", "--window", std::to_string(window),
+    // The server delivers the move, the press and the release in that order;
+    // --sync returns once the pointer is there.
+    ASSERT_TRUE(m_server->xdotool({"mousemove", "--sync", "--window", std::to_string(window),
                                    std::to_string(at.x), std::to_string(at.y)}));
-    std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(m_server->xdotool({"click", "1"}));
-    std::this_thread::sleep_for(150ms);
 }
 
 void InstalledGame::reach_prompt(unsigned long window, Replay& replay) {

@@ -47,7 +47,12 @@ class InstalledGame : public ::testing::Test {
     // A program on the test's own X server, its output kept under `log_name`.
     std::optional<support::Process> launch(const std::string& program, const std::string& log_name);
     // Skips the test when no X server can be started.
-    void start_server();
+    void start_server(const std::string& screen = "1280x1024x24");
+    // Waits up to `timeout` for a window named `name` while `program` runs;
+    // nothing once it has ended without one.
+    std::optional<unsigned long> wait_for_window_of(support::Process& program,
+                                                    const std::string& name,
+                                                    std::chrono::milliseconds timeout);
     // Polls the window until it shows one of `pictures`; the fewest pixels
     // by which the last screenshot differed from any of them.
     int wait_for_match(unsigned long window, const std::vector<raster::Bitmap>& pictures,

@@ -6,8 +6,6 @@
 
 #include "platform/ui/LostDisplay.h"
 
-#include <thread>
-
 namespace e2e {
 namespace {
 
@@ -17,12 +15,18 @@ using e2e_lost_display = InstalledGame;
 
 TEST_F(e2e_lost_display, AKilledXServerEndsTheGameWithItsOwnLineAndStatusOne) {
     start_server();
-    for (auto moment : {0ms, 1500ms}) {
-        SCOPED_TRACE(moment.count());
+    // As the window appears, and once it shows the title's frame 30 or a later one.
+    for (int frame : {0, 30}) {
+        SCOPED_TRACE(frame);
         auto game = launch(m_game.string(), "lost-display");
         ASSERT_TRUE(game);
-        ASSERT_TRUE(m_server->wait_for_window(kCaption, 15s)) << game->standard_error();
-        std::this_thread::sleep_for(moment);
+        auto window = m_server->wait_for_window(kCaption, 15s);
+        ASSERT_TRUE(window) << game->standard_error();
+        if (frame > 0) {
+            Replay title;
+            title.until_frame(frame);
+            ASSERT_LE(wait_for_match(*window, title.upcoming(80 - frame), 10s), kMatchTolerance);
+        }
         m_server->kill_server();
         EXPECT_EQ(game->wait_for_exit(10s), 1) << game->standard_error();
         const std::string err = game->standard_error();

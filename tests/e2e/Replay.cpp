@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <thread>
 
 namespace e2e {
 
@@ -50,11 +53,15 @@ void Replay::type(std::string_view text) {
 }
 
 std::vector<raster::Bitmap> Replay::upcoming(int count, int scale) {
+    return upcoming_sized(count, kViewSide * scale);
+}
+
+std::vector<raster::Bitmap> Replay::upcoming_sized(int count, int side) {
     std::vector<raster::Bitmap> pictures;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
-        m_drawer->draw(*m_stage, kViewSide * scale, kViewSide * scale, picture::Redraw::Always);
+        m_drawer->draw(*m_stage, side, side, picture::Redraw::Always);
         pictures.push_back(m_drawer->picture());
     }
     return pictures;
@@ -80,6 +87,35 @@ int differing_pixels(const ui::Image& shot, const raster::Bitmap& picture) {
         for (int x = 0; x < shot.size.width && x < picture.width(); ++x)
             differing += differs(shot.at(x, y), picture.at(x, y));
     return differing;
+}
+
+ui::Image middle_square(const ui::Image& screen, int side) {
+    ui::Image out = ui::Image::filled({side, side}, ui::Rgba{});
+    int const x0 = (screen.size.width - side) / 2;
+    int const y0 = (screen.size.height - side) / 2;
+    for (int y = 0; y < side && y0 + y < screen.size.height; ++y)
+        for (int x = 0; x < side && x0 + x < screen.size.width; ++x)
+            out.set(x, y, screen.at(x0 + x, y0 + y));
+    return out;
+}
+
+int wait_for_middle(const std::function<std::optional<ui::Image>()>& capture,
+                    const std::vector<raster::Bitmap>& pictures, int side, int tolerance,
+                    std::chrono::milliseconds timeout) {
+    auto const deadline = std::chrono::steady_clock::now() + timeout;
+    int best = std::numeric_limits<int>::max();
+    do {
+        if (auto shot = capture()) {
+            ui::Image const square = middle_square(*shot, side);
+            best = std::numeric_limits<int>::max();
+            for (const raster::Bitmap& picture : pictures)
+                best = std::min(best, differing_pixels(square, picture));
+            if (best <= tolerance)
+                return best;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return best;
 }
 
 int differing_pixels(const ui::Image& shot, const ui::Image& other) {

@@ -3,8 +3,6 @@
 
 #include "InstalledGame.h"
 
-#include <thread>
-
 namespace e2e {
 namespace {
 
@@ -19,7 +17,9 @@ TEST_F(e2e_window, OneFixedWindowTitledDavizoByZorizeWith398SquareClientArea) {
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, 15s);
     ASSERT_TRUE(window) << game->standard_error();
-    std::this_thread::sleep_for(300ms);
+    // Once the title plays, the game has made every window it makes at start.
+    Replay title;
+    EXPECT_LE(wait_for_match(*window, title.upcoming(40), 5s), kMatchTolerance) << "the title";
     EXPECT_EQ(m_server->windows_named(kCaption).size(), 1u);
     auto geometry = m_server->geometry(*window);
     ASSERT_TRUE(geometry);
@@ -34,13 +34,46 @@ TEST_F(e2e_window, OneFixedWindowTitledDavizoByZorizeWith398SquareClientArea) {
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 
+TEST_F(e2e_window, F11PutsTheWindowOnTheWholeScreenAndBack) {
+    start_server();
+    auto game = launch(m_game.string(), "f11");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, 15s);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(300ms);
+    auto size_of = [&] {
+        auto geometry = m_server->geometry(*window);
+        return geometry ? std::pair{geometry->width, geometry->height} : std::pair{0, 0};
+    };
+    ASSERT_TRUE(m_server->xdotool({"key", "F11"}));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(size_of(), (std::pair{1280, 1024})) << "the test server's screen";
+    ASSERT_TRUE(m_server->xdotool({"key", "F11"}));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(size_of(), (std::pair{398, 398})) << "the fixed window again";
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, 192) << "where the description puts it";
+    EXPECT_EQ(m_server->size_hints(*window).max, (std::pair{398, 398}));
+    EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
+}
+
 TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
     start_server();
     auto game = launch(m_game.string(), "start-screen");
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, 15s);
     ASSERT_TRUE(window) << game->standard_error();
-    std::this_thread::sleep_for(4s);
+    auto const shown = support::Clock::now();
+    Replay start;
+    start.until_frame(76);
+    // The start button's arrow loops: any of its phases will do.
+    auto const phases = start.upcoming(60);
+    // Judged below on the window as it is four seconds on, or as soon as
+    // it shows the start screen before that.
+    wait_for_match(
+        *window, phases,
+        std::chrono::duration_cast<std::chrono::milliseconds>(shown + 4s - support::Clock::now()));
     auto shot = m_server->capture(*window);
     ASSERT_TRUE(shot);
 
@@ -48,11 +81,8 @@ TEST_F(e2e_window, ShowsTheStartScreenAfterFourSeconds) {
     title.until_frame(40);
     EXPECT_GT(differing_pixels(*shot, title.upcoming(1).front()), 1000)
         << "the title sequence is over";
-    Replay start;
-    start.until_frame(76);
     int best = 398 * 398;
-    // The start button's arrow loops: any of its phases will do.
-    for (const raster::Bitmap& picture : start.upcoming(60))
+    for (const auto& picture : phases)
         best = std::min(best, differing_pixels(*shot, picture));
     EXPECT_LE(best, kMatchTolerance);
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
@@ -65,16 +95,16 @@ TEST_F(e2e_window, OnADisplayScaledByTwoTheWindowAndItsDrawingScale) {
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, 15s);
     ASSERT_TRUE(window) << game->standard_error();
-    std::this_thread::sleep_for(300ms);
+    // Crisp: the player's own picture at twice the pixels, not a stretched one.
+    Replay start;
+    start.until_frame(76);
+    EXPECT_LE(wait_for_match(*window, start.upcoming(60, 2), 10s), 4 * kMatchTolerance);
+    // The window as it has settled, drawing the start screen.
     auto geometry = m_server->geometry(*window);
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->width, 796);
     EXPECT_EQ(geometry->height, 796);
     EXPECT_EQ(m_server->size_hints(*window).max, (std::pair{796, 796}));
-    // Crisp: the player's own picture at twice the pixels, not a stretched one.
-    Replay start;
-    start.until_frame(76);
-    EXPECT_LE(wait_for_match(*window, start.upcoming(60, 2), 10s), 4 * kMatchTolerance);
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 

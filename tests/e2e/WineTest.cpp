@@ -6,6 +6,7 @@
 
 #include "PointerImage.h"
 #include "Replay.h"
+#include "WineBuild.h"
 #include "XServer.h"
 
 #include "platform/ui/ImageFile.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,17 +28,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kCaption = "davizo by Zorize";
-// As for the Linux window: at most this many of the 158,404 pixels may
-// differ from the player's own picture. Text fields draw with GDI's outlines
-// of the same Liberation faces that the replay reads through FreeType.
-constexpr int kMatchTolerance = 200;
-// Wine starts a program in a second or two once its prefix is made.
-constexpr auto kWindowTimeout = 40s;
-
-fs::path windows_build() {
-    const char* build = std::getenv("DAVIZO_WINDOWS_BUILD");
-    return build ? fs::path(build) : fs::path();
+// The game played from the title to the results: the build's, or the copy
+// unzipped from the players' download (DAVIZO_WINE_GAME).
+fs::path played_game() {
+    const char* game = std::getenv("DAVIZO_WINE_GAME");
+    return game ? fs::path(game) : e2e::windows_build() / "bin" / "davizo.exe";
 }
 
 // One X server for all the tests: Wine's desktop process, which every
@@ -50,12 +46,10 @@ class e2e_wine : public ::testing::Test {
     static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override {
-        ASSERT_FALSE(windows_build().empty()) << "DAVIZO_WINDOWS_BUILD names no cross build";
-        ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "no Wine prefix prepared";
+        ASSERT_NO_FATAL_FAILURE(require_wine_run());
         ASSERT_TRUE(s_server) << "Xvfb cannot be started";
         m_server = &*s_server;
-        m_logs = windows_build() / "wine-e2e";
-        fs::create_directories(m_logs);
+        m_logs = wine_logs();
     }
 
     std::optional<support::Process> launch(const fs::path& program, const std::string& log_name) {
@@ -123,7 +117,7 @@ class e2e_wine : public ::testing::Test {
 std::optional<XServer> e2e_wine::s_server;
 
 TEST_F(e2e_wine, WindowShowsTheStartScreenPlaysOnePlateAndClosesWithZero) {
-    auto game = launch(windows_build() / "bin" / "davizo.exe", "play");
+    auto game = launch(played_game(), "play");
     ASSERT_TRUE(game);
     auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
     ASSERT_TRUE(window) << game->standard_error();
@@ -228,6 +222,81 @@ TEST_F(e2e_wine, AltF4ClosesTheWindowWithZero) {
     ASSERT_TRUE(m_server->xdotool({"key", "alt+F4"}));
     EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
     EXPECT_TRUE(m_server->windows_named(kCaption).empty());
+}
+
+TEST_F(e2e_wine, TheKeyboardAloneStartsAGame) {
+    auto game = launch(windows_build() / "bin" / "davizo.exe", "keys");
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    Replay replay;
+    replay.until_frame(76);
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 15s, "keys-start"), kMatchTolerance);
+    ASSERT_TRUE(m_server->xdotool({"windowfocus", "--sync", std::to_string(*window)}));
+    // X key events to the active window: WM_KEYDOWN (and WM_CHAR) to the game.
+    auto press = [&](const char* x_key, stage::EditKey key) {
+        ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", x_key}));
+        replay.key(key);
+    };
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-ring"), kMatchTolerance)
+        << "the ring round the start arrow";
+    ASSERT_NO_FATAL_FAILURE(press("Return", stage::EditKey::Enter));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-prompt"), kMatchTolerance)
+        << "the prompt screen";
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_TRUE(m_server->xdotool({"type", "--delay", "50", "1"}));
+    replay.type("1");
+    ASSERT_NO_FATAL_FAILURE(press("Tab", stage::EditKey::Tab));
+    ASSERT_LE(wait_for_match(*window, replay.upcoming(60), 5s, "keys-count"), kMatchTolerance)
+        << "the count typed, the ring round the confirm button";
+    ASSERT_TRUE(m_server->xdotool({"key", "--delay", "50", "space"}));
+    replay.key(stage::EditKey::Space);
+    ASSERT_EQ(replay.stage().read("_root._currentframe").as_number(), 78);
+    auto first = m_server->capture(*window);
+    std::this_thread::sleep_for(250ms);
+    auto later = m_server->capture(*window);
+    ASSERT_TRUE(first && later);
+    EXPECT_GT(differing_pixels(*first, *later), 50) << "the plate flies on the play screen";
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
+}
+
+TEST_F(e2e_wine, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {
+    auto game = support::Process::start(
+        {"wine", (windows_build() / "bin" / "davizo.exe").string(), "--fullscreen"},
+        {{"DISPLAY", m_server->display()}, {"WINEDEBUG", "-all"}},
+        (m_logs / "fullscreen").string());
+    ASSERT_TRUE(game);
+    auto window = m_server->wait_for_window(kCaption, kWindowTimeout);
+    ASSERT_TRUE(window) << game->standard_error();
+    std::this_thread::sleep_for(1s);
+    auto geometry = m_server->geometry(*window);
+    ASSERT_TRUE(geometry);
+    // The test server's screen, 1280 x 1024: the client area 1024 across.
+    EXPECT_EQ(geometry->width, 1280);
+    EXPECT_EQ(geometry->height, 1024);
+    constexpr int kSide = 1024;
+    constexpr double kFit = 1024.0 / 398;
+    int const view = static_cast<int>(std::lround(kViewSide * kFit));
+    constexpr int kTolerance = 8 * kMatchTolerance;
+    auto matches = [&](const std::vector<raster::Bitmap>& pictures, std::chrono::seconds timeout) {
+        return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
+                               kTolerance, timeout);
+    };
+    if (auto shot = m_server->capture(*window)) {
+        EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
+    }
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 15s), kTolerance) << "the start screen";
+    WindowPoint const start = window_point(385, 320);
+    click(*window, {static_cast<int>(std::lround((1280 - kSide) / 2 + start.x * kFit)),
+                    static_cast<int>(std::lround(start.y * kFit))});
+    replay.click(start.x, start.y);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), 5s), kTolerance) << "the prompt screen";
+    ASSERT_TRUE(m_server->request_close(*window));
+    EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
 }
 
 // The prefix's screen resolution (what the display settings of Windows

@@ -74,8 +74,8 @@ int channel(unsigned long pixel, unsigned long mask) {
 
 } // namespace
 
-std::optional<XServer> XServer::start() {
-    auto server = support::XvfbServer::start();
+std::optional<XServer> XServer::start(const std::string& screen) {
+    auto server = support::XvfbServer::start({}, screen);
     if (!server)
         return std::nullopt;
     XSetErrorHandler(ignore_x_errors);

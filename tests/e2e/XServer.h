@@ -34,9 +34,9 @@ struct SizeHints {
 
 class XServer {
   public:
-    // A new Xvfb on a free display, 1280 x 1024 x 24, and a connection to
-    // it; nothing when Xvfb is missing or does not come up.
-    static std::optional<XServer> start();
+    // A new Xvfb on a free display, 1280 x 1024 x 24 (or `screen`), and a
+    // connection to it; nothing when Xvfb is missing or does not come up.
+    static std::optional<XServer> start(const std::string& screen = "1280x1024x24");
     XServer(XServer&& other) noexcept;
     XServer& operator=(XServer&&) = delete;
     ~XServer();

@@ -2,6 +2,9 @@
 
 #include "GameSession.h"
 
+#include <cstdint>
+#include <set>
+
 namespace {
 
 using gameplay::GameSession;
@@ -55,6 +58,15 @@ TEST(GameplayFlow, LaunchColumnFollowsTheSeed) {
     a.start_game("1");
     b.start_game("1");
     EXPECT_EQ(a.number("_root.cell2._x"), b.number("_root.cell2._x"));
+    // Other seeds, other columns: a game that ignored its seed would throw
+    // every first plate from the same one.
+    std::set<double> columns;
+    for (uint64_t seed : {1, 2, 3, 4, 6, 7, 8, 9}) {
+        GameSession game(seed);
+        game.start_game("1");
+        columns.insert(game.number("_root.cell2._x"));
+    }
+    EXPECT_GE(columns.size(), 4u) << "the seed chooses the column";
 }
 
 TEST(GameplayFlow, RefusedCountsWriteWrongNumberAndStay) {

@@ -32,6 +32,8 @@ TEST(CommandLine, AcceptedCommandLines) {
         {{"--version"}, {Request::Version, 1}},
         {{"--version", "--help"}, {Request::Version, 1}},
         {{"--scale", "4", "--help"}, {Request::Help, 4}},
+        {{"--fullscreen"}, {Request::Play, 1, true}},
+        {{"--scale=2", "--fullscreen"}, {Request::Play, 2, true}},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -83,9 +85,16 @@ TEST(CommandLine, RefusedCommandLinesNameTheFaultInOneLine) {
 TEST(CommandLine, HelpNamesEveryOptionAndVersionLeadsWithNameAndNumber) {
     std::string const help = host::help_text();
     EXPECT_EQ(help.rfind("Usage: davizo [OPTION]...\n", 0), 0u) << help;
-    for (const char* option : {"--scale N", "-h, --help", "--version"})
+    for (const char* option : {"--scale N", "--fullscreen", "-h, --help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');
+    // The ways to play, each as the command that starts it.
+    auto const ways = help.find("Ways to play:\n");
+    ASSERT_NE(ways, std::string::npos) << help;
+    for (const char* way :
+         {"\n  davizo              in its window", "\n  davizo --scale N    in a window",
+          "\n  davizo --fullscreen on the whole screen"})
+        EXPECT_NE(help.find(way, ways), std::string::npos) << way;
 
     std::string const version = host::version_text();
     EXPECT_EQ(version.substr(0, version.find('\n')), "davizo " DAVIZO_VERSION);

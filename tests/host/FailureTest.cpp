@@ -1,18 +1,16 @@
 // Errors before the message loop: each ends the program with exit code 1
 // after the "Application Error" box with the reason. The player's faults
-// come from stand-in players registered under its class id.
+// come from the stand-in player registered under its class id.
 
 #include "ProgramFixture.h"
 
 #include "host/Unit1.h"
 #include "platform/com/ClassRegistry.h"
-#include "platform/com/ComObject.h"
-#include "platform/com/OleInPlace.h"
-#include "platform/com/OleObject.h"
-#include "platform/com/Persist.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/FakePlayer.h"
 
 #include <string>
+#include <vector>
 
 namespace hosttest {
 namespace {
@@ -22,73 +20,18 @@ using namespace com;
 
 enum class Fault : uint8_t { None, NoPersistStream, LoadFails, ActivationFails, NoWindow };
 
-// Answers the container as far as the fault allows.
-class FaultyPlayer final : public ComObject<IOleObject, IPersistStreamInit, IOleInPlaceObject> {
-  public:
-    explicit FaultyPlayer(Fault fault) : m_fault(fault) {}
+static_assert(support::kPlayerClass == host::TShockwaveFlash::kClassId);
 
-    HRESULT SetClientSite(IOleClientSite* site) override {
-        m_site = ComPtr<IOleClientSite>::retain(site);
-        return S_OK;
-    }
-    HRESULT GetClientSite(IOleClientSite** site) override {
-        *site = ComPtr<IOleClientSite>(m_site).detach();
-        return S_OK;
-    }
-    HRESULT Close(DWORD) override { return S_OK; }
-    HRESULT DoVerb(LONG, const MSG*, IOleClientSite*, LONG, HWND, const RECT*) override {
-        return m_fault == Fault::ActivationFails ? E_FAIL : S_OK;
-    }
-    HRESULT SetExtent(DWORD, const SIZEL*) override { return S_OK; }
-    HRESULT GetExtent(DWORD, SIZEL* size) override {
-        *size = SIZEL{10583, 10583};
-        return S_OK;
-    }
-    HRESULT GetClassID(CLSID* clsid) override {
-        *clsid = host::TShockwaveFlash::kClassId;
-        return S_OK;
-    }
-    HRESULT IsDirty() override { return S_FALSE; }
-    HRESULT Load(IStream*) override { return m_fault == Fault::LoadFails ? E_FAIL : S_OK; }
-    HRESULT Save(IStream*, ClearDirty) override { return E_NOTIMPL; }
-    HRESULT GetSizeMax(uint64_t*) override { return E_NOTIMPL; }
-    HRESULT InitNew() override { return S_OK; }
-    HRESULT GetWindow(HWND* window) override {
-        *window = kNoWindow;
-        return E_FAIL;
-    }
-    HRESULT InPlaceDeactivate() override { return S_OK; }
-    HRESULT UIDeactivate() override { return S_OK; }
-    HRESULT SetObjectRects(const RECT*, const RECT*) override { return S_OK; }
-
-  private:
-    void* query_other(const IID&) override { return nullptr; }
-
-    Fault m_fault;
-    ComPtr<IOleClientSite> m_site;
-};
-
-// A player that answers only IOleObject.
-class OleObjectOnly final : public ComObject<IOleObject> {
-  public:
-    HRESULT SetClientSite(IOleClientSite*) override { return S_OK; }
-    HRESULT GetClientSite(IOleClientSite** site) override {
-        *site = nullptr;
-        return S_OK;
-    }
-    HRESULT Close(DWORD) override { return S_OK; }
-    HRESULT DoVerb(LONG, const MSG*, IOleClientSite*, LONG, HWND, const RECT*) override {
-        return S_OK;
-    }
-    HRESULT SetExtent(DWORD, const SIZEL*) override { return S_OK; }
-    HRESULT GetExtent(DWORD, SIZEL*) override { return E_FAIL; }
-};
-
-ComPtr<IClassFactory> factory_for(Fault fault) {
-    return make_class_factory([fault](const IID& iid, void** object) -> HRESULT {
+// The shared stand-in player with the fault set, in the real one's place.
+ComPtr<IClassFactory> factory_for(Fault fault, std::vector<std::string>& log) {
+    return make_class_factory([fault, &log](const IID& iid, void** object) -> HRESULT {
         if (fault == Fault::NoPersistStream)
-            return create_and_query<OleObjectOnly>(iid, object);
-        return make<FaultyPlayer>(fault)->QueryInterface(iid, object);
+            return create_and_query<support::PlayerWithoutPersistence>(iid, object);
+        support::PlayerFaults faults;
+        faults.fail_load = fault == Fault::LoadFails;
+        faults.fail_verb = fault == Fault::ActivationFails;
+        faults.no_window = fault == Fault::NoWindow;
+        return make<support::FakePlayer>(log, faults)->QueryInterface(iid, object);
     });
 }
 
@@ -107,7 +50,7 @@ class NoDisplay final : public ui::Backend {
     std::optional<ui::Event> wait_event(std::optional<ui::Duration>) override {
         return ui::InputEnded{};
     }
-    void present(const ui::Image&) override {}
+    bool show(ui::ImageView, int, int, ui::Rect, ui::Layer) override { return false; }
     void set_cursor(ui::CursorVisibility) override {}
     void show_message_box(std::string_view title, std::string_view text) override {
         boxes.push_back({std::string(title), std::string(text)});
@@ -141,10 +84,11 @@ TEST_F(StartFailure, EachErrorBeforeTheLoopShowsTheBoxAndEndsWithOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> player_log;
         std::unique_ptr<ClassRegistration> stand_in;
         if (c.stand_in)
             stand_in = std::make_unique<ClassRegistration>(host::TShockwaveFlash::kClassId,
-                                                           factory_for(*c.stand_in));
+                                                           factory_for(*c.stand_in, player_log));
         ui::HeadlessBackend backend;
         auto finder = c.damaged_state ? resources(form_with_damaged_state()) : resources();
         EXPECT_EQ(run_until_closed(backend, 10s, finder, c.install), 1);

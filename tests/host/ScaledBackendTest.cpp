@@ -101,5 +101,66 @@ TEST_F(ScaledWindow, PastesFromTheScreensClipboard) {
         << "the pasted count in the field";
 }
 
+// The letterboxed client area of a screen-sized frame, cut out.
+ui::Image middle(const ui::Image& screen, ui::Size part) {
+    ui::Image out = ui::Image::filled(part, ui::Rgba{});
+    int const x0 = (screen.size.width - part.width) / 2;
+    int const y0 = (screen.size.height - part.height) / 2;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            out.set(x, y, screen.at(x0 + x, y0 + y));
+    return out;
+}
+
+TEST_F(ScaledWindow, OnTheWholeScreenItIsDrawnAtTheScreensSizeLetterboxedAndAnswersThePointer) {
+    constexpr ui::Size kScreen{1920, 1080};
+    constexpr double kFit = 1080.0 / 398;
+    // On the screen from the start: the start arrow clicked where the
+    // screen shows it, then the field and a count.
+    ui::HeadlessBackend screen;
+    screen.set_screen(kScreen);
+    host::ScaledBackend scaled(screen, 1, true);
+    auto on_screen = [&](ui::Point p) { return ui::Point{420 + p.x * kFit, p.y * kFit}; };
+    click(screen, 3900ms, on_screen(kStartArrow));
+    click(screen, 4000ms, on_screen(kPromptField));
+    screen.inject_at(4100ms, ui::TextInput{"7"});
+    screen.inject_at(4500ms, ui::Close{});
+    ASSERT_EQ(host::run_program(scaled, resources()), 0);
+    EXPECT_TRUE(screen.fullscreen());
+    ASSERT_EQ(screen.last_frame().size, kScreen);
+    EXPECT_EQ(screen.last_frame().at(10, 500), ui::kButtonFace) << "the bars beside it";
+    EXPECT_EQ(screen.last_frame().at(1910, 500), ui::kButtonFace);
+
+    // As a desktop scaled to the screen's height draws it.
+    ui::HeadlessBackend desktop(kFit);
+    click(desktop, 3900ms, kStartArrow);
+    click(desktop, 4000ms, kPromptField);
+    desktop.inject_at(4100ms, ui::TextInput{"7"});
+    ASSERT_EQ(run_until_closed(desktop, 4500ms), 0);
+    ASSERT_EQ(desktop.last_frame().size, (ui::Size{1080, 1080}));
+    EXPECT_TRUE(middle(screen.last_frame(), {1080, 1080}).pixels == desktop.last_frame().pixels)
+        << "the prompt with the typed count, at the screen's size";
+}
+
+TEST_F(ScaledWindow, F11GoesToTheWholeScreenAndBack) {
+    ui::HeadlessBackend screen;
+    screen.set_screen({1280, 1024});
+    host::ScaledBackend scaled(screen, 1);
+    screen.inject_at(1000ms, ui::KeyDown{{ui::Key::F11}});
+    screen.inject_at(1500ms, ui::Close{});
+    ASSERT_EQ(host::run_program(scaled, resources()), 0);
+    EXPECT_EQ(screen.last_frame().size, (ui::Size{1280, 1024}));
+
+    ui::HeadlessBackend back;
+    back.set_screen({1280, 1024});
+    host::ScaledBackend window(back, 1);
+    back.inject_at(1000ms, ui::KeyDown{{ui::Key::F11}});
+    back.inject_at(1200ms, ui::KeyDown{{ui::Key::F11}});
+    back.inject_at(1500ms, ui::Close{});
+    ASSERT_EQ(host::run_program(window, resources()), 0);
+    EXPECT_FALSE(back.fullscreen());
+    EXPECT_EQ(back.last_frame().size, (ui::Size{398, 398})) << "the fixed window again";
+}
+
 } // namespace
 } // namespace hosttest

@@ -62,7 +62,7 @@ describe('the page', () => {
     await page.close();
   });
 
-  for (const blocked of ['davizo.wasm', 'davizo.js', 'fonts/LiberationSerif-Bold.ttf']) {
+  for (const blocked of ['davizo.wasm', 'davizo.js', 'fonts/serif-bold.ttf']) {
     test(`says so in the page when ${blocked} fails to load`, async () => {
       const page = await chromium.browser.newPage();
       await page.setRequestInterception(true);
@@ -77,6 +77,36 @@ describe('the page', () => {
       await page.close();
     });
   }
+
+  test('shows only the error when the program fails to start', async () => {
+    // The program with its stored player state damaged ("dOdU" no longer
+    // reads so), as the desktop's test build has it: every file loads, and
+    // the start fails inside the program.
+    // The record's signature inside the window description the program
+    // embeds (found by its first bytes: the module's data leaves out runs
+    // of zeros), not the reader's own copy of the signature.
+    const damaged = Buffer.from(fs.readFileSync(path.join(webDir, 'davizo.wasm')));
+    const form = fs.readFileSync(path.join(nativeBuild, 'movie', 'TFORM1.bin'));
+    const signature = damaged.indexOf(form.subarray(0, 64)) + form.indexOf('dOdU');
+    assert.equal(damaged.toString('latin1', signature, signature + 4), 'dOdU',
+      'the program does not embed the window description');
+    damaged[signature + 1] = 'X'.charCodeAt(0);
+    const page = await chromium.browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith('davizo.wasm')
+      ? request.respond({status: 200, contentType: 'application/wasm', body: damaged})
+      : request.continue()));
+    await page.goto(server.url('davizo.html'), {waitUntil: 'load'});
+    await page.waitForFunction(() => !document.getElementById('davizo-message').hidden,
+      {timeout: 15000});
+    // What the page shows is the error line, and nothing else.
+    const shown = await page.$eval('#davizo', (main) => main.innerText.trim());
+    assert.match(shown, /^Application Error: /);
+    assert.equal(shown, await page.$eval('#davizo-message', (p) => p.textContent));
+    assert.equal(await page.$eval('#davizo-status', (p) => p.hidden), true);
+    assert.equal(await page.$eval('#davizo-canvas', (c) => c.hidden), true);
+    await page.close();
+  });
 });
 
 describe('a game in the page', () => {
@@ -176,6 +206,28 @@ describe('a game in the page', () => {
   });
 });
 
+// The page's fonts are cut to the characters a field is given in practice
+// (host/web/WebPage.cmake): Cyrillic and the numero sign are in the cut,
+// and a character that none of the faces has (here a CJK ideograph) draws
+// as the desktop draws it, as the face's missing glyph.
+describe('text beyond the page\'s fonts', () => {
+  test('draws in the field as the desktop draws it', async () => {
+    const game = await GamePage.open(chromium.browser, server.url('davizo.html'));
+    try {
+      await game.firstPicture();
+      assert.equal(await game.waitForPicture(golden('start-frame76.png'), {timeout: 15000}), 0);
+      await game.click(372.45, 319.5); // the start arrow
+      await game.click(250, 140); // into the field
+      const text = 'Ж№7\u6f22';
+      const client = await game.page.createCDPSession();
+      await client.send('Input.insertText', {text});
+      assert.equal(await game.waitForAnyPicture(desktopPrompts(text)), 0);
+    } finally {
+      await game.page.close();
+    }
+  });
+});
+
 describe('a page on a HiDPI screen', () => {
   test('draws at two device pixels a pixel, as the desktop window does at scale 2', async () => {
     const game = await GamePage.open(chromium.browser, server.url('davizo.html'), {scale: 2});
@@ -259,13 +311,14 @@ function differing(a, b) {
   return count;
 }
 
-// The desktop's prompt with the count 3 just typed, at each tick of the
-// arrow's loop (19 ticks).
-function desktopPrompts() {
+// The desktop's prompt with a text (the count 3) just typed, at each tick
+// of the arrow's loop (19 ticks).
+function desktopPrompts(text = '3') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'davizo-prompts-'));
   const shots = Array.from({length: 19}, (_, i) => path.join(dir, `${i}.png`));
+  const erase = Array([...text].length).fill('key Backspace');
   const script = ['tick 75', 'click 372.45 319.5', 'click 250 140',
-                  ...shots.flatMap((shot) => ['text 3', `shot ${shot}`, 'key Backspace', 'tick'])];
+                  ...shots.flatMap((shot) => [`text ${text}`, `shot ${shot}`, ...erase, 'tick'])];
   execFileSync(path.join(nativeBuild, 'bin', 'davizo-headless'), ['--seed', '7'],
                {input: script.join('\n') + '\n', stdio: ['pipe', 'ignore', 'inherit']});
   const pictures = shots.map((shot) => crop(readPng(shot), 398, 398));

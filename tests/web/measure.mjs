@@ -1,7 +1,10 @@
 // Figures of the web page for the README: its files and sizes (raw and
 // gzip-compressed, as a server would send them), the time of its first
-// picture after navigation began, and the CPU that Chromium's processes
-// spend while a game is played with the pointer moving 60 times a second.
+// picture after navigation began, the CPU that Chromium's renderer spends
+// while the page rests on the start screen beside a bare page that shows a
+// 40 px box 20 times a second (the floor of any page that draws at the
+// movie's rate; the two in turn, twice), and the CPU of Chromium's
+// processes while a game is played with the pointer moving 60 times a second.
 //
 //   node tests/web/measure.mjs [SECONDS]   (DAVIZO_WEB_DIR: the page's folder)
 
@@ -71,6 +74,56 @@ function processes() {
   }
   return found;
 }
+
+// The CPU of the renderer processes of `browser` (those it started, and
+// theirs) over `seconds` of its one page left alone, in per cent of a core.
+async function restingCpu(browser) {
+  const renderers = () => {
+    const all = processes();
+    const byPid = new Map(all.map((p) => [p.pid, p]));
+    const root = browser.process().pid;
+    const ours = (p) => {
+      for (let q = p; q; q = byPid.get(q.parent))
+        if (q.parent === root) return true;
+      return false;
+    };
+    return all.filter((p) => p.kind === 'renderer' && ours(p));
+  };
+  const start = renderers();
+  const began = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const elapsed = (Date.now() - began) / 1000;
+  let cpu = 0;
+  for (const p of renderers())
+    cpu += (p.cpu - (start.find((s) => s.pid === p.pid)?.cpu ?? p.cpu)) / ticks;
+  return 100 * cpu / elapsed;
+}
+const barePage = `<!doctype html><body style="margin:0;background:#ddd">
+<canvas id="c" width="398" height="398"></canvas><script>
+const c = document.getElementById('c').getContext('2d');
+let n = 0;
+setInterval(() => { c.fillStyle = n++ % 2 ? '#f80' : '#08f'; c.fillRect(20, 20, 40, 40); }, 50);
+</script></body>`;
+// Each page in a browser of its own, so that nothing else counts.
+const resting = {game: 0, bare: 0};
+for (let round = 0; round < 3; ++round) {
+  const own = await launch();
+  const start = await GamePage.open(own.browser, server.url('davizo.html'));
+  await start.page.waitForFunction(() => performance.getEntriesByName('davizo-first-picture').length > 0);
+  await new Promise((resolve) => setTimeout(resolve, 5000)); // the title
+  const game = await restingCpu(own.browser);
+  await own.close();
+  const bareOwn = await launch();
+  const page = await bareOwn.browser.newPage();
+  await page.setContent(barePage);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const bare = await restingCpu(bareOwn.browser);
+  await bareOwn.close();
+  console.log(`resting, ${seconds} s: the page on its start screen ${game.toFixed(1)} per cent of a core ` +
+              `in the renderer, a bare page ${bare.toFixed(1)}`);
+  resting.game += game, resting.bare += bare;
+}
+console.log(`resting: the page / a bare page ${(resting.game / resting.bare).toFixed(2)}`);
 
 const game = await GamePage.open(chromium.browser, server.url('davizo.html'));
 await game.page.waitForFunction(() => performance.getEntriesByName('davizo-first-picture').length > 0);

@@ -119,6 +119,12 @@ TEST(win32_input, MousePositionsAreLogicalPixelsAndKeysAreTheProgramsOwn) {
     auto insert = ui::translate_message(WM_KEYDOWN, VK_INSERT, 0, 1.0, high);
     ASSERT_TRUE(insert && std::holds_alternative<ui::KeyDown>(*insert));
     EXPECT_EQ(std::get<ui::KeyDown>(*insert).key.key, ui::Key::Insert);
+    auto space = ui::translate_message(WM_KEYDOWN, VK_SPACE, 0, 1.0, high);
+    ASSERT_TRUE(space && std::holds_alternative<ui::KeyDown>(*space));
+    EXPECT_EQ(std::get<ui::KeyDown>(*space).key.key, ui::Key::Space);
+    auto f11 = ui::translate_message(WM_KEYDOWN, VK_F11, 0, 1.0, high);
+    ASSERT_TRUE(f11 && std::holds_alternative<ui::KeyDown>(*f11));
+    EXPECT_EQ(std::get<ui::KeyDown>(*f11).key.key, ui::Key::F11);
     EXPECT_TRUE(ui::translate_message(WM_MOUSELEAVE, 0, 0, 1.0, high));
 }
 

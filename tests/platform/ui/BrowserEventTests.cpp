@@ -28,6 +28,9 @@ TEST(ui_browser_keys, KeysReachTheProgramOrStayWithTheBrowserAsOnTheDesktop) {
         {{"Enter", "NumpadEnter"}, KeyPress{Key::Enter}, true},
         {{"Tab", "Tab"}, KeyPress{Key::Tab}, true},
         {{"Escape", "Escape"}, KeyPress{Key::Escape}, true},
+        {{"Tab", "Tab", false, false, false, true}, KeyPress{Key::Tab, 0, kShift}, true},
+        // Space presses a focused button, and the field types it as a character too.
+        {{" ", "Space"}, KeyPress{Key::Space}, false},
         // With their modifiers: Shift selects, Ctrl goes by words.
         {{"ArrowLeft", "ArrowLeft", false, false, false, true},
          KeyPress{Key::Left, 0, kShift},

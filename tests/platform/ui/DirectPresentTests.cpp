@@ -17,6 +17,7 @@ namespace {
 constexpr Rgba kControl{0x20, 0x40, 0xC0, 0xFF};
 constexpr Rgba kChanged{0xE0, 0x90, 0x10, 0xFF};
 constexpr Rgba kOver{0x00, 0xA0, 0x00, 0xFF};
+constexpr Size kClient{398, 398};
 
 struct DirectCall {
     const std::uint8_t* pixels;
@@ -49,19 +50,18 @@ class RecordingBackend final : public Backend {
     std::optional<Event> wait_event(std::optional<Duration> timeout) override {
         return headless.wait_event(timeout);
     }
-    void present(const Image& frame) override {
-        ++composed_frames;
-        headless.present(frame);
-    }
-    void present_part(const Image& frame, Rect changed) override {
-        ++composed_frames;
-        headless.present_part(frame, changed);
-    }
-    bool present_direct(ImageView source, int x, int y, Rect changed) override {
-        if (m_direct == Direct::No)
-            return false;
-        direct_calls.push_back({source.pixels, x, y, changed});
-        return headless.present_direct(source, x, y, changed);
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override {
+        // The composed frame covers the client area from its corner; any
+        // other pixels are a control's own.
+        bool const composed = x == 0 && y == 0 && image.size == kClient;
+        if (composed) {
+            ++composed_frames;
+        } else {
+            if (m_direct == Direct::No)
+                return false;
+            direct_calls.push_back({image.pixels, x, y, area});
+        }
+        return headless.show(image, x, y, area, layer);
     }
     void set_cursor(CursorVisibility visibility) override { headless.set_cursor(visibility); }
     void show_message_box(std::string_view title, std::string_view text) override {
@@ -99,8 +99,7 @@ struct KeptPixels {
 struct Form {
     explicit Form(Direct direct) : backend(direct), windows(backend) {
         WindowId top =
-            windows.create_window({"davizo by Zorize", 0, 0, {398, 398}, kButtonFace, {}}, {})
-                .value();
+            windows.create_window({"davizo by Zorize", 0, 0, kClient, kButtonFace, {}}, {}).value();
         control = windows.create_child(top, Rect{10, 20, 100, 80}, {}).value();
         WindowId over = windows.create_child(top, Rect{70, 60, 60, 60}, {}).value();
         EXPECT_TRUE(windows.present(over, Image::filled({60, 60}, kOver)));

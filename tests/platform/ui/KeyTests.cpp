@@ -30,6 +30,9 @@ TEST(ui_keys, ModifiersComeBeforeTheKeyInEitherOrder) {
         {"Shift+Insert", {Key::Insert, 0, kShift}},
         {"Ctrl+Insert", {Key::Insert, 0, kCtrl}},
         {"Insert", {Key::Insert}},
+        {"Shift+Tab", {Key::Tab, 0, kShift}},
+        {"Space", {Key::Space}},
+        {"F11", {Key::F11}},
         {"Ctrl+Shift+Z", {Key::CtrlLetter, 'Z', kCtrl | kShift}},
     };
     for (const auto& [name, key] : cases) {

@@ -32,7 +32,7 @@ TEST(ui_message_box, NoDisplayEndsTheLoopWithAnErrorOnStandardError) {
     auto shown = windows.show();
     if (!shown.is_error())
         GTEST_SKIP() << "SDL found a display device without a display server (a console?)";
-    EXPECT_EQ(shown.error().reason.rfind("cannot open a display", 0), 0u) << shown.error().reason;
+    EXPECT_EQ(shown.error().reason, "no display to open the window on (DISPLAY is not set)");
 
     // The loop meets the same failure and reports it where it can.
     testing::internal::CaptureStderr();
@@ -40,7 +40,8 @@ TEST(ui_message_box, NoDisplayEndsTheLoopWithAnErrorOnStandardError) {
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exit_code, 1);
     // (Other libraries may have written their own complaints first.)
-    EXPECT_NE(written.find("Application Error: cannot open a display"), std::string::npos)
+    EXPECT_NE(written.find("Application Error: no display to open the window on"),
+              std::string::npos)
         << written;
 }
 

@@ -67,6 +67,9 @@ TEST(ui_sdl_events, ShiftAndCtrlTravelWithTheEditingKeysAndClicksAreCounted) {
         {key(SDLK_INSERT), KeyDown{{Key::Insert}}},
         {key(SDLK_INSERT, KMOD_LSHIFT), KeyDown{{Key::Insert, 0, kShift}}},
         {key(SDLK_INSERT, KMOD_LCTRL), KeyDown{{Key::Insert, 0, kCtrl}}},
+        {key(SDLK_TAB, KMOD_LSHIFT), KeyDown{{Key::Tab, 0, kShift}}},
+        {key(SDLK_SPACE), KeyDown{{Key::Space}}},
+        {key(SDLK_F11), KeyDown{{Key::F11}}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(translate_event(cases[i].first, 1.0), cases[i].second) << "case " << i;

@@ -48,15 +48,15 @@ TEST(ui_timer, ZeroPeriodIsRaisedSoTheLoopCannotStarve) {
 }
 
 // A control that ticks, redraws on each tick and presents in Paint, as the player does.
-struct TickingControl {
-    HeadlessBackend backend;
+template <typename TBackend> struct BasicTickingControl {
+    TBackend backend;
     WindowSystem windows{backend};
     WindowId child = kNoWindow;
     std::vector<Timestamp> handled_at;
     std::vector<Timestamp> deadlines;
     std::function<void(int tick)> on_tick;
 
-    TickingControl() {
+    BasicTickingControl() {
         auto top =
             windows.create_window(TopLevelDescription{"t", 0, 0, {40, 40}, kButtonFace, {}}, {});
         child = windows
@@ -76,6 +76,69 @@ struct TickingControl {
                     .value();
         windows.set_timer(child, kFrameTimer, kTick);
     }
+};
+using TickingControl = BasicTickingControl<HeadlessBackend>;
+
+// The headless window whose first wait runs into a loop of the system's
+// (the window dragged by its caption, its menu open) for `loop_length`:
+// there the program's wait never runs, only the rounds the backend was
+// handed, each when the delay the last one asked for has passed and
+// `timer_lateness` more (a timer message comes on a coarse clock), until
+// a round ends the loop by closing the window.
+class SystemLoopBackend final : public Backend {
+  public:
+    HeadlessBackend headless;
+    Duration loop_length = 1s;
+    Duration timer_lateness = 15ms;
+    int rounds = 0;
+
+    Timestamp now() const override { return headless.now(); }
+    base::Status open(const TopLevelDescription& description) override {
+        return headless.open(description);
+    }
+    void update(const TopLevelDescription& description) override { headless.update(description); }
+    void show() override { headless.show(); }
+    void close() override {
+        m_closed = true;
+        headless.close();
+    }
+    double device_scale() const override { return headless.device_scale(); }
+    std::optional<Event> poll_event() override { return headless.poll_event(); }
+    std::optional<Event> wait_event(std::optional<Duration> timeout) override {
+        if (!m_looped) {
+            m_looped = true;
+            run_system_loop();
+            if (m_closed)
+                return std::nullopt;
+        }
+        return headless.wait_event(timeout);
+    }
+    bool show(ImageView image, int x, int y, Rect area, Layer layer) override {
+        return headless.show(image, x, y, area, layer);
+    }
+    void set_cursor(CursorVisibility visibility) override { headless.set_cursor(visibility); }
+    void show_message_box(std::string_view title, std::string_view text) override {
+        headless.show_message_box(title, text);
+    }
+    void set_modal_round(ModalRound round) override { m_round = std::move(round); }
+
+  private:
+    void run_system_loop() {
+        Timestamp const end = headless.now() + loop_length;
+        Duration delay = Duration::zero();
+        while (!m_closed && headless.now() < end) {
+            headless.advance(delay + timer_lateness);
+            delay = 50ms;
+            if (m_round) {
+                ++rounds;
+                delay = m_round().value_or(delay);
+            }
+        }
+    }
+
+    ModalRound m_round;
+    bool m_looped = false;
+    bool m_closed = false;
 };
 
 TEST(ui_timer, LoopTicksEvery50msAndWaitsBetweenTicks) {
@@ -126,6 +189,38 @@ TEST(ui_timer, StalledHandlerGetsOneLateTickThenTheGridResumes) {
     std::vector<Timestamp> expected_times{50ms, 100ms, 150ms, 270ms, 300ms, 350ms, 400ms};
     EXPECT_EQ(control.deadlines, expected_deadlines);
     EXPECT_EQ(control.handled_at, expected_times);
+}
+
+TEST(ui_timer, InsideALoopOfTheSystemsTheTicksKeepTheirGrid) {
+    BasicTickingControl<SystemLoopBackend> control;
+    control.backend.headless.inject_at(Timestamp{1525ms}, Close{});
+    EXPECT_EQ(control.windows.run(), 0);
+
+    // A second of the system's loop, then half a second of the program's.
+    ASSERT_EQ(control.handled_at.size(), 30u);
+    for (std::size_t i = 0; i < control.handled_at.size(); ++i) {
+        Timestamp const due = kTick * static_cast<int>(i + 1);
+        EXPECT_EQ(control.deadlines[i], due) << "tick " << i + 1;
+        // Each a timer message's lateness after its deadline, none made up in a burst.
+        EXPECT_LE(control.handled_at[i] - due, 15ms) << "tick " << i + 1;
+        if (i > 0) {
+            EXPECT_GE(control.handled_at[i] - control.handled_at[i - 1], 35ms) << "tick " << i + 1;
+        }
+    }
+    // One round a tick: each asks for the next deadline, none spins.
+    EXPECT_LE(control.backend.rounds, 22);
+    // Presented from inside the loop too.
+    EXPECT_GE(control.backend.headless.frames_presented(), 30);
+}
+
+TEST(ui_timer, ACloseAskedForInsideALoopOfTheSystemsEndsTheLoopWithZero) {
+    BasicTickingControl<SystemLoopBackend> control;
+    control.backend.loop_length = 10s;
+    control.backend.headless.inject_at(Timestamp{420ms}, Close{});
+    EXPECT_EQ(control.windows.run(), 0);
+    EXPECT_FALSE(control.backend.headless.is_open());
+    EXPECT_LT(control.backend.now(), Timestamp{500ms}) << "closed within the loop, at once";
+    EXPECT_EQ(control.handled_at.size(), 8u);
 }
 
 TEST(ui_timer, KilledTimerStopsAndTheIdleLoopWaitsForever) {

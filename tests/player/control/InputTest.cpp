@@ -45,8 +45,10 @@ TEST_F(PlayerInput, TextAndKeysReachTheClickedInputField) {
     ui::WindowId const window = player().window();
     m_windows.send(window, ui::TextInput{"7"});
     EXPECT_EQ(avm::display_text(stage().read("_root.col")), "") << "no field has the focus yet";
+    EXPECT_FALSE(m_backend.text_wanted());
     m_windows.send(window, ui::ButtonDown{view_of(120, 305)});
     m_windows.send(window, ui::ButtonUp{view_of(120, 305)});
+    EXPECT_TRUE(m_backend.text_wanted()) << "an on-screen keyboard may show now";
     m_windows.send(window, ui::TextInput{"42"});
     EXPECT_EQ(avm::display_text(stage().read("_root.col")), "42");
     m_windows.send(window, ui::KeyDown{{ui::Key::Backspace}});

@@ -138,5 +138,24 @@ TEST_F(FrameTicks, CloseStopsTicksAndTakesTheWindowAway) {
     EXPECT_EQ(stage().ticks(), 0u);
 }
 
+using SpokenFields = PlayerHarness;
+
+TEST_F(SpokenFields, WhatTheDynamicFieldsOnTheStageShowIsAnnouncedWhenItChanges) {
+    m_backend.set_announces(true);
+    fixture::MovieBuilder movie;
+    movie.definitions = {fixture::field(1, "score", false), fixture::field(2, "note", false),
+                         fixture::field(3, "col", true, "typed"),
+                         fixture::field(4, "hidden", false)};
+    // The score changes on the third tick and then rests.
+    movie.frames = {{fixture::place(1, 1, 10, 10), fixture::place(2, 2, 10, 40),
+                     fixture::place(3, 3, 10, 70), fixture::place(4, 4, -300, 10),
+                     fixture::script("score = 0; note = \"good\"; hidden = \"off stage\";")},
+                    {},
+                    {fixture::script("score = 1; stop();")}};
+    start(movie);
+    run_for(500ms);
+    EXPECT_EQ(m_backend.announced(), (std::vector<std::string>{"0\ngood", "1\ngood"}));
+}
+
 } // namespace
 } // namespace controltest

@@ -407,6 +407,10 @@ TEST(FieldEditKeys, ModifiedKeysMapToTheirEdits) {
         {{Key::Insert, 0, 0}, std::nullopt},
         {{Key::Backspace, 0, ui::kShift}, EditKey::Backspace},
         {ui::ctrl_key('C'), EditKey::Copy},
+        {{Key::Tab, 0, 0}, EditKey::Tab},
+        {{Key::Tab, 0, ui::kShift}, EditKey::BackTab},
+        {{Key::Space, 0, 0}, EditKey::Space},
+        {{Key::F11, 0, 0}, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stage::edit_key(c.key), c.edit) << ui::key_name(c.key);

@@ -37,9 +37,11 @@ export async function launch() {
 }
 
 // The stage is 550 x 400 under "ShowAll" in the 400 x 400 control, whose
-// top-left corner is the canvas's.
+// top-left corner is the canvas's; the canvas is the 398 x 398 client area
+// at whatever size the page draws it.
 const kScale = 400 / 550;
 const kTop = (400 - 400 * kScale) / 2;
+export const kClient = 398;
 
 export class GamePage {
   constructor(page) {
@@ -59,9 +61,13 @@ export class GamePage {
     });
   }
 
-  static async open(browser, url, {scale = 1} = {}) {
+  // The page fits the game to its viewport: by default one just the
+  // client area's size, where the game is drawn as the desktop draws it.
+  static async open(browser, url, {scale = 1, width = kClient, height = kClient, touch = false,
+                                   mobile = false} = {}) {
     const page = await browser.newPage();
-    await page.setViewport({width: 800, height: 600, deviceScaleFactor: scale});
+    await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch,
+                            isMobile: mobile});
     const game = new GamePage(page);
     await page.goto(url, {waitUntil: 'load'});
     return game;
@@ -76,14 +82,21 @@ export class GamePage {
   async canvasBox() {
     return this.page.$eval('#davizo-canvas', (canvas) => {
       const box = canvas.getBoundingClientRect();
-      return {x: box.left, y: box.top, width: canvas.width, height: canvas.height};
+      return {x: box.left, y: box.top, width: canvas.width, height: canvas.height,
+              cssWidth: box.width, cssHeight: box.height};
     });
   }
 
   // A stage position as a position on the page.
   async at(x, y) {
     const box = await this.canvasBox();
-    return {x: box.x + x * kScale, y: box.y + kTop + y * kScale};
+    const k = box.cssWidth / kClient;
+    return {x: box.x + x * kScale * k, y: box.y + (kTop + y * kScale) * k};
+  }
+
+  async tap(x, y) {
+    const p = await this.at(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
   }
 
   async click(x, y) {
@@ -113,7 +126,9 @@ export class GamePage {
   }
 
   // The same for any one of `pictures`, handed to the page one by one.
-  async waitForAnyPicture(pictures, {timeout = 10000, tolerance = 3} = {}) {
+  // With `region` ({x, y, width, height} of canvas pixels) only that part
+  // is compared, for screens where something moves elsewhere.
+  async waitForAnyPicture(pictures, {timeout = 10000, tolerance = 3, region = null} = {}) {
     await this.page.evaluate(() => { window.davizoExpected = []; });
     for (const picture of pictures) {
       await this.page.evaluate((encoded) => {
@@ -123,11 +138,12 @@ export class GamePage {
         window.davizoExpected.push(picture);
       }, picture.rgba.toString('base64'));
     }
-    return this.page.evaluate(async (width, height, timeout, tolerance) => {
+    return this.page.evaluate(async (width, height, timeout, tolerance, region) => {
       const expected = window.davizoExpected;
       const canvas = document.getElementById('davizo-canvas');
       const context = canvas.getContext('2d');
       const deadline = performance.now() + timeout;
+      const part = region ?? {x: 0, y: 0, width, height};
       let best = -1;
       for (;;) {
         if (canvas.width === width && canvas.height === height) {
@@ -135,6 +151,9 @@ export class GamePage {
           for (const picture of expected) {
             let differing = 0;
             for (let i = 0; i < shown.length; i += 4) {
+              const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+              if (x < part.x || y < part.y || x >= part.x + part.width || y >= part.y + part.height)
+                continue;
               if (Math.abs(shown[i] - picture[i]) > tolerance ||
                   Math.abs(shown[i + 1] - picture[i + 1]) > tolerance ||
                   Math.abs(shown[i + 2] - picture[i + 2]) > tolerance) {
@@ -149,7 +168,7 @@ export class GamePage {
         if (performance.now() > deadline) return best;
         await new Promise((resolve) => requestAnimationFrame(resolve));
       }
-    }, pictures[0].width, pictures[0].height, timeout, tolerance);
+    }, pictures[0].width, pictures[0].height, timeout, tolerance, region);
   }
 
   // The canvas as RGBA.
