@@ -9,7 +9,7 @@
 
 #include "platform/ui/IconFile.h"
 #include "platform/ui/MainIcon.h"
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
 
 #include <charconv>
 #include <cstdio>
@@ -57,14 +57,14 @@ int main(int argc, char** argv) {
     }
     int const block = side / ui::kIconSize;
     ui::Image const icon = ui::main_icon();
-    render::Bitmap bitmap(side, side);
+    raster::Bitmap bitmap(side, side);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             ui::Rgba const c = icon.at(x / block, y / block);
             // Every pixel is opaque or fully transparent, so premultiplying changes nothing else.
-            bitmap.at(x, y) = render::premultiplied(c.r, c.g, c.b, c.a);
+            bitmap.at(x, y) = raster::premultiplied(c.r, c.g, c.b, c.a);
         }
-    if (auto written = render::write_png(bitmap, argv[1]); written.is_error()) {
+    if (auto written = image::write_png(bitmap, argv[1]); written.is_error()) {
         std::fprintf(stderr, "davizo-icon: %s\n", written.error().reason.c_str());
         return 1;
     }

@@ -73,7 +73,7 @@ const std::vector<ShapePath>& AggCanvas::paths_of(const movie::ShapeGeometry& ge
     return m_paths.emplace(&geometry, shape_paths(geometry)).first->second;
 }
 
-void AggCanvas::draw_path(const ShapePath& path, const render::Matrix& m, swf::Rgba c,
+void AggCanvas::draw_path(const ShapePath& path, const movie::Matrix& m, swf::Rgba c,
                           double scale) {
     agg::path_storage& storage = m_state->path;
     storage.remove_all();
@@ -109,8 +109,8 @@ void AggCanvas::draw_path(const ShapePath& path, const render::Matrix& m, swf::R
     agg::render_scanlines_aa_solid(rasterizer, m_state->scanline, m_state->base, premultiplied(c));
 }
 
-void AggCanvas::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                           const render::ColorTransform& color) {
+void AggCanvas::draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                           const movie::ColorTransform& color) {
     double const scale = std::sqrt(std::abs(matrix.determinant()));
     for (ShapePath const& path : paths_of(geometry)) {
         swf::Rgba const c = color.apply(path.color);
@@ -120,23 +120,23 @@ void AggCanvas::draw_shape(const movie::ShapeGeometry& geometry, const render::M
 }
 
 void AggCanvas::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                          const render::Matrix& matrix, const render::ColorTransform& color) {
+                          const movie::Matrix& matrix, const movie::ColorTransform& color) {
     // The pen as our static texts move it; each glyph in its record's colour.
-    render::Matrix const placed = matrix * render::from_swf(text.matrix);
+    movie::Matrix const placed = matrix * movie::from_swf(text.matrix);
     movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {
         auto const* glyph = glyphs.glyph(g.font_id, g.index);
         if (!glyph)
             return;
         swf::Rgba const c = color.apply(g.color);
-        render::Matrix const m = placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y};
+        movie::Matrix const m = placed * movie::Matrix{g.scale, 0, 0, g.scale, g.x, g.y};
         for (ShapePath const& path : paths_of(*glyph))
             draw_path(path, m, c, 1.0);
     });
 }
 
-render::Bitmap AggCanvas::bitmap() const {
-    render::Bitmap out(m_state->width, m_state->height);
-    static_assert(sizeof(render::Pixel) == 4);
+raster::Bitmap AggCanvas::bitmap() const {
+    raster::Bitmap out(m_state->width, m_state->height);
+    static_assert(sizeof(raster::Pixel) == 4);
     for (int y = 0; y < m_state->height; ++y)
         std::memcpy(out.row(y),
                     m_state->pixels.data() + static_cast<std::size_t>(y) * 4 * m_state->width,

@@ -9,10 +9,11 @@
 // finely as ours; contours are chained once per shape and kept, so a shape
 // must outlive the canvas that drew it.
 
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
-#include "player/render/Transform.h"
 #include "testing/ShapePaths.h"
 
 #include <map>
@@ -29,16 +30,16 @@ class AggCanvas {
     AggCanvas& operator=(const AggCanvas&) = delete;
 
     void clear(swf::Rgba color);
-    void draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                    const render::ColorTransform& color = {});
+    void draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                    const movie::ColorTransform& color = {});
     void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                   const render::Matrix& matrix, const render::ColorTransform& color);
+                   const movie::Matrix& matrix, const movie::ColorTransform& color);
     // The pixels as our premultiplied RGBA.
-    render::Bitmap bitmap() const;
+    raster::Bitmap bitmap() const;
 
   private:
     const std::vector<ShapePath>& paths_of(const movie::ShapeGeometry& geometry);
-    void draw_path(const ShapePath& path, const render::Matrix& matrix, swf::Rgba color,
+    void draw_path(const ShapePath& path, const movie::Matrix& matrix, swf::Rgba color,
                    double scale);
     struct State;
     std::unique_ptr<State> m_state;

@@ -52,7 +52,7 @@ const std::vector<ShapePath>& Blend2dCanvas::paths_of(const movie::ShapeGeometry
     return m_paths.emplace(&geometry, shape_paths(geometry)).first->second;
 }
 
-void Blend2dCanvas::draw_path(const ShapePath& path, const render::Matrix& m, swf::Rgba c,
+void Blend2dCanvas::draw_path(const ShapePath& path, const movie::Matrix& m, swf::Rgba c,
                               double scale) {
     BLPath& out = m_state->path;
     out.clear();
@@ -79,8 +79,8 @@ void Blend2dCanvas::draw_path(const ShapePath& path, const render::Matrix& m, sw
     }
 }
 
-void Blend2dCanvas::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                               const render::ColorTransform& color) {
+void Blend2dCanvas::draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                               const movie::ColorTransform& color) {
     double const scale = std::sqrt(std::abs(matrix.determinant()));
     for (ShapePath const& path : paths_of(geometry)) {
         swf::Rgba const c = color.apply(path.color);
@@ -90,31 +90,31 @@ void Blend2dCanvas::draw_shape(const movie::ShapeGeometry& geometry, const rende
 }
 
 void Blend2dCanvas::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                              const render::Matrix& matrix, const render::ColorTransform& color) {
+                              const movie::Matrix& matrix, const movie::ColorTransform& color) {
     // The pen as our static texts move it; each glyph in its record's colour.
-    render::Matrix const placed = matrix * render::from_swf(text.matrix);
+    movie::Matrix const placed = matrix * movie::from_swf(text.matrix);
     movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {
         auto const* glyph = glyphs.glyph(g.font_id, g.index);
         if (!glyph)
             return;
         swf::Rgba const c = color.apply(g.color);
-        render::Matrix const m = placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y};
+        movie::Matrix const m = placed * movie::Matrix{g.scale, 0, 0, g.scale, g.x, g.y};
         for (ShapePath const& path : paths_of(*glyph))
             draw_path(path, m, c, 1.0);
     });
 }
 
-render::Bitmap Blend2dCanvas::bitmap() {
+raster::Bitmap Blend2dCanvas::bitmap() {
     m_state->context.flush(BL_CONTEXT_FLUSH_SYNC);
     BLImageData data{};
     m_state->image.get_data(&data);
-    render::Bitmap out(data.size.w, data.size.h);
+    raster::Bitmap out(data.size.w, data.size.h);
     // PRGB32 is a native 0xAARRGGBB word: B, G, R, A in memory here.
     for (int y = 0; y < data.size.h; ++y) {
         auto const* from = static_cast<const uint8_t*>(data.pixel_data) + y * data.stride;
-        render::Pixel* to = out.row(y);
+        raster::Pixel* to = out.row(y);
         for (int x = 0; x < data.size.w; ++x, from += 4)
-            to[x] = render::Pixel{from[2], from[1], from[0], from[3]};
+            to[x] = raster::Pixel{from[2], from[1], from[0], from[3]};
     }
     return out;
 }

@@ -9,10 +9,11 @@
 // curves flattened to our tolerance. Built only where the peer is (see
 // cmake/Blend2dPeer.cmake).
 
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
-#include "player/render/Transform.h"
 #include "testing/ShapePaths.h"
 
 #include <map>
@@ -29,16 +30,16 @@ class Blend2dCanvas {
     Blend2dCanvas& operator=(const Blend2dCanvas&) = delete;
 
     void clear(swf::Rgba color);
-    void draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                    const render::ColorTransform& color = {});
+    void draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                    const movie::ColorTransform& color = {});
     void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                   const render::Matrix& matrix, const render::ColorTransform& color);
+                   const movie::Matrix& matrix, const movie::ColorTransform& color);
     // The pixels as our premultiplied RGBA (drawing so far finished first).
-    render::Bitmap bitmap();
+    raster::Bitmap bitmap();
 
   private:
     const std::vector<ShapePath>& paths_of(const movie::ShapeGeometry& geometry);
-    void draw_path(const ShapePath& path, const render::Matrix& matrix, swf::Rgba color,
+    void draw_path(const ShapePath& path, const movie::Matrix& matrix, swf::Rgba color,
                    double scale);
     struct State;
     std::unique_ptr<State> m_state;

@@ -50,7 +50,7 @@ void CairoCanvas::clear(swf::Rgba c) {
 
 namespace {
 
-void add_contours(cairo_t* cr, const CairoCanvas::Path& path, const render::Matrix& m) {
+void add_contours(cairo_t* cr, const CairoCanvas::Path& path, const movie::Matrix& m) {
     cairo_new_path(cr);
     for (auto const& contour : path.contours) {
         movie::Point const start = m.apply(contour.front().from);
@@ -80,8 +80,8 @@ const std::vector<CairoCanvas::Path>& CairoCanvas::paths_of(const movie::ShapeGe
     return m_paths.emplace(&geometry, shape_paths(geometry)).first->second;
 }
 
-void CairoCanvas::draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                             const render::ColorTransform& color) {
+void CairoCanvas::draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                             const movie::ColorTransform& color) {
     cairo_t* cr = m_state->cr;
     double const scale = std::sqrt(std::abs(matrix.determinant()));
     for (Path const& path : paths_of(geometry)) {
@@ -100,9 +100,9 @@ void CairoCanvas::draw_shape(const movie::ShapeGeometry& geometry, const render:
 }
 
 void CairoCanvas::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                            const render::Matrix& matrix, const render::ColorTransform& color) {
+                            const movie::Matrix& matrix, const movie::ColorTransform& color) {
     // The pen as our static texts move it; each glyph in its record's colour.
-    render::Matrix const placed = matrix * render::from_swf(text.matrix);
+    movie::Matrix const placed = matrix * movie::from_swf(text.matrix);
     movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {
         auto const* glyph = glyphs.glyph(g.font_id, g.index);
         if (!glyph)
@@ -110,16 +110,16 @@ void CairoCanvas::draw_text(const swf::DefineText& text, const render::GlyphSour
         cairo_t* cr = m_state->cr;
         swf::Rgba const c = color.apply(g.color);
         for (Path const& path : paths_of(*glyph)) {
-            add_contours(cr, path, placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y});
+            add_contours(cr, path, placed * movie::Matrix{g.scale, 0, 0, g.scale, g.x, g.y});
             cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
             cairo_fill(cr);
         }
     });
 }
 
-render::Bitmap CairoCanvas::bitmap() const {
+raster::Bitmap CairoCanvas::bitmap() const {
     cairo_surface_flush(m_state->surface);
-    render::Bitmap out(m_state->width, m_state->height);
+    raster::Bitmap out(m_state->width, m_state->height);
     unsigned char const* data = cairo_image_surface_get_data(m_state->surface);
     int const stride = cairo_image_surface_get_stride(m_state->surface);
     for (int y = 0; y < m_state->height; ++y) {

@@ -8,10 +8,11 @@
 // kept, so each frame only places them; a shape must therefore outlive the
 // canvas that drew it.
 
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
-#include "player/render/Transform.h"
 #include "testing/ShapePaths.h"
 
 #include <map>
@@ -28,12 +29,12 @@ class CairoCanvas {
     CairoCanvas& operator=(const CairoCanvas&) = delete;
 
     void clear(swf::Rgba color);
-    void draw_shape(const movie::ShapeGeometry& geometry, const render::Matrix& matrix,
-                    const render::ColorTransform& color = {});
+    void draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                    const movie::ColorTransform& color = {});
     void draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
-                   const render::Matrix& matrix, const render::ColorTransform& color);
+                   const movie::Matrix& matrix, const movie::ColorTransform& color);
     // The pixels as our premultiplied RGBA.
-    render::Bitmap bitmap() const;
+    raster::Bitmap bitmap() const;
 
     using Path = ShapePath;
 

@@ -30,46 +30,50 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <variant>
 
 namespace {
 
 struct Prepared {
     std::string name;
     std::vector<render::DrawItem> items; // matrices for a 400 x 400 view
+    // Per item, the shape the reference canvases draw: the shape itself, a
+    // morph shape decoded at its ratio, null for a static text.
+    std::vector<const movie::ShapeGeometry*> shapes;
 };
 
 // Morph shapes are decoded at their ratio once, into `morphs`, so that
-// both sides draw the same geometry. Ours is also given the morph and its
-// ratio, as the frame drawer gives them (see ours()).
+// both sides draw the same geometry. Ours is given the morph and its ratio,
+// as the frame drawer gives them: the renderer decodes them once and keeps
+// them with their flattening, as it keeps shapes.
 Prepared prepare(const bench::Scene& scene, const picture::MovieGlyphs& glyphs,
                  std::deque<movie::ShapeGeometry>& morphs) {
-    Prepared out{scene.name, {}};
+    Prepared out{scene.name, {}, {}};
     for (stage::DrawItem const& from : scene.items) {
         render::DrawItem item;
         item.matrix = from.matrix;
         item.color = from.color;
         movie::Character const& character = *from.character;
-        if (from.kind == stage::DrawKind::Shape && character.geometry) {
-            item.geometry = &*character.geometry;
-        } else if (from.kind == stage::DrawKind::MorphShape && character.morph) {
-            item.kind = render::DrawKind::Morph;
-            item.morph = character.morph;
-            item.ratio = from.ratio;
-            item.geometry = &morphs.emplace_back(movie::decode_morph(*character.morph, from.ratio));
-        } else if (from.kind == stage::DrawKind::StaticText && character.text) {
-            item.kind = render::DrawKind::StaticText;
-            item.text = character.text;
-            item.glyphs = &glyphs;
+        const movie::ShapeGeometry* shape = nullptr;
+        if (from.kind == movie::DrawKind::Shape && character.geometry) {
+            shape = &*character.geometry;
+            item.content = render::ShapeItem{shape};
+        } else if (from.kind == movie::DrawKind::MorphShape && character.morph) {
+            item.content = render::MorphShapeItem{character.morph, from.ratio};
+            shape = &morphs.emplace_back(movie::decode_morph(*character.morph, from.ratio));
+        } else if (from.kind == movie::DrawKind::StaticText && character.text) {
+            item.content = render::StaticTextItem{character.text, &glyphs};
         } else {
             continue;
         }
         out.items.push_back(item);
+        out.shapes.push_back(shape);
     }
     return out;
 }
 
 std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& movie, int size) {
-    render::Matrix const view = render::show_all(size, size, movie.width(), movie.height());
+    movie::Matrix const view = render::show_all(size, size, movie.width(), movie.height());
     std::vector<render::DrawItem> items = scene.items;
     for (auto& item : items)
         item.matrix = view * item.matrix;
@@ -77,15 +81,9 @@ std::vector<render::DrawItem> placed(const Prepared& scene, const movie::Movie& 
 }
 
 void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* movie, int size) {
-    auto items = placed(*scene, *movie, size);
-    // Morphs by their record and ratio, as in the game: the renderer decodes
-    // them once and keeps them with their flattening, as it keeps shapes.
-    // (A geometry handed in is drawn as the caller's for one frame only.)
-    for (auto& item : items)
-        if (item.kind == render::DrawKind::Morph)
-            item.geometry = nullptr;
+    auto const items = placed(*scene, *movie, size);
     render::Renderer renderer;
-    render::Bitmap bitmap(size, size);
+    raster::Bitmap bitmap(size, size);
     for (auto _ : state) {
         renderer.draw_frame(movie->background(), items, bitmap);
         benchmark::DoNotOptimize(bitmap.row(0));
@@ -95,13 +93,15 @@ void ours(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
 // Draws the items on a reference canvas (CairoCanvas, AggCanvas or
 // Blend2dCanvas).
 template <typename Canvas>
-void draw_on(Canvas& canvas, const std::vector<render::DrawItem>& items, swf::Rgba background) {
+void draw_on(Canvas& canvas, const std::vector<render::DrawItem>& items,
+             const std::vector<const movie::ShapeGeometry*>& shapes, swf::Rgba background) {
     canvas.clear(background);
-    for (auto const& item : items) {
-        if (item.kind == render::DrawKind::StaticText)
-            canvas.draw_text(*item.text, *item.glyphs, item.matrix, item.color);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        render::DrawItem const& item = items[i];
+        if (auto const* text = std::get_if<render::StaticTextItem>(&item.content))
+            canvas.draw_text(*text->text, *text->glyphs, item.matrix, item.color);
         else
-            canvas.draw_shape(*item.geometry, item.matrix, item.color);
+            canvas.draw_shape(*shapes[i], item.matrix, item.color);
     }
 }
 
@@ -110,7 +110,7 @@ void peer(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
     auto const items = placed(*scene, *movie, size);
     Canvas canvas(size, size);
     for (auto _ : state)
-        draw_on(canvas, items, movie->background());
+        draw_on(canvas, items, scene->shapes, movie->background());
 }
 
 // How far a peer's picture of a scene is from ours: the largest difference
@@ -119,21 +119,18 @@ void peer(benchmark::State& state, const Prepared* scene, const movie::Movie* mo
 // differ from ours).
 template <typename Canvas>
 void compare(const char* name, const Prepared& scene, const movie::Movie& movie, int size) {
-    auto items = placed(scene, movie, size);
+    auto const items = placed(scene, movie, size);
     Canvas canvas(size, size);
-    draw_on(canvas, items, movie.background());
-    render::Bitmap const theirs = canvas.bitmap();
-    for (auto& item : items)
-        if (item.kind == render::DrawKind::Morph)
-            item.geometry = nullptr;
+    draw_on(canvas, items, scene.shapes, movie.background());
+    raster::Bitmap const theirs = canvas.bitmap();
     render::Renderer renderer;
-    render::Bitmap mine(size, size);
+    raster::Bitmap mine(size, size);
     renderer.draw_frame(movie.background(), items, mine);
     int worst = 0;
     long far = 0;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            render::Pixel const a = mine.row(y)[x], b = theirs.row(y)[x];
+            raster::Pixel const a = mine.row(y)[x], b = theirs.row(y)[x];
             int const d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
                                     std::abs(a.a - b.a)});
             worst = std::max(worst, d);
@@ -146,10 +143,10 @@ void compare(const char* name, const Prepared& scene, const movie::Movie& movie,
 
 // The floor: a whole frame filled with the background and nothing on it.
 void empty(benchmark::State& state, const movie::Movie* movie, int size) {
-    render::Bitmap bitmap(size, size);
+    raster::Bitmap bitmap(size, size);
     swf::Rgba const c = movie->background();
     for (auto _ : state) {
-        bitmap.fill(render::premultiplied(c.r, c.g, c.b, 255));
+        bitmap.fill(raster::premultiplied(c.r, c.g, c.b, 255));
         benchmark::DoNotOptimize(bitmap.row(0));
     }
 }

@@ -15,7 +15,9 @@
 #include <map>
 #include <string>
 
+using namespace raster;
 using namespace render;
+using movie::Matrix;
 
 namespace {
 

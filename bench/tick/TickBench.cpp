@@ -50,9 +50,9 @@ class Redraws {
   public:
     explicit Redraws(int size) : m_pixels(static_cast<double>(size) * size) {}
 
-    void add(const std::vector<render::PixelBox>& boxes) {
+    void add(const std::vector<raster::PixelBox>& boxes) {
         m_drawn += boxes.empty() ? 0 : 1;
-        for (const render::PixelBox& box : boxes)
+        for (const raster::PixelBox& box : boxes)
             m_redrawn += static_cast<double>(box.area()) / m_pixels;
     }
     void report(benchmark::State& state) const {
@@ -81,7 +81,7 @@ void playing(benchmark::State& state, std::shared_ptr<const movie::Movie> movie)
         stage::Stage& stage = runner->stage();
         // Across the sky and back, as a player's aim wanders.
         ++step;
-        stage.pointer_move(stage::Point{60.0 + (step * 7) % 430, 40.0 + (step * 3) % 300});
+        stage.pointer_move(movie::Point{60.0 + (step * 7) % 430, 40.0 + (step * 3) % 300});
         stage.frame_tick();
         redraws.add(drawer.draw(stage, size, size));
         if (stage.root_instance().frame == kResults) {

@@ -22,7 +22,7 @@ set(web_dir ${CMAKE_BINARY_DIR})
 # does not use it), and so are the fonts' names: a cut font is a modified
 # version, which the Liberation licence forbids to carry its reserved name,
 # so the files take names of their own (fonts/README.txt says what they are).
-# The list agrees with kShipped in player/render/FontLibraryFiles.cpp.
+# The list agrees with kShipped in player/fonts/FontLibraryFiles.cpp.
 find_program(DAVIZO_PYFTSUBSET pyftsubset)
 if(NOT DAVIZO_PYFTSUBSET)
   message(FATAL_ERROR "The web page needs pyftsubset (Debian package fonttools) to cut its fonts")

@@ -27,9 +27,9 @@ ui::Duration tick_period(double frame_rate) {
 // The boxes of `picture` drawn anew, as one part of it. The picture is
 // opaque (the background fills it first), so its premultiplied pixels are
 // the straight colours the window composes.
-ui::Rect changed_part(const render::Bitmap& picture, std::span<const render::PixelBox> boxes) {
+ui::Rect changed_part(const raster::Bitmap& picture, std::span<const raster::PixelBox> boxes) {
     ui::Rect changed;
-    for (render::PixelBox box : boxes) {
+    for (raster::PixelBox box : boxes) {
         box = box.intersected(picture.box());
         if (!box.empty())
             changed = ui::unite(
@@ -47,7 +47,7 @@ std::string fields_said(stage::Stage& stage) {
     const movie::Movie& movie = stage.movie();
     movie::Bounds const shown{0, 0, movie.width(), movie.height()};
     stage::walk_display(stage, [&](const stage::DrawItem& item) {
-        if (item.kind != stage::DrawKind::EditText || item.text.empty() || !item.character ||
+        if (item.kind != movie::DrawKind::EditText || item.text.empty() || !item.character ||
             !item.character->edit_text ||
             !item.character->edit_text->has(swf::DefineEditText::kReadOnly))
             return;
@@ -166,9 +166,9 @@ void PlayerWindow::handle_message(const ui::Message& message) {
 
 void PlayerWindow::handle_pointer(ui::Point point) {
     const movie::Movie& movie = m_stage->movie();
-    render::Point const at = render::view_to_stage({point.x, point.y}, m_bounds.width,
-                                                   m_bounds.height, movie.width(), movie.height());
-    m_stage->pointer_move(stage::Point{at.x, at.y});
+    movie::Point const at = render::view_to_stage({point.x, point.y}, m_bounds.width,
+                                                  m_bounds.height, movie.width(), movie.height());
+    m_stage->pointer_move(movie::Point{at.x, at.y});
 }
 
 void PlayerWindow::handle_key(const ui::KeyPress& key) {
@@ -223,8 +223,8 @@ void PlayerWindow::update_picture(picture::Redraw redraw) {
     // The window system reads the picture where it is, until the next
     // present: the drawer changes it only in draw(), just above, and the
     // drawer outlives the window.
-    render::Bitmap const& picture = m_drawer->picture();
-    static_assert(sizeof(render::Pixel) == ui::kBytesPerPixel);
+    raster::Bitmap const& picture = m_drawer->picture();
+    static_assert(sizeof(raster::Pixel) == ui::kBytesPerPixel);
     ui::ImageView const view{ui::Size{picture.width(), picture.height()},
                              picture.empty() ? nullptr
                                              : reinterpret_cast<const uint8_t*>(picture.row(0))};

@@ -23,7 +23,7 @@
 // of its own first change and that of the frame before.
 
 #include "player/picture/ChangedArea.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 
 #include <cstddef>
 #include <limits>
@@ -56,7 +56,7 @@ constexpr long long kMaxBackdropPixels = 1LL << 24;
 
 // The backdrop's pixels and the entries (ShownItem) of the items it shows.
 struct Backdrop {
-    render::Bitmap picture;
+    raster::Bitmap picture;
     std::vector<ShownItem> shown;
 };
 

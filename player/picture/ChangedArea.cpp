@@ -9,10 +9,10 @@ namespace {
 
 // Adds `box`, joining it with every box it overlaps or touches, so that
 // no pixel is drawn twice.
-void add_box(std::vector<render::PixelBox>& boxes, render::PixelBox box) {
+void add_box(std::vector<raster::PixelBox>& boxes, raster::PixelBox box) {
     if (box.empty())
         return;
-    auto touches = [](const render::PixelBox& a, const render::PixelBox& b) {
+    auto touches = [](const raster::PixelBox& a, const raster::PixelBox& b) {
         return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
     };
     for (bool joined = true; joined;) {
@@ -31,7 +31,7 @@ void add_box(std::vector<render::PixelBox>& boxes, render::PixelBox box) {
 
 } // namespace
 
-std::vector<render::PixelBox> changed_area(std::span<const ShownItem> before,
+std::vector<raster::PixelBox> changed_area(std::span<const ShownItem> before,
                                            std::span<const ShownItem> after) {
     // The old items by fingerprint, to find each new one among them.
     std::vector<std::pair<uint64_t, std::size_t>> old_prints;
@@ -41,7 +41,7 @@ std::vector<render::PixelBox> changed_area(std::span<const ShownItem> before,
     std::sort(old_prints.begin(), old_prints.end());
 
     std::vector<bool> kept(before.size(), false);
-    std::vector<render::PixelBox> boxes;
+    std::vector<raster::PixelBox> boxes;
     std::size_t next_old = 0; // kept items must keep their order
     for (const ShownItem& item : after) {
         auto it = std::lower_bound(old_prints.begin(), old_prints.end(),
@@ -58,8 +58,8 @@ std::vector<render::PixelBox> changed_area(std::span<const ShownItem> before,
             add_box(boxes, before[i].box);
     }
     if (boxes.size() > kMaxChangedBoxes) {
-        render::PixelBox all;
-        for (const render::PixelBox& box : boxes)
+        raster::PixelBox all;
+        for (const raster::PixelBox& box : boxes)
             all = all.united(box);
         boxes.assign(1, all);
     }

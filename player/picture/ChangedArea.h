@@ -9,7 +9,7 @@
 //   before:  A B C D          after:  A C' D E
 //   changed: C's box, C''s box, B's box, E's box
 
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 
 #include <cstdint>
 #include <span>
@@ -19,7 +19,7 @@ namespace picture {
 
 struct ShownItem {
     uint64_t print = 0;
-    render::PixelBox box; // what the item can paint, in device pixels
+    raster::PixelBox box; // what the item can paint, in device pixels
 };
 
 // At most this many boxes come back; more are joined into one.
@@ -27,7 +27,7 @@ constexpr std::size_t kMaxChangedBoxes = 6;
 
 // The boxes to draw again, none overlapping another; empty when the two
 // lists look the same.
-std::vector<render::PixelBox> changed_area(std::span<const ShownItem> before,
+std::vector<raster::PixelBox> changed_area(std::span<const ShownItem> before,
                                            std::span<const ShownItem> after);
 
 } // namespace picture

@@ -12,11 +12,15 @@ void describe_font(const movie::Movie& movie, const swf::DefineEditText& field,
     if (font->font2 != nullptr) {
         view.font_name = font->font2->name;
         if (font->font2->flags & swf::DefineFont2::kBold)
-            view.weight = render::FontWeight::Bold;
+            view.weight = fonts::FontWeight::Bold;
+        if (font->font2->flags & swf::DefineFont2::kItalic)
+            view.slant = fonts::FontSlant::Italic;
     } else if (font->font_info != nullptr) {
         view.font_name = font->font_info->name;
         if (font->font_info->flags & swf::DefineFontInfo2::kBold)
-            view.weight = render::FontWeight::Bold;
+            view.weight = fonts::FontWeight::Bold;
+        if (font->font_info->flags & swf::DefineFontInfo2::kItalic)
+            view.slant = fonts::FontSlant::Italic;
     }
 }
 

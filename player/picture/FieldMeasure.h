@@ -5,8 +5,8 @@
 // render::layout_text_field lays it out, before any scrolling; a long one
 // only around the part its box shows.
 
+#include "player/fonts/FontLibrary.h"
 #include "player/movie/LoadedMovie.h"
-#include "player/render/FontLibrary.h"
 #include "player/render/TextField.h"
 #include "player/stage/TextMeasure.h"
 
@@ -30,7 +30,7 @@ class FieldMeasure final : public stage::TextMeasure {
 
   private:
     const movie::Movie& m_movie;
-    render::FontLibrary m_fonts;
+    fonts::FontLibrary m_fonts;
     std::size_t m_characters = 0;
 };
 

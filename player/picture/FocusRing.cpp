@@ -7,12 +7,12 @@ namespace picture {
 
 namespace {
 
-constexpr render::Pixel kRing{0x00, 0x50, 0xD0, 0xFF};
-constexpr render::Pixel kEdge{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr raster::Pixel kRing{0x00, 0x50, 0xD0, 0xFF};
+constexpr raster::Pixel kEdge{0xFF, 0xFF, 0xFF, 0xFF};
 
 } // namespace
 
-ShownItem FocusRing::shown(render::PixelBox picture) const {
+ShownItem FocusRing::shown(raster::PixelBox picture) const {
     uint64_t print = 0x46'6F'63'75'73'52'69'6Eull; // not an item's
     for (int v : {inside.xmin, inside.ymin, inside.xmax, inside.ymax, width})
         print = (print ^ static_cast<uint32_t>(v)) * 0x9E3779B97F4A7C15ull;
@@ -38,21 +38,21 @@ std::optional<FocusRing> focus_ring(const std::optional<movie::Bounds>& box,
                      width};
 }
 
-void paint_focus_ring(const FocusRing& ring, render::Bitmap& picture, render::PixelBox clip) {
+void paint_focus_ring(const FocusRing& ring, raster::Bitmap& picture, raster::PixelBox clip) {
     clip = clip.intersected(picture.box());
-    render::PixelBox const out = ring.outside();
+    raster::PixelBox const out = ring.outside();
     for (int k = 0; k < ring.width; ++k) {
         // Band k, counted from the outer edge inwards.
-        render::PixelBox const o{out.xmin + k, out.ymin + k, out.xmax - k, out.ymax - k};
+        raster::PixelBox const o{out.xmin + k, out.ymin + k, out.xmax - k, out.ymax - k};
         if (o.empty())
             break;
         bool const edge = ring.width >= 3 && (k == 0 || k == ring.width - 1);
-        render::Pixel const colour = edge ? kEdge : kRing;
-        for (render::PixelBox side :
-             {render::PixelBox{o.xmin, o.ymin, o.xmax, o.ymin + 1},
-              render::PixelBox{o.xmin, o.ymax - 1, o.xmax, o.ymax},
-              render::PixelBox{o.xmin, o.ymin + 1, o.xmin + 1, o.ymax - 1},
-              render::PixelBox{o.xmax - 1, o.ymin + 1, o.xmax, o.ymax - 1}}) {
+        raster::Pixel const colour = edge ? kEdge : kRing;
+        for (raster::PixelBox side :
+             {raster::PixelBox{o.xmin, o.ymin, o.xmax, o.ymin + 1},
+              raster::PixelBox{o.xmin, o.ymax - 1, o.xmax, o.ymax},
+              raster::PixelBox{o.xmin, o.ymin + 1, o.xmin + 1, o.ymax - 1},
+              raster::PixelBox{o.xmax - 1, o.ymin + 1, o.xmax, o.ymax - 1}}) {
             side = side.intersected(clip);
             if (!side.empty())
                 picture.fill(side, colour);

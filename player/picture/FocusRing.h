@@ -9,21 +9,21 @@
 
 #include "player/movie/Geometry.h"
 #include "player/picture/ChangedArea.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 
 #include <optional>
 
 namespace picture {
 
 struct FocusRing {
-    render::PixelBox inside; // the ring's inner edge, in device pixels
+    raster::PixelBox inside; // the ring's inner edge, in device pixels
     int width = 0;           // device pixels
 
-    render::PixelBox outside() const {
+    raster::PixelBox outside() const {
         return {inside.xmin - width, inside.ymin - width, inside.xmax + width, inside.ymax + width};
     }
     // As an entry of the changed area.
-    ShownItem shown(render::PixelBox picture) const;
+    ShownItem shown(raster::PixelBox picture) const;
 };
 
 // The ring around `box` (stage pixels) under `view` (stage to device
@@ -32,6 +32,6 @@ std::optional<FocusRing> focus_ring(const std::optional<movie::Bounds>& box,
                                     const movie::Matrix& view);
 
 // Paints the part of `ring` inside `clip` into `picture`.
-void paint_focus_ring(const FocusRing& ring, render::Bitmap& picture, render::PixelBox clip);
+void paint_focus_ring(const FocusRing& ring, raster::Bitmap& picture, raster::PixelBox clip);
 
 } // namespace picture

@@ -46,7 +46,7 @@ class Fingerprint {
 // starts and the line's length (which places a centred line), so that a
 // field holding megabytes is not read whole on every frame.
 void add_shown_text(Fingerprint& print, const render::TextFieldView& view,
-                    render::FontLibrary& fonts) {
+                    fonts::FontLibrary& fonts) {
     if (view.text.size() <= render::kWholeLineBytes && !view.scroll_anchor)
         return print.add(view.text);
     render::FieldLayout const layout = render::layout_text_field(view, fonts);
@@ -58,7 +58,7 @@ void add_shown_text(Fingerprint& print, const render::TextFieldView& view,
 }
 
 void add_item(Fingerprint& print, const stage::DrawItem& item, const render::TextFieldView* view,
-              render::FontLibrary& fonts) {
+              fonts::FontLibrary& fonts) {
     print.add(static_cast<uint64_t>(item.kind));
     print.add(static_cast<uint64_t>(item.instance_id));
     print.add(static_cast<uint64_t>(item.character != nullptr ? item.character->id : 0));
@@ -70,7 +70,7 @@ void add_item(Fingerprint& print, const stage::DrawItem& item, const render::Tex
         print.add(item.color.mult[i]);
         print.add(item.color.add[i]);
     }
-    if (item.kind == stage::DrawKind::EditText) {
+    if (item.kind == movie::DrawKind::EditText) {
         add_shown_text(print, *view, fonts);
         print.add(static_cast<uint64_t>(item.caret));
         print.add(static_cast<uint64_t>(item.selection_begin));
@@ -88,8 +88,8 @@ void add_item(Fingerprint& print, const stage::DrawItem& item, const render::Tex
 // the caret's place for the field as `field_print` last drew it, so a
 // field at rest is not laid out again on every frame.
 ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
-                     const render::TextFieldView& view, const render::Matrix& matrix,
-                     render::FontLibrary& fonts, render::PixelBox reach, CaretPlace& place) {
+                     const render::TextFieldView& view, const movie::Matrix& matrix,
+                     fonts::FontLibrary& fonts, raster::PixelBox reach, CaretPlace& place) {
     if (!place.known || place.field_print != field_print) {
         render::FieldLayout const layout = render::layout_text_field(view, fonts);
         std::optional<std::size_t> const caret = render::boundary_index(layout, view.caret);
@@ -136,8 +136,8 @@ std::size_t first_changed_item(std::span<const ShownItem> before, std::span<cons
 
 // Items `first` to `last` (excluded) that can paint inside `box`, marked drawn.
 void collect_reaching(std::span<const render::DrawItem> items,
-                      std::span<const render::PixelBox> reach, std::size_t first, std::size_t last,
-                      render::PixelBox box, std::vector<bool>& drawn,
+                      std::span<const raster::PixelBox> reach, std::size_t first, std::size_t last,
+                      raster::PixelBox box, std::vector<bool>& drawn,
                       std::vector<render::DrawItem>& reaching) {
     reaching.clear();
     for (std::size_t i = first; i < last; ++i) {
@@ -152,11 +152,11 @@ void collect_reaching(std::span<const render::DrawItem> items,
 
 FrameDrawer::FrameDrawer(const movie::Movie& movie) : m_glyphs(movie) {}
 
-std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_width,
+std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_width,
                                                 int view_height, Redraw redraw) {
-    int const width = std::clamp(view_width, 0, render::Bitmap::kMaxSide);
-    int const height = std::clamp(view_height, 0, render::Bitmap::kMaxSide);
-    render::PixelBox const whole{0, 0, width, height};
+    int const width = std::clamp(view_width, 0, raster::Bitmap::kMaxSide);
+    int const height = std::clamp(view_height, 0, raster::Bitmap::kMaxSide);
+    raster::PixelBox const whole{0, 0, width, height};
 
     std::vector<stage::DrawItem> walked;
     walked.reserve(m_shown.size()); // about as many as the last time
@@ -168,11 +168,11 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     const movie::Movie& movie = stage.movie();
     // The stage fitted into the device-sized view: the same fit as in
     // logical pixels, scaled, since the mapping is linear.
-    render::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
+    movie::Matrix const view = render::show_all(width, height, movie.width(), movie.height());
     std::deque<render::TextFieldView> fields; // the items point into it
     std::vector<render::DrawItem> items;
     std::vector<ShownItem> shown;         // for the changed area: items and carets
-    std::vector<render::PixelBox> reach;  // what each of `items` can paint
+    std::vector<raster::PixelBox> reach;  // what each of `items` can paint
     std::vector<std::size_t> entries_end; // where each item's entries in `shown` end
     items.reserve(walked.size());
     shown.reserve(walked.size());
@@ -183,43 +183,39 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         item.matrix = view * from.matrix;
         item.color = from.color;
         const movie::Character& character = *from.character;
+        const render::TextFieldView* field = nullptr;
         switch (from.kind) {
-        case stage::DrawKind::Shape:
+        case movie::DrawKind::Shape:
             if (!character.geometry)
                 continue;
-            item.kind = render::DrawKind::Shape;
-            item.geometry = &*character.geometry;
+            item.content = render::ShapeItem{&*character.geometry};
             break;
-        case stage::DrawKind::MorphShape:
+        case movie::DrawKind::MorphShape:
             if (character.morph == nullptr)
                 continue;
-            item.kind = render::DrawKind::Morph;
-            item.morph = character.morph;
-            item.ratio = from.ratio;
+            item.content = render::MorphShapeItem{character.morph, from.ratio};
             break;
-        case stage::DrawKind::StaticText:
+        case movie::DrawKind::StaticText:
             if (character.text == nullptr)
                 continue;
-            item.kind = render::DrawKind::StaticText;
-            item.text = character.text;
-            item.glyphs = &m_glyphs;
+            item.content = render::StaticTextItem{character.text, &m_glyphs};
             break;
-        case stage::DrawKind::EditText:
+        case movie::DrawKind::EditText:
             if (character.edit_text == nullptr)
                 continue;
-            item.kind = render::DrawKind::TextField;
-            item.field = &fields.emplace_back(field_view(movie, from));
+            field = &fields.emplace_back(field_view(movie, from));
+            item.content = render::EditTextItem{field};
             break;
         }
         Fingerprint print;
-        add_item(print, from, item.field, m_renderer.fonts());
+        add_item(print, from, field, m_renderer.fonts());
         std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
-        reach.push_back(local ? device_box(*local, item.matrix, whole) : render::PixelBox{});
+        reach.push_back(local ? device_box(*local, item.matrix, whole) : raster::PixelBox{});
         shown.push_back({print.value(), reach.back()});
-        if (from.kind == stage::DrawKind::EditText && from.focused)
-            shown.push_back(caret_item(from, print.value(), *item.field, item.matrix,
-                                       m_renderer.fonts(), reach.back(), m_caret_place));
+        if (from.kind == movie::DrawKind::EditText && from.focused)
+            shown.push_back(caret_item(from, print.value(), *field, item.matrix, m_renderer.fonts(),
+                                       reach.back(), m_caret_place));
         entries_end.push_back(shown.size());
     }
     // Over all items, after them: an entry of its own past the items'.
@@ -227,12 +223,12 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     if (ring)
         shown.push_back(ring->shown(whole));
 
-    std::vector<render::PixelBox> boxes;
+    std::vector<raster::PixelBox> boxes;
     bool const same_size = m_picture.width() == width && m_picture.height() == height;
     if (redraw == Redraw::IfChanged && m_drawn && same_size) {
         boxes = changed_area(m_shown, shown);
         long long changed = 0;
-        for (const render::PixelBox& box : boxes)
+        for (const raster::PixelBox& box : boxes)
             changed += box.area();
         // Past half the picture, one pass over all of it is cheaper than
         // setting up every item once per box.
@@ -246,7 +242,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
 
                 update_backdrop(movie.background(), items, reach, shown, entries_end, depth, drawn);
                 std::vector<render::DrawItem> reaching;
-                for (const render::PixelBox& box : boxes) {
+                for (const raster::PixelBox& box : boxes) {
                     collect_reaching(items, reach, depth, items.size(), box, drawn, reaching);
                     if (depth > 0) {
                         m_picture.copy(m_backdrop.picture, box);
@@ -275,7 +271,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     m_backdrop = {};
     m_depth.reset();
     if (!same_size)
-        m_picture = render::Bitmap(width, height);
+        m_picture = raster::Bitmap(width, height);
     m_renderer.draw_frame(movie.background(), items, m_picture);
     if (ring)
         paint_focus_ring(*ring, m_picture, whole);
@@ -285,7 +281,7 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
 }
 
 void FrameDrawer::update_backdrop(swf::Rgba background, std::span<const render::DrawItem> items,
-                                  std::span<const render::PixelBox> reach,
+                                  std::span<const raster::PixelBox> reach,
                                   std::span<const ShownItem> shown,
                                   std::span<const std::size_t> entries_end, std::size_t depth,
                                   std::vector<bool>& drawn) {
@@ -294,16 +290,16 @@ void FrameDrawer::update_backdrop(swf::Rgba background, std::span<const render::
         return;
     }
     std::span<const ShownItem> const foot(shown.data(), entries_end[depth - 1]);
-    std::vector<render::PixelBox> boxes;
+    std::vector<raster::PixelBox> boxes;
     if (m_backdrop.picture.width() != m_picture.width() ||
         m_backdrop.picture.height() != m_picture.height()) {
-        m_backdrop.picture = render::Bitmap(m_picture.width(), m_picture.height());
+        m_backdrop.picture = raster::Bitmap(m_picture.width(), m_picture.height());
         boxes.push_back(m_backdrop.picture.box());
     } else {
         boxes = changed_area(m_backdrop.shown, foot);
     }
     std::vector<render::DrawItem> reaching;
-    for (const render::PixelBox& box : boxes) {
+    for (const raster::PixelBox& box : boxes) {
         collect_reaching(items, reach, 0, depth, box, drawn, reaching);
         m_renderer.draw_region(background, reaching, m_backdrop.picture, box);
     }

@@ -45,26 +45,26 @@ class FrameDrawer {
     // pixels, and the stage is fitted to them, so it stays crisp). Returns
     // the boxes drawn anew: none when nothing changed, the whole picture
     // for Redraw::Always.
-    std::vector<render::PixelBox> draw(stage::Stage& stage, int width, int height,
+    std::vector<raster::PixelBox> draw(stage::Stage& stage, int width, int height,
                                        Redraw redraw = Redraw::IfChanged);
 
     // Strokes by the rasterizer's short cuts (the default) or its plain walk.
-    void set_stroke_method(render::StrokeMethod method) { m_renderer.set_stroke_method(method); }
+    void set_stroke_method(raster::StrokeMethod method) { m_renderer.set_stroke_method(method); }
     // The picture as of the last draw().
-    const render::Bitmap& picture() const { return m_picture; }
+    const raster::Bitmap& picture() const { return m_picture; }
 
   private:
     // Brings the backdrop to show the first `depth` items, drawing it
     // again where they changed; marks the items drawn.
     void update_backdrop(swf::Rgba background, std::span<const render::DrawItem> items,
-                         std::span<const render::PixelBox> reach, std::span<const ShownItem> shown,
+                         std::span<const raster::PixelBox> reach, std::span<const ShownItem> shown,
                          std::span<const std::size_t> entries_end, std::size_t depth,
                          std::vector<bool>& drawn);
 
     MovieGlyphs m_glyphs;
     ItemBounds m_bounds{m_glyphs};
     render::Renderer m_renderer;
-    render::Bitmap m_picture;
+    raster::Bitmap m_picture;
     bool m_drawn = false;           // m_picture shows m_shown
     std::vector<ShownItem> m_shown; // what m_picture shows
     Backdrop m_backdrop;

@@ -42,11 +42,11 @@ std::optional<movie::Bounds> ItemBounds::local(const stage::DrawItem& item) {
 ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
     const movie::Character& character = *item.character;
     switch (item.kind) {
-    case stage::DrawKind::Shape:
+    case movie::DrawKind::Shape:
         if (!character.geometry)
             return {};
         return {nonempty(movie::outline_bounds(*character.geometry)), std::nullopt};
-    case stage::DrawKind::MorphShape: {
+    case movie::DrawKind::MorphShape: {
         if (character.morph == nullptr)
             return {};
         auto start = nonempty(movie::outline_bounds(movie::decode_morph(*character.morph, 0)));
@@ -55,7 +55,7 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
             return {};
         return {start, end};
     }
-    case stage::DrawKind::StaticText: {
+    case movie::DrawKind::StaticText: {
         if (character.text == nullptr)
             return {};
         std::optional<movie::Bounds> out;
@@ -72,7 +72,7 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
         });
         return {out, std::nullopt};
     }
-    case stage::DrawKind::EditText: {
+    case movie::DrawKind::EditText: {
         if (character.edit_text == nullptr)
             return {};
         // Its text is clipped to its box; the border and caret sit on it.
@@ -82,8 +82,8 @@ ItemBounds::Measured ItemBounds::measure(const stage::DrawItem& item) const {
     return {};
 }
 
-render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
-                            render::PixelBox picture) {
+raster::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
+                            raster::PixelBox picture) {
     // Anti-aliasing reaches into the next pixel, a line drawn thinner than
     // a pixel is widened to one, a field's one-pixel border is snapped to
     // pixel centres: two pixels more on each side hold all of it.
@@ -94,7 +94,7 @@ render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& ma
     constexpr double kFar = 1e9;
     if (!(box.xmin > -kFar && box.ymin > -kFar && box.xmax < kFar && box.ymax < kFar))
         return picture;
-    render::PixelBox const out{static_cast<int>(std::floor(box.xmin - kReach)),
+    raster::PixelBox const out{static_cast<int>(std::floor(box.xmin - kReach)),
                                static_cast<int>(std::floor(box.ymin - kReach)),
                                static_cast<int>(std::ceil(box.xmax + kReach)),
                                static_cast<int>(std::ceil(box.ymax + kReach))};

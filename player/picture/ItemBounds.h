@@ -7,7 +7,7 @@
 
 #include "player/movie/Character.h"
 #include "player/movie/Geometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
 #include "player/stage/DisplayWalk.h"
 
@@ -39,7 +39,7 @@ class ItemBounds {
 // `bounds` under `matrix` (own pixels to device pixels), rounded out and
 // widened by the reach of anti-aliasing and of the thinnest line, cut to
 // `picture`; the whole picture when the matrix makes no sense of it.
-render::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
-                            render::PixelBox picture);
+raster::PixelBox device_box(const movie::Bounds& bounds, const movie::Matrix& matrix,
+                            raster::PixelBox picture);
 
 } // namespace picture

@@ -7,41 +7,60 @@
 // composes the matrices (view * parent * ... * item) and colour transforms
 // and fills in the items.
 
+#include "player/fonts/FontLibrary.h"
+#include "player/movie/ColorTransform.h"
+#include "player/movie/DrawKind.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/FontLibrary.h"
 #include "player/render/MorphShapes.h"
-#include "player/render/Rasterizer.h"
 #include "player/render/StaticText.h"
 #include "player/render/TextField.h"
-#include "player/render/Transform.h"
 #include "swf/Tags.h"
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
+#include <variant>
 
 namespace render {
 
-enum class DrawKind { Shape, Morph, StaticText, TextField };
+// What an item draws, one alternative per movie::DrawKind, in its order.
+// The pointers are the movie's records (or the caller's); an item left
+// null draws nothing.
+struct ShapeItem {
+    const movie::ShapeGeometry* geometry = nullptr; // decoded at load
+};
+struct MorphShapeItem {
+    const swf::DefineMorphShape* morph = nullptr; // decoded here at `ratio`
+    uint16_t ratio = 0;
+};
+struct StaticTextItem {
+    const swf::DefineText* text = nullptr;
+    const GlyphSource* glyphs = nullptr; // where its fonts' glyphs are
+};
+struct EditTextItem {
+    const TextFieldView* field = nullptr; // the field as it stands
+};
+using ItemContent = std::variant<ShapeItem, MorphShapeItem, StaticTextItem, EditTextItem>;
 
 struct DrawItem {
-    DrawKind kind = DrawKind::Shape;
-    // Shape: the decoded shape. Morph: the shape decoded at the placement's
-    // ratio (movie::decode_morph), or leave it null and give `morph` and
-    // `ratio` to have it decoded here.
-    const movie::ShapeGeometry* geometry = nullptr;
-    const swf::DefineMorphShape* morph = nullptr;
-    uint16_t ratio = 0;
-    // StaticText: the record and where its fonts' glyphs are.
-    const swf::DefineText* text = nullptr;
-    const GlyphSource* glyphs = nullptr;
-    // TextField: the field as it stands.
-    const TextFieldView* field = nullptr;
+    ItemContent content;
+    movie::Matrix matrix;        // the item's own pixels -> device pixels
+    movie::ColorTransform color; // composed down the display list
 
-    Matrix matrix;        // the item's own pixels -> device pixels
-    ColorTransform color; // composed down the display list
+    movie::DrawKind kind() const { return static_cast<movie::DrawKind>(content.index()); }
 };
+
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(movie::DrawKind::MorphShape),
+                                              ItemContent>,
+                   MorphShapeItem>);
+static_assert(std::is_same_v<std::variant_alternative_t<
+                                 static_cast<std::size_t>(movie::DrawKind::EditText), ItemContent>,
+                             EditTextItem>);
 
 // Draws lists of items; keeps the scratch memory of the rasterizer and the
 // loaded system fonts between frames.
@@ -49,18 +68,18 @@ class Renderer {
   public:
     // Fills the whole target with the background colour, then draws; ends
     // the frame for the cache of flattened shapes.
-    void draw_frame(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target);
+    void draw_frame(swf::Rgba background, std::span<const DrawItem> items, raster::Bitmap& target);
     // Redraws only `box` of a picture drawn before: fills it with the
     // background and draws the items over it, clipped to it; the pixels
     // come out exactly as a whole frame would draw them. Leaves the cache
     // of flattened shapes to end_frame().
-    void draw_region(swf::Rgba background, std::span<const DrawItem> items, Bitmap& target,
-                     PixelBox box);
+    void draw_region(swf::Rgba background, std::span<const DrawItem> items, raster::Bitmap& target,
+                     raster::PixelBox box);
     // The same over what `box` of the target holds already: the items
     // below them drawn there before, in the same way.
-    void draw_over(std::span<const DrawItem> items, Bitmap& target, PixelBox box);
-    void draw(std::span<const DrawItem> items, Bitmap& target);
-    void draw(const DrawItem& item, Bitmap& target);
+    void draw_over(std::span<const DrawItem> items, raster::Bitmap& target, raster::PixelBox box);
+    void draw(std::span<const DrawItem> items, raster::Bitmap& target);
+    void draw(const DrawItem& item, raster::Bitmap& target);
     // For callers that draw without draw_frame: forgets the flattening of
     // shapes not drawn since the last call.
     void end_frame();
@@ -68,15 +87,15 @@ class Renderer {
     // for it (FlattenCache::keep), so that end_frame() does not forget it.
     void keep(const DrawItem& item);
 
-    FontLibrary& fonts() { return m_fonts; }
+    fonts::FontLibrary& fonts() { return m_fonts; }
 
     // How strokes are united (Rasterizer::set_stroke_method): the short
     // cuts unless a test asks for the plain walk to compare against.
-    void set_stroke_method(StrokeMethod method) { m_rasterizer.set_stroke_method(method); }
+    void set_stroke_method(raster::StrokeMethod method) { m_rasterizer.set_stroke_method(method); }
 
   private:
-    Rasterizer m_rasterizer;
-    FontLibrary m_fonts;
+    raster::Rasterizer m_rasterizer;
+    fonts::FontLibrary m_fonts;
     FlattenCache m_flattened;
     MorphShapes m_morphs;
 };

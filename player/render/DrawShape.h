@@ -3,11 +3,12 @@
 // Drawing decoded shapes (and morph shapes decoded at their ratio): each
 // layer's fills in one rasterizer pass, then its lines over them.
 
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/Rasterizer.h"
-#include "player/render/Transform.h"
 
 namespace render {
 
@@ -18,20 +19,20 @@ constexpr double kCurveTolerance = 1.0 / 80;
 
 // `matrix` maps the shape's pixels to the target's. With a cache, the
 // flattening is kept for the next frame at the same scale.
-void draw_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
-                FlattenCache* cache = nullptr);
+void draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                const movie::ColorTransform& color, raster::Bitmap& target,
+                raster::Rasterizer& rasterizer, FlattenCache* cache = nullptr);
 
 // Adds the fill edges of an outline (a glyph, say) under `matrix` to the
 // rasterizer (already begun), fill indices offset by `fill_base` so that
 // several outlines can share one pass.
-void add_outline_fills(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                       Rasterizer& rasterizer, uint32_t fill_base = 0,
+void add_outline_fills(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
+                       raster::Rasterizer& rasterizer, uint32_t fill_base = 0,
                        FlattenCache* cache = nullptr);
 
 // True when `bounds` (in the shape's pixels) mapped by `matrix` misses the
 // target entirely, with `margin` device pixels to spare.
-bool outside_target(const movie::Bounds& bounds, const Matrix& matrix, const Bitmap& target,
-                    double margin);
+bool outside_target(const movie::Bounds& bounds, const movie::Matrix& matrix,
+                    const raster::Bitmap& target, double margin);
 
 } // namespace render

@@ -20,13 +20,19 @@ void EmbeddedFonts::add(const swf::DefineFont& font) {
 
 void EmbeddedFonts::add(const swf::DefineFontInfo2& info) {
     bool const bold = (info.flags & swf::DefineFontInfo2::kBold) != 0;
-    m_names[info.font_id] = FieldFont{info.name, bold ? FontWeight::Bold : FontWeight::Regular};
+    bool const italic = (info.flags & swf::DefineFontInfo2::kItalic) != 0;
+    m_names[info.font_id] =
+        FieldFont{info.name, bold ? fonts::FontWeight::Bold : fonts::FontWeight::Regular,
+                  italic ? fonts::FontSlant::Italic : fonts::FontSlant::Upright};
 }
 
 void EmbeddedFonts::add(const swf::DefineFont2& font) {
     m_glyphs[font.id] = decode_all(font.glyphs);
     bool const bold = (font.flags & swf::DefineFont2::kBold) != 0;
-    m_names[font.id] = FieldFont{font.name, bold ? FontWeight::Bold : FontWeight::Regular};
+    bool const italic = (font.flags & swf::DefineFont2::kItalic) != 0;
+    m_names[font.id] =
+        FieldFont{font.name, bold ? fonts::FontWeight::Bold : fonts::FontWeight::Regular,
+                  italic ? fonts::FontSlant::Italic : fonts::FontSlant::Upright};
 }
 
 const movie::ShapeGeometry* EmbeddedFonts::glyph(uint16_t font_id, uint32_t index) const {

@@ -2,11 +2,11 @@
 
 // The movie's font definitions as drawing needs them: each glyph outline
 // decoded once (em units) for static texts, and each font's name and bold
-// flag for the text fields that name it. Fill it from the definition tags
-// as the movie is loaded; hand it to static-text draw items.
+// and italic flags for the text fields that name it. Fill it from the
+// definition tags as the movie is loaded; hand it to static-text draw items.
 
+#include "player/fonts/FontLibrary.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/FontLibrary.h"
 #include "player/render/StaticText.h"
 #include "swf/Tags.h"
 
@@ -18,8 +18,9 @@
 namespace render {
 
 struct FieldFont {
-    std::string name;                        // "Times New Roman", ...
-    FontWeight weight = FontWeight::Regular; // the definition's bold flag
+    std::string name;                                      // "Times New Roman", ...
+    fonts::FontWeight weight = fonts::FontWeight::Regular; // the definition's bold flag
+    fonts::FontSlant slant = fonts::FontSlant::Upright;    // the definition's italic flag
 };
 
 class EmbeddedFonts : public GlyphSource {

@@ -10,26 +10,26 @@ namespace render {
 
 namespace {
 
-Matrix linear_part(const Matrix& m) {
+movie::Matrix linear_part(const movie::Matrix& m) {
     return {m.a, m.b, m.c, m.d, 0, 0};
 }
 
-void flatten_fills(const movie::ShapeLayer& layer, const Matrix& m, double tolerance,
+void flatten_fills(const movie::ShapeLayer& layer, const movie::Matrix& m, double tolerance,
                    FlatLayer& out) {
-    std::vector<Point> points;
+    std::vector<movie::Point> points;
     for (auto const& edge : layer.edges) {
         if (edge.fill0 == edge.fill1)
             continue;
-        Point const from = m.apply(edge.from);
-        Point const to = m.apply(edge.to);
+        movie::Point const from = m.apply(edge.from);
+        movie::Point const to = m.apply(edge.to);
         if (!edge.curved) {
             out.fills.push_back({from, to, edge.fill0, edge.fill1});
             continue;
         }
         points.clear();
         movie::flatten_quadratic(from, m.apply(edge.control), to, tolerance, points);
-        Point previous = from;
-        for (Point p : points) {
+        movie::Point previous = from;
+        for (movie::Point p : points) {
             out.fills.push_back({previous, p, edge.fill0, edge.fill1});
             previous = p;
         }
@@ -38,7 +38,7 @@ void flatten_fills(const movie::ShapeLayer& layer, const Matrix& m, double toler
 
 // Consecutive edges of the same line style that meet form one polyline,
 // so that their corners get joins rather than two caps.
-void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double tolerance,
+void flatten_lines(const movie::ShapeLayer& layer, const movie::Matrix& m, double tolerance,
                    FlatLayer& out) {
     FlatLine current;
     auto flush = [&] {
@@ -51,14 +51,14 @@ void flatten_lines(const movie::ShapeLayer& layer, const Matrix& m, double toler
             flush();
             continue;
         }
-        Point const from = m.apply(edge.from);
+        movie::Point const from = m.apply(edge.from);
         if (edge.line != current.line || current.points.empty() ||
             !(current.points.back() == from)) {
             flush();
             current.line = edge.line;
             current.points.push_back(from);
         }
-        Point const to = m.apply(edge.to);
+        movie::Point const to = m.apply(edge.to);
         if (edge.curved)
             movie::flatten_quadratic(from, m.apply(edge.control), to, tolerance, current.points);
         else
@@ -73,7 +73,7 @@ movie::Bounds box_of(const std::vector<FlatEdge>& edges) {
         return {};
     movie::Bounds box{edges[0].from.x, edges[0].from.y, edges[0].from.x, edges[0].from.y};
     for (FlatEdge const& edge : edges) {
-        for (Point p : {edge.from, edge.to}) {
+        for (movie::Point p : {edge.from, edge.to}) {
             box.xmin = std::min(box.xmin, p.x);
             box.ymin = std::min(box.ymin, p.y);
             box.xmax = std::max(box.xmax, p.x);
@@ -85,9 +85,9 @@ movie::Bounds box_of(const std::vector<FlatEdge>& edges) {
 
 } // namespace
 
-FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
                         double tolerance, Strokes strokes) {
-    Matrix const m = linear_part(matrix);
+    movie::Matrix const m = linear_part(matrix);
     FlatShape shape;
     shape.layers.reserve(geometry.layers.size());
     double const scale = std::sqrt(std::abs(m.determinant()));
@@ -100,12 +100,12 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
             // Any visible line is at least one device pixel wide, however
             // thin it is stored or however far it is scaled down.
             double const width = std::max(1.0, layer.lines[line.line - 1].width * scale);
-            stroke_outline(line.points, width, Closure::Closed, line.outline);
+            raster::stroke_outline(line.points, width, raster::Closure::Closed, line.outline);
         }
         if (strokes == Strokes::AsOutlines)
             continue;
         flat.boundaries.resize(layer.lines.size());
-        std::vector<std::span<const OutlineLoop>> outlines;
+        std::vector<std::span<const raster::OutlineLoop>> outlines;
         for (uint32_t style = 1; style <= layer.lines.size(); ++style) {
             outlines.clear();
             for (FlatLine const& line : flat.lines)
@@ -113,10 +113,10 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
                     outlines.emplace_back(line.outline);
             if (outlines.empty())
                 continue;
-            if (auto const boundary = union_boundary(outlines)) {
+            if (auto const boundary = raster::union_boundary(outlines)) {
                 FlatBoundary& united = flat.boundaries[style - 1].emplace();
                 united.edges.reserve(boundary->size());
-                for (BoundaryEdge const& edge : *boundary)
+                for (raster::BoundaryEdge const& edge : *boundary)
                     united.edges.push_back({edge.from, edge.to, 0, 1});
                 united.box = box_of(united.edges);
             }
@@ -125,8 +125,8 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matr
     return shape;
 }
 
-const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix,
-                                         double tolerance) {
+const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry,
+                                         const movie::Matrix& matrix, double tolerance) {
     Key const key{&geometry, matrix.a, matrix.b, matrix.c, matrix.d};
     std::size_t const first_edges =
         geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
@@ -144,7 +144,7 @@ const FlatShape& FlattenCache::flattened(const movie::ShapeGeometry& geometry, c
 const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& geometry) {
     std::size_t const first_edges =
         geometry.layers.empty() ? 0 : geometry.layers.front().edges.size();
-    Bounds& entry = m_bounds[&geometry];
+    KnownOutline& entry = m_bounds[&geometry];
     if (entry.layers != geometry.layers.size() || entry.first_layer_edges != first_edges ||
         entry.box.empty()) {
         entry.box = movie::outline_bounds(geometry);
@@ -155,7 +155,7 @@ const movie::Bounds& FlattenCache::outline_bounds(const movie::ShapeGeometry& ge
     return entry.box;
 }
 
-void FlattenCache::keep(const movie::ShapeGeometry& geometry, const Matrix& matrix) {
+void FlattenCache::keep(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix) {
     if (auto found = m_entries.find(Key{&geometry, matrix.a, matrix.b, matrix.c, matrix.d});
         found != m_entries.end())
         found->second.last_used = m_frame;

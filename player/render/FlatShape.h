@@ -6,10 +6,11 @@
 // frames. Fill edges keep their fill0 / fill1; lines become polylines, one
 // per run of connected edges of the same style, and their outlines.
 
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/StrokeBoundary.h"
-#include "player/render/Stroker.h"
-#include "player/render/Transform.h"
+#include "player/raster/StrokeBoundary.h"
+#include "player/raster/Stroker.h"
 
 #include <cstdint>
 #include <map>
@@ -19,14 +20,14 @@
 
 namespace render {
 
-using FlatEdge = FillEdge;
+using FlatEdge = raster::FillEdge;
 
 struct FlatLine {
     uint32_t line = 0; // 1-based into the layer's lines
-    std::vector<Point> points;
+    std::vector<movie::Point> points;
     // The stroke's outline at this scale (at least a pixel wide), kept so
     // that a shape drawn again is not stroked again.
-    std::vector<OutlineLoop> outline;
+    std::vector<raster::OutlineLoop> outline;
 };
 
 // A line style's outlines united (StrokeBoundary.h), as edges of fill 1.
@@ -54,7 +55,7 @@ enum class Strokes { AsOutlines, United };
 
 // Flattens `geometry` under the linear part of `matrix` to within
 // `tolerance` device pixels.
-FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
                         double tolerance, Strokes strokes = Strokes::AsOutlines);
 
 // Flattened shapes by geometry and scale, their strokes united. A geometry is known by its
@@ -70,7 +71,7 @@ class FlattenCache {
     FlattenCache(unsigned idle_frames, std::size_t idle_limit)
         : m_idle_frames(idle_frames), m_idle_limit(idle_limit) {}
 
-    const FlatShape& flattened(const movie::ShapeGeometry& geometry, const Matrix& matrix,
+    const FlatShape& flattened(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
                                double tolerance);
     // movie::outline_bounds(geometry), worked out once while it is drawn.
     const movie::Bounds& outline_bounds(const movie::ShapeGeometry& geometry);
@@ -78,20 +79,20 @@ class FlattenCache {
     // in this frame without drawing it: a shape still shown but outside the
     // part of the picture drawn again keeps its flattening for the next
     // frame that reaches it.
-    void keep(const movie::ShapeGeometry& geometry, const Matrix& matrix);
+    void keep(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix);
     // Drops everything kept of `geometry` under any matrix.
     void forget(const movie::ShapeGeometry& geometry);
     void end_frame();
     std::size_t size() const { return m_entries.size(); }
 
   private:
-    struct Bounds {
+    struct KnownOutline { // what is kept of a shape to answer outline_bounds
         movie::Bounds box;
         std::size_t layers = 0;
         std::size_t first_layer_edges = 0;
         uint64_t last_used = 0;
     };
-    std::unordered_map<const movie::ShapeGeometry*, Bounds> m_bounds;
+    std::unordered_map<const movie::ShapeGeometry*, KnownOutline> m_bounds;
     using Key = std::tuple<const movie::ShapeGeometry*, double, double, double, double>;
     struct Entry {
         FlatShape shape;

@@ -4,7 +4,8 @@
 // min(W / stage width, H / stage height), centred; what lies beside it
 // shows the background colour. The inverse maps the pointer back.
 
-#include "player/render/Transform.h"
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 
 namespace render {
 
@@ -12,11 +13,11 @@ constexpr double kStageWidth = 550;
 constexpr double kStageHeight = 400;
 
 // Stage pixels -> view pixels for a view of width x height.
-Matrix show_all(int width, int height, double stage_width = kStageWidth,
-                double stage_height = kStageHeight);
+movie::Matrix show_all(int width, int height, double stage_width = kStageWidth,
+                       double stage_height = kStageHeight);
 
 // A pointer position in view pixels -> stage pixels.
-Point view_to_stage(Point view, int width, int height, double stage_width = kStageWidth,
-                    double stage_height = kStageHeight);
+movie::Point view_to_stage(movie::Point view, int width, int height,
+                           double stage_width = kStageWidth, double stage_height = kStageHeight);
 
 } // namespace render

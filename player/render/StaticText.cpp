@@ -7,13 +7,13 @@
 
 namespace render {
 
-void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
-                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
-                      FlattenCache* cache) {
+void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs,
+                      const movie::Matrix& matrix, const movie::ColorTransform& color,
+                      raster::Bitmap& target, raster::Rasterizer& rasterizer, FlattenCache* cache) {
     if (color.hides_everything() || target.empty())
         return;
-    Matrix const placed = matrix * from_swf(text.matrix);
-    if (outside_target(from_swf(text.bounds), placed, target, 1.0))
+    movie::Matrix const placed = matrix * movie::from_swf(text.matrix);
+    if (outside_target(movie::from_swf(text.bounds), placed, target, 1.0))
         return;
     // All glyphs of a record share one colour: one rasterizer pass each.
     rasterizer.begin(target.width(), target.height());
@@ -21,11 +21,12 @@ void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, co
         text,
         [&](const movie::PlacedGlyph& g) {
             if (auto const* glyph = glyphs.glyph(g.font_id, g.index))
-                add_outline_fills(*glyph, placed * Matrix{g.scale, 0, 0, g.scale, g.x, g.y},
+                add_outline_fills(*glyph, placed * movie::Matrix{g.scale, 0, 0, g.scale, g.x, g.y},
                                   rasterizer, 0, cache);
         },
         [&](swf::Rgba rgba) {
-            std::array<Paint, 2> const paints{Paint{}, paint_of(color.apply(rgba))};
+            std::array<raster::Paint, 2> const paints{raster::Paint{},
+                                                      raster::paint_of(color.apply(rgba))};
             rasterizer.draw(target, paints);
             rasterizer.begin(target.width(), target.height());
         });

@@ -6,12 +6,13 @@
 // by the glyph's advance; the whole line is placed by the text's own
 // matrix under the placement's.
 
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/ShapeGeometry.h"
 #include "player/movie/TextLine.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/Rasterizer.h"
-#include "player/render/Transform.h"
 #include "swf/Tags.h"
 
 #include <cstdint>
@@ -29,8 +30,9 @@ class GlyphSource {
 
 constexpr double kEmSquare = movie::kEmSquare;
 
-void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs, const Matrix& matrix,
-                      const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+void draw_static_text(const swf::DefineText& text, const GlyphSource& glyphs,
+                      const movie::Matrix& matrix, const movie::ColorTransform& color,
+                      raster::Bitmap& target, raster::Rasterizer& rasterizer,
                       FlattenCache* cache = nullptr);
 
 } // namespace render

@@ -1,8 +1,8 @@
 #include "player/render/TextField.h"
 
 #include "base/Utf8.h"
+#include "player/raster/Stroker.h"
 #include "player/render/DrawShape.h"
-#include "player/render/Stroker.h"
 #include "swf/Units.h"
 
 #include <algorithm>
@@ -10,6 +10,21 @@
 #include <cmath>
 
 namespace render {
+
+using movie::ColorTransform;
+using movie::from_swf;
+using movie::Matrix;
+using movie::Point;
+
+using fonts::FontFace;
+using fonts::FontGlyph;
+using fonts::FontLibrary;
+using raster::Bitmap;
+using raster::Closure;
+using raster::Paint;
+using raster::paint_of;
+using raster::Rasterizer;
+using raster::stroke_polyline;
 
 namespace {
 
@@ -77,7 +92,7 @@ FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts, do
     movie::Bounds const box = from_swf(definition.bounds);
     double const height = font_height(definition);
     std::string_view const text = field.text;
-    FontFace* face = fonts.face(field.font_name, field.weight);
+    FontFace* face = fonts.face(field.font_name, field.weight, field.slant);
     layout.face = face;
     auto const advance_of = [&](char32_t code) {
         return face ? face->glyph(code).advance * height : 0.0;

@@ -18,11 +18,12 @@
 // each way. So a field holding megabytes costs a blink or a key what a
 // box-full does, and a short line is laid out whole, from its start.
 
-#include "player/render/Bitmap.h"
+#include "player/fonts/FontLibrary.h"
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/FlatShape.h"
-#include "player/render/FontLibrary.h"
-#include "player/render/Rasterizer.h"
-#include "player/render/Transform.h"
 #include "swf/Tags.h"
 
 #include <cstddef>
@@ -47,9 +48,10 @@ constexpr std::size_t kMaxLaidOut = 2048;
 // What the stage knows of a field when it is drawn.
 struct TextFieldView {
     const swf::DefineEditText* definition = nullptr;
-    std::string font_name;                   // the font definition's name, e.g. "Arial"
-    FontWeight weight = FontWeight::Regular; // Bold when the definition's bold flag is set
-    std::string_view text;                   // UTF-8: what the field shows now
+    std::string font_name; // the font definition's name, e.g. "Arial"
+    fonts::FontWeight weight =
+        fonts::FontWeight::Regular; // Bold when the definition's bold flag is set
+    std::string_view text;          // UTF-8: what the field shows now
     Focus focus = Focus::None;
     // Byte offsets into `text`, at character starts; a selection runs from
     // min to max of the two and is empty when they are equal.
@@ -62,6 +64,7 @@ struct TextFieldView {
     double scroll = 0;
     CaretBlink blink = CaretBlink::On;
     std::optional<std::size_t> scroll_anchor = std::nullopt;
+    fonts::FontSlant slant = fonts::FontSlant::Upright; // Italic for the definition's italic flag
 };
 
 // The selected-text look: the platform's highlight colour behind text in
@@ -72,8 +75,9 @@ constexpr swf::Rgba kSelectionText{0xFF, 0xFF, 0xFF, 0xFF};
 // The gap between a field's box and its text, px.
 constexpr double kFieldGutter = 2;
 
-void draw_text_field(const TextFieldView& field, FontLibrary& fonts, const Matrix& matrix,
-                     const ColorTransform& color, Bitmap& target, Rasterizer& rasterizer,
+void draw_text_field(const TextFieldView& field, fonts::FontLibrary& fonts,
+                     const movie::Matrix& matrix, const movie::ColorTransform& color,
+                     raster::Bitmap& target, raster::Rasterizer& rasterizer,
                      FlattenCache* cache = nullptr);
 
 // The laid-out line, in the field's own pixels: where each character laid
@@ -93,11 +97,12 @@ struct FieldLayout {
     double bottom = 0;
     double left = 0;
     double right = 0;
-    FontFace* face = nullptr;
+    fonts::FontFace* face = nullptr;
 };
 // `reach`: how far beyond the box (each side, field pixels) a long line is
 // laid out besides what the box can show.
-FieldLayout layout_text_field(const TextFieldView& field, FontLibrary& fonts, double reach = 0);
+FieldLayout layout_text_field(const TextFieldView& field, fonts::FontLibrary& fonts,
+                              double reach = 0);
 // The entry of `layout` for the boundary at byte `offset`; nothing when it
 // lies outside the part laid out.
 std::optional<std::size_t> boundary_index(const FieldLayout& layout, std::size_t offset);

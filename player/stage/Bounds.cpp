@@ -5,6 +5,11 @@
 
 namespace stage {
 
+using movie::Bounds;
+using movie::ColorTransform;
+using movie::from_swf;
+using movie::Matrix;
+
 namespace {
 
 Bounds lerp(const Bounds& a, const Bounds& b, double t) {

@@ -9,11 +9,11 @@
 
 namespace stage {
 
-Matrix full_matrix(const Instance& instance);
-ColorTransform full_color(const Instance& instance);
+movie::Matrix full_matrix(const Instance& instance);
+movie::ColorTransform full_color(const Instance& instance);
 // In the instance's own coordinates / in stage pixels; nullopt when it
 // shows nothing.
-std::optional<Bounds> local_bounds(const Instance& instance);
-std::optional<Bounds> stage_bounds(const Instance& instance);
+std::optional<movie::Bounds> local_bounds(const Instance& instance);
+std::optional<movie::Bounds> stage_bounds(const Instance& instance);
 
 } // namespace stage

@@ -10,6 +10,8 @@
 
 namespace stage {
 
+using movie::Bounds;
+
 namespace {
 
 avm::Value arg(std::span<const avm::Value> args, std::size_t i) {

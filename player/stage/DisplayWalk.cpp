@@ -6,6 +6,9 @@
 
 namespace stage {
 
+using movie::ColorTransform;
+using movie::Matrix;
+
 namespace {
 
 void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const ColorTransform& color,
@@ -28,17 +31,17 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
         item.color = c;
         switch (i.kind) {
         case InstanceKind::Shape:
-            item.kind = DrawKind::Shape;
+            item.kind = movie::DrawKind::Shape;
             break;
         case InstanceKind::MorphShape:
-            item.kind = DrawKind::MorphShape;
+            item.kind = movie::DrawKind::MorphShape;
             item.ratio = i.ratio;
             break;
         case InstanceKind::StaticText:
-            item.kind = DrawKind::StaticText;
+            item.kind = movie::DrawKind::StaticText;
             break;
         case InstanceKind::EditText: {
-            item.kind = DrawKind::EditText;
+            item.kind = movie::DrawKind::EditText;
             item.text = stage.field_text(i);
             item.focused = focus == &i;
             // The buffer's caret applies while it shows the same text.

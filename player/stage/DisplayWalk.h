@@ -21,7 +21,9 @@
 // in the item.
 
 #include "player/movie/Character.h"
-#include "player/stage/Transform.h"
+#include "player/movie/ColorTransform.h"
+#include "player/movie/DrawKind.h"
+#include "player/movie/Geometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,15 +34,13 @@ namespace stage {
 
 class Stage;
 
-enum class DrawKind : uint8_t { Shape, MorphShape, StaticText, EditText };
-
 struct DrawItem {
-    DrawKind kind = DrawKind::Shape;
+    movie::DrawKind kind = movie::DrawKind::Shape;
     uint32_t instance_id = 0;
     const movie::Character* character = nullptr;
-    uint16_t ratio = 0;   // morph shapes: 0..65535
-    Matrix matrix;        // the character's own pixels to stage pixels
-    ColorTransform color; // composed from the object up to the main timeline
+    uint16_t ratio = 0;          // morph shapes: 0..65535
+    movie::Matrix matrix;        // the character's own pixels to stage pixels
+    movie::ColorTransform color; // composed from the object up to the main timeline
 
     // Text fields only.
     std::string text;

@@ -11,6 +11,8 @@
 
 namespace stage {
 
+using movie::Point;
+
 // A field's text goes into its variable, and scripts must be able to read
 // it back.
 static_assert(kMaxFieldBytes <= avm::kMaxTextBytes);

@@ -86,16 +86,16 @@ class FieldFocus {
     // The mouse button went down on `target` (nullptr: on nothing that
     // takes the pointer) at `point` (stage pixels), the `clicks`th press of
     // a double or triple click.
-    void press_on(const Instance* target, Point point, int clicks, Extend extend);
+    void press_on(const Instance* target, movie::Point point, int clicks, Extend extend);
     // The pointer moved with the button down / the button went up.
-    void drag_to(Point point);
+    void drag_to(movie::Point point);
     void release() { m_dragging = false; }
     // The keyboard moved the focus to `field` (its whole text selected, as
     // the platforms' fields take a Tab) or away from the fields (nullptr).
     void focus_by_key(const Instance* field);
     // The middle button went down: the primary selection pasted at `point`
     // into the input field under it.
-    void paste_primary(const Instance* target, Point point);
+    void paste_primary(const Instance* target, movie::Point point);
     // After scripts ran or a frame passed: the focused field brought up to
     // date with its variable, a drag beyond the box scrolled on.
     void refresh();
@@ -124,7 +124,7 @@ class FieldFocus {
     // Inserts `clean` as typing does: within the field's maximum length.
     void insert_text(Instance& field, std::string_view clean);
     // The byte offset of the character boundary nearest to `point`.
-    std::size_t offset_at(const Instance& field, Point point);
+    std::size_t offset_at(const Instance& field, movie::Point point);
     // Scrolls the focused field to its caret, restarts the blink and offers
     // a new selection as the primary selection.
     void after_change(Instance& field);
@@ -138,7 +138,7 @@ class FieldFocus {
     ui::MemoryClipboard m_own_clipboard;
     std::string m_offered; // the selection last offered as the primary selection
     bool m_dragging = false;
-    Point m_drag_point;
+    movie::Point m_drag_point;
     bool m_window_active = true;
     uint64_t m_now = 0;
     uint64_t m_blink_since = 0;

@@ -7,6 +7,10 @@
 
 namespace stage {
 
+using movie::from_swf;
+using movie::Matrix;
+using movie::Point;
+
 namespace {
 
 constexpr int kMaxHitNesting = 8;

@@ -14,8 +14,8 @@ namespace stage {
 
 // The topmost visible button or input field under `stage_point` (in stage
 // pixels), in draw order; nullptr when there is none.
-Instance* interactive_at(const movie::Movie& movie, Instance& root, Point stage_point);
+Instance* interactive_at(const movie::Movie& movie, Instance& root, movie::Point stage_point);
 // Whether `stage_point` falls into the hit area of `button`.
-bool button_hit(const movie::Movie& movie, const Instance& button, Point stage_point);
+bool button_hit(const movie::Movie& movie, const Instance& button, movie::Point stage_point);
 
 } // namespace stage

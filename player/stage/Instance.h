@@ -8,9 +8,10 @@
 
 #include "player/avm/Value.h"
 #include "player/movie/Character.h"
+#include "player/movie/ColorTransform.h"
+#include "player/movie/Geometry.h"
 #include "player/movie/Timeline.h"
 #include "player/stage/EditBuffer.h"
-#include "player/stage/Transform.h"
 
 #include <cstdint>
 #include <map>
@@ -41,8 +42,8 @@ bool same_name(std::string_view a, std::string_view b);
 // PlaceObject records up to the current frame.
 struct Slot {
     uint16_t character_id = 0;
-    Matrix matrix;
-    ColorTransform color;
+    movie::Matrix matrix;
+    movie::ColorTransform color;
     std::optional<uint16_t> ratio;
     std::string name;
     // Removed and placed again within the frame being entered: a new
@@ -66,8 +67,8 @@ struct Instance {
     // index of names in step.
     std::string name;
 
-    Matrix matrix;
-    ColorTransform color;
+    movie::Matrix matrix;
+    movie::ColorTransform color;
     // _xscale, _yscale, _rotation as last set (read back as set) or as
     // derived from the timeline's matrix.
     double xscale = 100;
@@ -122,6 +123,6 @@ constexpr std::size_t kInstanceBytes = sizeof(Instance) + 64;
 
 // Sets the matrix a timeline gives `instance`, with the _xscale, _yscale
 // and _rotation that scripts read back derived from it.
-void set_timeline_matrix(Instance& instance, const Matrix& matrix);
+void set_timeline_matrix(Instance& instance, const movie::Matrix& matrix);
 
 } // namespace stage

@@ -9,6 +9,9 @@
 
 namespace stage {
 
+using movie::Bounds;
+using movie::Point;
+
 Instance* PointerInput::press() {
     m_mouse_down = true;
     Instance* target = interactive_at(m_movie, m_display.root(), m_position);

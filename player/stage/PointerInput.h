@@ -38,8 +38,8 @@ class PointerInput {
         : m_movie(movie), m_display(display) {}
 
     // In stage pixels.
-    Point position() const { return m_position; }
-    void move_to(Point stage_point) { m_position = stage_point; }
+    movie::Point position() const { return m_position; }
+    void move_to(movie::Point stage_point) { m_position = stage_point; }
     bool hidden() const { return m_hidden; }
     void set_hidden(bool hidden) { m_hidden = hidden; }
 
@@ -57,7 +57,7 @@ class PointerInput {
     // startDrag: `clip` follows the pointer, its origin at the pointer
     // (`lock_center`) or where it was relative to it, kept inside `limits`
     // (in its parent's coordinates).
-    void start_drag(const Instance& clip, bool lock_center, std::optional<Bounds> limits);
+    void start_drag(const Instance& clip, bool lock_center, std::optional<movie::Bounds> limits);
     void stop_drag() { m_drag.reset(); }
     // Moves the dragged clip, if any, to follow the pointer.
     void drag();
@@ -66,13 +66,13 @@ class PointerInput {
     struct Drag {
         uint32_t clip = 0;
         bool lock_center = false;
-        std::optional<Bounds> limits; // in the parent's coordinates
-        Point offset;                 // origin minus pointer, without lock
+        std::optional<movie::Bounds> limits; // in the parent's coordinates
+        movie::Point offset;                 // origin minus pointer, without lock
     };
 
     const movie::Movie& m_movie;
     DisplayList& m_display;
-    Point m_position;
+    movie::Point m_position;
     bool m_hidden = false;
     bool m_mouse_down = false;
     uint32_t m_hover = 0;   // button under the pointer

@@ -19,6 +19,10 @@
 
 namespace stage {
 
+using movie::Bounds;
+using movie::Matrix;
+using movie::Point;
+
 namespace {
 
 constexpr std::array<std::string_view, 22> kPropertyNames = {

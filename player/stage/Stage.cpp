@@ -33,6 +33,9 @@
 
 namespace stage {
 
+using movie::Bounds;
+using movie::Point;
+
 Stage::Stage(std::shared_ptr<const movie::Movie> movie, uint64_t seed)
     : m_movie(std::move(movie)), m_reports(*memory()),
       m_display(m_movie->main_timeline(), *memory()), m_scripts(m_display, m_reports),

@@ -58,7 +58,7 @@ class Stage final : public avm::ScriptHost {
     void run_script(const swf::ActionList& actions, avm::ClipRef clip);
 
     // The pointer, in stage pixels.
-    void pointer_move(Point stage_point);
+    void pointer_move(movie::Point stage_point);
     // The left button: `clicks` counts the presses of a double or triple
     // click; Extend::Yes when Shift is held (the selection extends).
     void pointer_press(int clicks = 1, Extend extend = Extend::No);
@@ -66,7 +66,7 @@ class Stage final : public avm::ScriptHost {
     // The middle button: pastes the primary selection into the input field
     // under the pointer, as X11 programs do.
     void pointer_middle_press();
-    Point pointer() const { return m_pointer.position(); }
+    movie::Point pointer() const { return m_pointer.position(); }
     bool pointer_hidden() const { return m_pointer.hidden(); }
 
     // Keyboard input for the focused input field (ignored without one).
@@ -81,7 +81,7 @@ class Stage final : public avm::ScriptHost {
     // Where the focus ring goes, in stage pixels: the box of the focused
     // button or field, once the keyboard has moved the focus; nullopt
     // while it does not show.
-    std::optional<Bounds> focus_ring() const;
+    std::optional<movie::Bounds> focus_ring() const;
     // The text on the clipboard fields copy to and paste from.
     std::string clipboard() { return m_fields.clipboard_text(); }
     // The window system's clipboard (nothing: the stage keeps its own) and
@@ -110,8 +110,10 @@ class Stage final : public avm::ScriptHost {
     std::string field_text(const Instance& field) { return m_fields.shown_text(field); }
     // Where an instance is (Bounds.h): its full matrix, its box in stage
     // pixels (nullopt when it shows nothing).
-    Matrix full_matrix(const Instance& instance) const { return stage::full_matrix(instance); }
-    std::optional<Bounds> stage_bounds(const Instance& instance) const {
+    movie::Matrix full_matrix(const Instance& instance) const {
+        return stage::full_matrix(instance);
+    }
+    std::optional<movie::Bounds> stage_bounds(const Instance& instance) const {
         return stage::stage_bounds(instance);
     }
     // "_root", "_root.cell2".

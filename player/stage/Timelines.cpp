@@ -20,6 +20,8 @@
 
 namespace stage {
 
+using movie::from_swf;
+
 namespace {
 
 constexpr std::size_t kCreateCost = 60;

@@ -6,9 +6,9 @@
 #include "ContentFixture.h"
 
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/DrawShape.h"
-#include "player/render/Rasterizer.h"
 #include "swf/Units.h"
 
 #include <cmath>
@@ -17,12 +17,12 @@
 
 namespace {
 
-render::Bitmap draw(const movie::ShapeGeometry& geometry, const render::Matrix& at, int w, int h,
-                    render::Pixel background) {
-    render::Bitmap bitmap(w, h);
+raster::Bitmap draw(const movie::ShapeGeometry& geometry, const movie::Matrix& at, int w, int h,
+                    raster::Pixel background) {
+    raster::Bitmap bitmap(w, h);
     bitmap.fill(background);
-    render::Rasterizer rasterizer;
-    render::draw_shape(geometry, at, render::ColorTransform{}, bitmap, rasterizer);
+    raster::Rasterizer rasterizer;
+    render::draw_shape(geometry, at, movie::ColorTransform{}, bitmap, rasterizer);
     return bitmap;
 }
 
@@ -43,11 +43,11 @@ TEST(ContentSeams, NoBackgroundShowsBetweenTheColoursOfAShape) {
             const int h = static_cast<int>(
                               swf::twips_to_px(shape->bounds.ymax - shape->bounds.ymin) * scale) +
                           4;
-            const render::Matrix at{scale, 0, 0, scale, 2 - x0 * scale, 2 - y0 * scale};
-            const render::Bitmap on_black =
-                draw(geometry, at, w, h, render::premultiplied(0, 0, 0, 255));
-            const render::Bitmap on_white =
-                draw(geometry, at, w, h, render::premultiplied(255, 255, 255, 255));
+            const movie::Matrix at{scale, 0, 0, scale, 2 - x0 * scale, 2 - y0 * scale};
+            const raster::Bitmap on_black =
+                draw(geometry, at, w, h, raster::premultiplied(0, 0, 0, 255));
+            const raster::Bitmap on_white =
+                draw(geometry, at, w, h, raster::premultiplied(255, 255, 255, 255));
             // Wholly inside: a 3 x 3 grid over the pixel, corners included
             // (shared with its neighbours), all within the shape.
             std::vector<char> in((2 * w + 1) * (2 * h + 1));
@@ -87,7 +87,7 @@ TEST(ContentSeams, NoBackgroundShowsBetweenTheColoursOfAShape) {
                     if (!inside || near_outline[y * w + x])
                         continue;
                     ++interior;
-                    const render::Pixel a = on_black.at(x, y), b = on_white.at(x, y);
+                    const raster::Pixel a = on_black.at(x, y), b = on_white.at(x, y);
                     if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 ||
                         std::abs(a.b - b.b) > 2) {
                         ++bleeding;

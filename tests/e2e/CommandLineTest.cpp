@@ -100,7 +100,7 @@ TEST_F(e2e_command_line, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMap
     // Some pixels of the text fields differ by a step of rounding at any
     // size; the tolerance grows with the area.
     constexpr int kTolerance = 8 * kMatchTolerance;
-    auto matches = [&](const std::vector<render::Bitmap>& pictures, std::chrono::seconds timeout) {
+    auto matches = [&](const std::vector<raster::Bitmap>& pictures, std::chrono::seconds timeout) {
         return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
                                kTolerance, timeout);
     };

@@ -3,7 +3,7 @@
 #include "InstalledGame.h"
 
 #include "platform/ui/MainIcon.h"
-#include "player/render/PngWriter.h"
+#include "testing/PngReader.h"
 
 #include <thread>
 
@@ -26,7 +26,7 @@ TEST_F(e2e_install, PutsTheGameItsDesktopEntryAndIconWhereTheDesktopFindsThem) {
                              "Icon=davizo", "Categories=Game;"})
         EXPECT_NE(entry.find(std::string(line) + "\n"), std::string::npos) << line;
 
-    auto icon = render::read_png(
+    auto icon = support::read_png(
         (prefix / "share" / "icons" / "hicolor" / "32x32" / "apps" / "davizo.png").string());
     ASSERT_FALSE(icon.is_error()) << icon.error().reason;
     ASSERT_EQ(icon.value().width(), 32);
@@ -36,7 +36,7 @@ TEST_F(e2e_install, PutsTheGameItsDesktopEntryAndIconWhereTheDesktopFindsThem) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             ui::Rgba const e = expected.at(x, y);
-            render::Pixel const p = icon.value().at(x, y);
+            raster::Pixel const p = icon.value().at(x, y);
             differing += e.a != p.a || (e.a != 0 && (e.r != p.r || e.g != p.g || e.b != p.b));
         }
     EXPECT_EQ(differing, 0) << "the window's MAINICON";
@@ -49,7 +49,7 @@ TEST_F(e2e_install, LargerIconsAreTheWindowIconInWholeBlocks) {
     for (int side : {64, 128, 256}) {
         SCOPED_TRACE(side);
         std::string const size = std::to_string(side) + "x" + std::to_string(side);
-        auto icon = render::read_png(
+        auto icon = support::read_png(
             (installation().prefix / "share" / "icons" / "hicolor" / size / "apps" / "davizo.png")
                 .string());
         ASSERT_FALSE(icon.is_error()) << icon.error().reason;
@@ -60,7 +60,7 @@ TEST_F(e2e_install, LargerIconsAreTheWindowIconInWholeBlocks) {
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
                 ui::Rgba const e = expected.at(x / block, y / block);
-                render::Pixel const p = icon.value().at(x, y);
+                raster::Pixel const p = icon.value().at(x, y);
                 differing += e.a != p.a || (e.a != 0 && (e.r != p.r || e.g != p.g || e.b != p.b));
             }
         EXPECT_EQ(differing, 0);

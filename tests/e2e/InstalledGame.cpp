@@ -74,7 +74,7 @@ std::optional<unsigned long> InstalledGame::wait_for_window_of(support::Process&
     return std::nullopt;
 }
 
-int InstalledGame::wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
+int InstalledGame::wait_for_match(unsigned long window, const std::vector<raster::Bitmap>& pictures,
                                   std::chrono::milliseconds timeout) {
     auto const deadline = support::Clock::now() + timeout;
     int best = std::numeric_limits<int>::max();
@@ -82,7 +82,7 @@ int InstalledGame::wait_for_match(unsigned long window, const std::vector<render
         auto shot = m_server->capture(window);
         if (shot) {
             best = std::numeric_limits<int>::max();
-            for (const render::Bitmap& picture : pictures)
+            for (const raster::Bitmap& picture : pictures)
                 best = std::min(best, differing_pixels(*shot, picture));
             if (best <= kMatchTolerance)
                 return best;

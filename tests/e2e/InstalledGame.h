@@ -55,7 +55,7 @@ class InstalledGame : public ::testing::Test {
                                                     std::chrono::milliseconds timeout);
     // Polls the window until it shows one of `pictures`; the fewest pixels
     // by which the last screenshot differed from any of them.
-    int wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
+    int wait_for_match(unsigned long window, const std::vector<raster::Bitmap>& pictures,
                        std::chrono::milliseconds timeout);
     // Moves the pointer there and clicks the left button.
     void click(unsigned long window, WindowPoint at);

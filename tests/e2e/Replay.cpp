@@ -41,7 +41,7 @@ void Replay::until_frame(int frame) {
 }
 
 void Replay::click(int window_x, int window_y) {
-    render::Point const at = render::view_to_stage(
+    movie::Point const at = render::view_to_stage(
         {static_cast<double>(window_x), static_cast<double>(window_y)}, kViewSide, kViewSide);
     m_stage->pointer_move({at.x, at.y});
     m_stage->pointer_press();
@@ -52,12 +52,12 @@ void Replay::type(std::string_view text) {
     m_stage->type_text(text);
 }
 
-std::vector<render::Bitmap> Replay::upcoming(int count, int scale) {
+std::vector<raster::Bitmap> Replay::upcoming(int count, int scale) {
     return upcoming_sized(count, kViewSide * scale);
 }
 
-std::vector<render::Bitmap> Replay::upcoming_sized(int count, int side) {
-    std::vector<render::Bitmap> pictures;
+std::vector<raster::Bitmap> Replay::upcoming_sized(int count, int side) {
+    std::vector<raster::Bitmap> pictures;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             m_stage->frame_tick();
@@ -68,8 +68,8 @@ std::vector<render::Bitmap> Replay::upcoming_sized(int count, int side) {
 }
 
 WindowPoint window_point(double stage_x, double stage_y) {
-    render::Matrix const view = render::show_all(kViewSide, kViewSide);
-    render::Point const p = view.apply({stage_x, stage_y});
+    movie::Matrix const view = render::show_all(kViewSide, kViewSide);
+    movie::Point const p = view.apply({stage_x, stage_y});
     return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
 }
 
@@ -81,7 +81,7 @@ template <typename A, typename B> bool differs(const A& a, const B& b) {
 
 } // namespace
 
-int differing_pixels(const ui::Image& shot, const render::Bitmap& picture) {
+int differing_pixels(const ui::Image& shot, const raster::Bitmap& picture) {
     int differing = 0;
     for (int y = 0; y < shot.size.height && y < picture.height(); ++y)
         for (int x = 0; x < shot.size.width && x < picture.width(); ++x)
@@ -100,7 +100,7 @@ ui::Image middle_square(const ui::Image& screen, int side) {
 }
 
 int wait_for_middle(const std::function<std::optional<ui::Image>()>& capture,
-                    const std::vector<render::Bitmap>& pictures, int side, int tolerance,
+                    const std::vector<raster::Bitmap>& pictures, int side, int tolerance,
                     std::chrono::milliseconds timeout) {
     auto const deadline = std::chrono::steady_clock::now() + timeout;
     int best = std::numeric_limits<int>::max();
@@ -108,7 +108,7 @@ int wait_for_middle(const std::function<std::optional<ui::Image>()>& capture,
         if (auto shot = capture()) {
             ui::Image const square = middle_square(*shot, side);
             best = std::numeric_limits<int>::max();
-            for (const render::Bitmap& picture : pictures)
+            for (const raster::Bitmap& picture : pictures)
                 best = std::min(best, differing_pixels(square, picture));
             if (best <= tolerance)
                 return best;

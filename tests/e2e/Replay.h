@@ -33,9 +33,9 @@ class Replay {
     void key(stage::EditKey key) { m_stage->press_key(key); }
     // The pictures after 0, 1, ... `count` - 1 further frame ticks, the
     // view drawn at `scale` device pixels per window pixel.
-    std::vector<render::Bitmap> upcoming(int count, int scale = 1);
+    std::vector<raster::Bitmap> upcoming(int count, int scale = 1);
     // The same with the view `side` device pixels across.
-    std::vector<render::Bitmap> upcoming_sized(int count, int side);
+    std::vector<raster::Bitmap> upcoming_sized(int count, int side);
 
   private:
     std::unique_ptr<stage::Stage> m_stage;
@@ -51,7 +51,7 @@ WindowPoint window_point(double stage_x, double stage_y);
 
 // Pixels of `shot` whose colour differs from `picture` by more than a
 // rounding step in any channel.
-int differing_pixels(const ui::Image& shot, const render::Bitmap& picture);
+int differing_pixels(const ui::Image& shot, const raster::Bitmap& picture);
 // The middle square of `side` pixels of a screen at least that high, where
 // a fullscreen window's client area lies letterboxed.
 ui::Image middle_square(const ui::Image& screen, int side);
@@ -59,7 +59,7 @@ ui::Image middle_square(const ui::Image& screen, int side);
 // takes shows one of `pictures` within `tolerance` pixels, or `timeout`
 // has passed; the fewest pixels by which the last screenshot differed.
 int wait_for_middle(const std::function<std::optional<ui::Image>()>& capture,
-                    const std::vector<render::Bitmap>& pictures, int side, int tolerance,
+                    const std::vector<raster::Bitmap>& pictures, int side, int tolerance,
                     std::chrono::milliseconds timeout);
 int differing_pixels(const ui::Image& shot, const ui::Image& other);
 

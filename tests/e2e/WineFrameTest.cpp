@@ -68,7 +68,7 @@ class e2e_wine_frame : public ::testing::Test {
         if (auto server = XServer::start())
             s_server.emplace(std::move(*server));
         Replay replay;
-        s_title = std::make_unique<std::vector<render::Bitmap>>(replay.upcoming(75));
+        s_title = std::make_unique<std::vector<raster::Bitmap>>(replay.upcoming(75));
     }
     static void TearDownTestSuite() {
         s_server.reset();
@@ -126,7 +126,7 @@ class e2e_wine_frame : public ::testing::Test {
             for (int x = 0; x < kClientSide; ++x)
                 client.set(x, y, shot->at(m_client_x + x, m_client_y + y));
         std::vector<int> differing;
-        for (const render::Bitmap& picture : *s_title)
+        for (const raster::Bitmap& picture : *s_title)
             differing.push_back(differing_pixels(client, picture));
         int const best = *std::min_element(differing.begin(), differing.end());
         Sighting sighting;
@@ -185,7 +185,7 @@ class e2e_wine_frame : public ::testing::Test {
     }
 
     static std::optional<XServer> s_server;
-    static std::unique_ptr<std::vector<render::Bitmap>> s_title;
+    static std::unique_ptr<std::vector<raster::Bitmap>> s_title;
     XServer* m_server = nullptr;
     fs::path m_logs;
     support::Clock::time_point m_reference;
@@ -197,7 +197,7 @@ class e2e_wine_frame : public ::testing::Test {
 };
 
 std::optional<XServer> e2e_wine_frame::s_server;
-std::unique_ptr<std::vector<render::Bitmap>> e2e_wine_frame::s_title;
+std::unique_ptr<std::vector<raster::Bitmap>> e2e_wine_frame::s_title;
 
 // Each test starts the game afresh: the title lasts 75 ticks.
 TEST_F(e2e_wine_frame, TheTitlePlaysOnWhileTheWindowMenuIsOpen) {

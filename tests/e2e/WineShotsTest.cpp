@@ -11,7 +11,8 @@
 
 #include "WineBuild.h"
 
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
+#include "testing/PngReader.h"
 #include "testing/Process.h"
 
 #include <gtest/gtest.h>
@@ -121,11 +122,11 @@ TEST(e2e_wine_shots, TheWindowsRunnersPicturesAreTheLinuxRunnersByteForByte) {
             << (linux_shots / name);
     }
 
-    auto const linux_results = render::read_png((linux_shots / "results.png").string());
-    auto const windows_results = render::read_png((windows_shots / "results.png").string());
+    auto const linux_results = support::read_png((linux_shots / "results.png").string());
+    auto const windows_results = support::read_png((windows_shots / "results.png").string());
     ASSERT_FALSE(linux_results.is_error() || windows_results.is_error());
-    const render::Bitmap& a = linux_results.value();
-    const render::Bitmap& b = windows_results.value();
+    const raster::Bitmap& a = linux_results.value();
+    const raster::Bitmap& b = windows_results.value();
     ASSERT_EQ(a.width(), b.width());
     ASSERT_EQ(a.height(), b.height());
     std::vector<StageBox> const fields(std::begin(kResultsFields), std::end(kResultsFields));

@@ -10,7 +10,7 @@
 #include "XServer.h"
 
 #include "platform/ui/ImageFile.h"
-#include "player/render/PngWriter.h"
+#include "player/image/PngWriter.h"
 #include "testing/Process.h"
 
 #include <gtest/gtest.h>
@@ -62,16 +62,16 @@ class e2e_wine : public ::testing::Test {
     // by which the last screenshot differed. A screenshot that matched none
     // is kept as `name`.pam beside the logs, the nearest picture as
     // `name`-expected.png.
-    int wait_for_match(unsigned long window, const std::vector<render::Bitmap>& pictures,
+    int wait_for_match(unsigned long window, const std::vector<raster::Bitmap>& pictures,
                        std::chrono::milliseconds timeout, const std::string& name) {
         auto const deadline = support::Clock::now() + timeout;
         int best = std::numeric_limits<int>::max();
         std::optional<ui::Image> last;
-        const render::Bitmap* nearest = nullptr;
+        const raster::Bitmap* nearest = nullptr;
         do {
             if (auto shot = m_server->capture(window)) {
                 best = std::numeric_limits<int>::max();
-                for (const render::Bitmap& picture : pictures) {
+                for (const raster::Bitmap& picture : pictures) {
                     int const differing = differing_pixels(*shot, picture);
                     if (differing < best)
                         best = differing, nearest = &picture;
@@ -84,7 +84,7 @@ class e2e_wine : public ::testing::Test {
         } while (support::Clock::now() < deadline);
         if (last && nearest) {
             (void)ui::write_pam(*last, (m_logs / (name + ".pam")).string());
-            (void)render::write_png(*nearest, (m_logs / (name + "-expected.png")).string());
+            (void)image::write_png(*nearest, (m_logs / (name + "-expected.png")).string());
         }
         return best;
     }
@@ -280,7 +280,7 @@ TEST_F(e2e_wine, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {
     constexpr double kFit = 1024.0 / 398;
     int const view = static_cast<int>(std::lround(kViewSide * kFit));
     constexpr int kTolerance = 8 * kMatchTolerance;
-    auto matches = [&](const std::vector<render::Bitmap>& pictures, std::chrono::seconds timeout) {
+    auto matches = [&](const std::vector<raster::Bitmap>& pictures, std::chrono::seconds timeout) {
         return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
                                kTolerance, timeout);
     };

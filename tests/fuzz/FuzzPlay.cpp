@@ -76,7 +76,7 @@ std::shared_ptr<const movie::Movie> choose_movie(InputCursor& in, swf::ActionLis
     return nullptr;
 }
 
-stage::Point read_point(InputCursor& in) {
+movie::Point read_point(InputCursor& in) {
     double x = fuzzing::decode_coordinate(in.u16(), fuzzing::kMinX, fuzzing::kMaxX);
     double y = fuzzing::decode_coordinate(in.u16(), fuzzing::kMinY, fuzzing::kMaxY);
     return {x, y};

@@ -119,14 +119,14 @@ Bytes movie_prefix(const swf::Movie& movie, std::size_t tags) {
 
 // A point of a character of the main timeline, given in its own pixels, in
 // stage pixels now.
-std::optional<stage::Point> position_of(stage::Stage& s, uint16_t character, stage::Point local) {
+std::optional<movie::Point> position_of(stage::Stage& s, uint16_t character, movie::Point local) {
     for (const auto& [key, child] : s.root_instance().children)
         if (child->character && child->character->id == character)
             return s.full_matrix(*child).apply(local);
     return std::nullopt;
 }
 
-void click(stage::Stage& s, stage::Point at) {
+void click(stage::Stage& s, movie::Point at) {
     s.pointer_move(at);
     s.pointer_press();
     s.pointer_release();
@@ -137,9 +137,9 @@ void click(stage::Stage& s, stage::Point at) {
 // right of its origin) opens the prompt, the count goes into the field,
 // the confirm button (34) starts.
 struct GamePath {
-    stage::Point start{480, 350};
-    stage::Point field{250, 140};
-    stage::Point confirm{300, 200};
+    movie::Point start{480, 350};
+    movie::Point field{250, 140};
+    movie::Point confirm{300, 200};
 };
 
 GamePath find_game_path(const Bytes& swf_bytes) {

@@ -36,7 +36,7 @@ void PlayScriptWriter::u16(uint16_t v) {
     m_bytes.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void PlayScriptWriter::point(stage::Point at) {
+void PlayScriptWriter::point(movie::Point at) {
     u16(encode_coordinate(at.x, kMinX, kMaxX));
     u16(encode_coordinate(at.y, kMinY, kMaxY));
 }
@@ -61,12 +61,12 @@ void PlayScriptWriter::ticks(int count) {
     }
 }
 
-void PlayScriptWriter::move(stage::Point at) {
+void PlayScriptWriter::move(movie::Point at) {
     op(PlayOp::Move);
     point(at);
 }
 
-void PlayScriptWriter::click(stage::Point at) {
+void PlayScriptWriter::click(movie::Point at) {
     op(PlayOp::Click);
     point(at);
 }

@@ -89,10 +89,10 @@ class PlayScriptWriter {
     void patch(uint16_t offset, uint8_t mask);
     void patches(uint8_t count) { m_bytes.push_back(count); }
     void ticks(int count); // as many Tick events as it takes
-    void move(stage::Point at);
+    void move(movie::Point at);
     void press() { op(PlayOp::Press); }
     void release() { op(PlayOp::Release); }
-    void click(stage::Point at);
+    void click(movie::Point at);
     void text(const std::string& utf8);
     void key(stage::EditKey key);
     void look() { op(PlayOp::Look); }
@@ -102,7 +102,7 @@ class PlayScriptWriter {
   private:
     void op(PlayOp o) { m_bytes.push_back(static_cast<uint8_t>(o)); }
     void u16(uint16_t v);
-    void point(stage::Point at);
+    void point(movie::Point at);
     std::vector<uint8_t> m_bytes;
 };
 

@@ -163,13 +163,13 @@ TEST(GameplayField, TheCaretBlinksInItsOwnBoxOnTheFrameTicks) {
     picture::FrameDrawer whole(*gameplay::embedded_movie());
     constexpr int kSide = 400;
     kept.draw(game.stage(), kSide, kSide);
-    const render::Bitmap on = kept.picture();
+    const raster::Bitmap on = kept.picture();
     auto bounds = game.stage().stage_bounds(*game.stage().focused_field());
     ASSERT_TRUE(bounds.has_value());
-    render::Matrix const view = render::show_all(kSide, kSide);
-    render::Point const a = view.apply({bounds->xmin, bounds->ymin});
-    render::Point const b = view.apply({bounds->xmax, bounds->ymax});
-    render::PixelBox const field_box{static_cast<int>(a.x), static_cast<int>(a.y),
+    movie::Matrix const view = render::show_all(kSide, kSide);
+    movie::Point const a = view.apply({bounds->xmin, bounds->ymin});
+    movie::Point const b = view.apply({bounds->xmax, bounds->ymax});
+    raster::PixelBox const field_box{static_cast<int>(a.x), static_cast<int>(a.y),
                                      static_cast<int>(b.x) + 1, static_cast<int>(b.y) + 1};
     std::string phases;
     for (int tick = 1; tick <= 40; ++tick) {
@@ -179,7 +179,7 @@ TEST(GameplayField, TheCaretBlinksInItsOwnBoxOnTheFrameTicks) {
         whole.draw(game.stage(), kSide, kSide, picture::Redraw::Always);
         ASSERT_EQ(gameplay::pixels_differing(kept.picture(), whole.picture()), 0) << tick;
         bool field_drawn = false;
-        for (const render::PixelBox& box : boxes) {
+        for (const raster::PixelBox& box : boxes) {
             if (!box.overlaps(field_box))
                 continue;
             field_drawn = true;
@@ -230,7 +230,7 @@ class GameplayLongField : public ::testing::Test {
     // stands, as the picture's drawer asks for them.
     std::size_t drawn_characters(GameSession& game) {
         std::size_t characters = 0;
-        render::FontLibrary fonts;
+        fonts::FontLibrary fonts;
         stage::walk_display(game.stage(), [&](const stage::DrawItem& item) {
             if (!item.focused)
                 return;

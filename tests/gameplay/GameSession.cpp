@@ -9,7 +9,7 @@
 
 namespace gameplay {
 
-int pixels_differing(const render::Bitmap& a, const render::Bitmap& b) {
+int pixels_differing(const raster::Bitmap& a, const raster::Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return -1;
     int n = 0;
@@ -75,7 +75,7 @@ std::string GameSession::text(const std::string& path) {
 void GameSession::click_character(uint16_t character, double dx, double dy) {
     for (const auto& [key, child] : stage().root_instance().children)
         if (child->character && child->character->id == character) {
-            stage::Point at = stage().full_matrix(*child).apply(stage::Point{dx, dy});
+            movie::Point at = stage().full_matrix(*child).apply(movie::Point{dx, dy});
             run("click " + std::to_string(at.x) + " " + std::to_string(at.y));
             return;
         }

@@ -3,7 +3,7 @@
 // The real movie played by the headless runner, for gameplay tests: the
 // runner's commands, and the steps of a game by what the user does.
 
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
 #include "tools/davizo-headless/Runner.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace gameplay {
 
 // How many pixels of two pictures differ; -1 when their sizes do.
-int pixels_differing(const render::Bitmap& a, const render::Bitmap& b);
+int pixels_differing(const raster::Bitmap& a, const raster::Bitmap& b);
 
 // The embedded movie, loaded once; nullptr when the build has none.
 std::shared_ptr<const movie::Movie> embedded_movie();

@@ -16,7 +16,7 @@
 
 #include "GameSession.h"
 
-#include "player/render/PngWriter.h"
+#include "testing/PngReader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,11 +42,11 @@ struct Difference {
     int largest = 0; // the largest channel difference anywhere
 };
 
-Difference compare(const render::Bitmap& a, const render::Bitmap& b) {
+Difference compare(const raster::Bitmap& a, const raster::Bitmap& b) {
     Difference d;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const render::Pixel p = a.at(x, y), q = b.at(x, y);
+            const raster::Pixel p = a.at(x, y), q = b.at(x, y);
             const int most = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g),
                                        std::abs(p.b - q.b), std::abs(p.a - q.a)});
             d.largest = std::max(d.largest, most);
@@ -55,11 +55,11 @@ Difference compare(const render::Bitmap& a, const render::Bitmap& b) {
     return d;
 }
 
-int distinct_colours(const render::Bitmap& b) {
+int distinct_colours(const raster::Bitmap& b) {
     std::vector<uint32_t> seen;
     for (int y = 0; y < b.height(); y += 4)
         for (int x = 0; x < b.width(); x += 4) {
-            const render::Pixel p = b.at(x, y);
+            const raster::Pixel p = b.at(x, y);
             seen.push_back(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
         }
     std::sort(seen.begin(), seen.end());
@@ -82,9 +82,9 @@ TEST(GameplayGolden, TheScreensLookAsTheirGoldenImages) {
         << "scripts/screenshots.sh failed; see " << (scratch / "log.txt");
 
     const bool update = std::getenv("DAVIZO_UPDATE_GOLDEN") != nullptr;
-    std::vector<render::Bitmap> shown;
+    std::vector<raster::Bitmap> shown;
     for (const char* name : kShots) {
-        auto fresh = render::read_png((scratch / name).string());
+        auto fresh = support::read_png((scratch / name).string());
         ASSERT_FALSE(fresh.is_error()) << name << ": " << fresh.error().reason;
         EXPECT_EQ(fresh.value().width(), 400) << name;
         EXPECT_EQ(fresh.value().height(), 400) << name;
@@ -94,7 +94,7 @@ TEST(GameplayGolden, TheScreensLookAsTheirGoldenImages) {
             fs::copy_file(scratch / name, golden_dir() / name,
                           fs::copy_options::overwrite_existing);
         } else {
-            auto golden = render::read_png((golden_dir() / name).string());
+            auto golden = support::read_png((golden_dir() / name).string());
             ASSERT_FALSE(golden.is_error())
                 << name << ": no golden image (" << golden.error().reason
                 << "); make it with DAVIZO_UPDATE_GOLDEN=1";

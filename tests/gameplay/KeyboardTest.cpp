@@ -57,12 +57,12 @@ TEST(GameplayKeyboard, TheRingIsDrawnAfterATabAndKeptRightAsItMoves) {
     // top left corner, in the middle of its top side.
     auto ring_pixel = [&](const stage::Instance* focused) {
         auto box = game.stage().stage_bounds(*focused);
-        render::Matrix const view = render::show_all(kSide, kSide);
-        render::Point const a = view.apply({box->xmin, box->ymin});
-        render::Point const b = view.apply({box->xmax, box->ymin});
+        movie::Matrix const view = render::show_all(kSide, kSide);
+        movie::Point const a = view.apply({box->xmin, box->ymin});
+        movie::Point const b = view.apply({box->xmax, box->ymin});
         return kept.picture().at(static_cast<int>((a.x + b.x) / 2), static_cast<int>(a.y) - 2);
     };
-    constexpr render::Pixel kRing{0x00, 0x50, 0xD0, 0xFF};
+    constexpr raster::Pixel kRing{0x00, 0x50, 0xD0, 0xFF};
     check("the prompt");
     // A pointer user's click into the field shows no ring.
     game.run("click 250 140");

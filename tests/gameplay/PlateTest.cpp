@@ -53,8 +53,8 @@ TEST(GameplayPlate, APressOnThePlateWithTheReleaseElsewhereCountsNothing) {
     GameSession game(11);
     game.start_game("1");
     game.run("tick 8");
-    stage::Point at =
-        game.stage().full_matrix(*game.stage().find("_root.cell2.cell")).apply(stage::Point{});
+    movie::Point at =
+        game.stage().full_matrix(*game.stage().find("_root.cell2.cell")).apply(movie::Point{});
     game.run("pointer " + std::to_string(at.x) + " " + std::to_string(at.y) +
              "\npress\npointer 5 5\nrelease");
     EXPECT_EQ(game.number("_root.p"), 0);

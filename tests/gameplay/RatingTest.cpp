@@ -42,7 +42,7 @@ TEST(GameplayRating, TheResultFieldsShowTheCounts) {
     play(game, 3, 3);
     std::vector<std::string> texts;
     stage::walk_display(game.stage(), [&](const stage::DrawItem& item) {
-        if (item.kind == stage::DrawKind::EditText)
+        if (item.kind == movie::DrawKind::EditText)
             texts.push_back(item.text);
     });
     // Frame 80's fields, bottom first: p (3), p1 (0), "miss", the rating, k (1).
@@ -57,7 +57,7 @@ namespace {
 std::vector<double> heading_colour(gameplay::GameSession& game) {
     std::vector<double> rgb;
     stage::walk_display(game.stage(), [&](const stage::DrawItem& item) {
-        if (item.kind == stage::DrawKind::StaticText && item.character->id == 59)
+        if (item.kind == movie::DrawKind::StaticText && item.character->id == 59)
             rgb = {item.color.add[0], item.color.add[1], item.color.add[2]};
     });
     return rgb;

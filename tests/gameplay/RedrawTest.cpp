@@ -80,7 +80,7 @@ TEST(GameplayRedraw, AScreenAtRestIsNotDrawnAgain) {
         EXPECT_FALSE(drawer.draw(game.stage(), 400, 400).empty()) << screen;
         EXPECT_TRUE(drawer.draw(game.stage(), 400, 400).empty()) << screen;
         // A new size is a new picture.
-        std::vector<render::PixelBox> const whole{{0, 0, 300, 300}};
+        std::vector<raster::PixelBox> const whole{{0, 0, 300, 300}};
         EXPECT_EQ(drawer.draw(game.stage(), 300, 300), whole) << screen;
     };
     game.run("tick 10");
@@ -115,22 +115,22 @@ TEST(GameplayRedraw, TheStartScreenRedrawsOnlyWhereItsArrowMoves) {
 
     // The arrow's box in device pixels, where it was before the tick and
     // after it, with the drawer's allowance for anti-aliasing.
-    render::Matrix const view = render::show_all(kSide, kSide);
+    movie::Matrix const view = render::show_all(kSide, kSide);
     auto arrow_box = [&] {
         auto bounds = game.stage().stage_bounds(*clip);
         EXPECT_TRUE(bounds.has_value());
-        render::Point const a = view.apply({bounds->xmin, bounds->ymin});
-        render::Point const b = view.apply({bounds->xmax, bounds->ymax});
-        return render::PixelBox{static_cast<int>(a.x) - 4, static_cast<int>(a.y) - 4,
+        movie::Point const a = view.apply({bounds->xmin, bounds->ymin});
+        movie::Point const b = view.apply({bounds->xmax, bounds->ymax});
+        return raster::PixelBox{static_cast<int>(a.x) - 4, static_cast<int>(a.y) - 4,
                                 static_cast<int>(b.x) + 5, static_cast<int>(b.y) + 5};
     };
     int redraws = 0;
     long long redrawn = 0;
     for (int tick = 0; tick < 30; ++tick) {
-        render::PixelBox const before = arrow_box();
+        raster::PixelBox const before = arrow_box();
         game.run("tick");
-        render::PixelBox const allowed = before.united(arrow_box());
-        for (const render::PixelBox& box : drawer.draw(game.stage(), kSide, kSide)) {
+        raster::PixelBox const allowed = before.united(arrow_box());
+        for (const raster::PixelBox& box : drawer.draw(game.stage(), kSide, kSide)) {
             ++redraws;
             redrawn += box.area();
             EXPECT_EQ(box.intersected(allowed), box) << "tick " << tick;

@@ -21,7 +21,7 @@ constexpr uint16_t kPlayAgainButton = 54;
 
 // The picture at the stage's own size, so that a stage pixel is a picture
 // pixel.
-render::Bitmap stage_picture(GameSession& game) {
+raster::Bitmap stage_picture(GameSession& game) {
     picture::FrameDrawer drawer(*gameplay::embedded_movie());
     drawer.draw(game.stage(), 550, 400, picture::Redraw::Always);
     return drawer.picture();
@@ -50,13 +50,13 @@ std::optional<stage::ButtonState> button_state(GameSession& game, uint16_t butto
     return b ? std::optional(b->button_state) : std::nullopt;
 }
 
-stage::Point stage_point(GameSession& game, uint16_t character, double dx, double dy) {
+movie::Point stage_point(GameSession& game, uint16_t character, double dx, double dy) {
     const stage::Instance* object = on_main_timeline(game, character);
     EXPECT_NE(object, nullptr) << "nothing shows character " << character;
-    return object ? game.stage().full_matrix(*object).apply(stage::Point{dx, dy}) : stage::Point{};
+    return object ? game.stage().full_matrix(*object).apply(movie::Point{dx, dy}) : movie::Point{};
 }
 
-std::string pointer_at(stage::Point p) {
+std::string pointer_at(movie::Point p) {
     return "pointer " + std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
@@ -100,7 +100,7 @@ TEST(GameplayScreens, HoveringOrPressingTheArrowButtonsChangesNothingInTheirLook
         }
         // Frame by frame through more than a cycle of the animation: over,
         // then held down, then over again; never released on the button.
-        const stage::Point over = stage_point(touched, c.button, c.dx, c.dy);
+        const movie::Point over = stage_point(touched, c.button, c.dx, c.dy);
         touched.run(pointer_at(over));
         EXPECT_EQ(button_state(touched, c.button), stage::ButtonState::Over) << c.name;
         for (int step = 0; step < 25; ++step) {
@@ -149,7 +149,7 @@ TEST(GameplayScreens, PlayAgainAnswersAnywhereInItsRectangleAwayFromTheWords) {
         game.start_game("1");
         game.run("until _root._currentframe == 80");
         ASSERT_NE(on_main_timeline(game, kPlayAgainButton), nullptr);
-        const stage::Point at = stage_point(game, kPlayAgainButton, c.dx, c.dy);
+        const movie::Point at = stage_point(game, kPlayAgainButton, c.dx, c.dy);
         game.run("click " + std::to_string(at.x) + " " + std::to_string(at.y));
         EXPECT_EQ(game.frame(), c.works ? 77 : 80) << "(" << c.dx << ", " << c.dy << ")";
     }
@@ -162,7 +162,7 @@ TEST(GameplayScreens, TheStretchedTipOfAnArrowIsNotPartOfItsButton) {
         const char* name;
         double tip_dx, tip_dy;   // inside the fully stretched arrow only
         double body_dx, body_dy; // inside the arrow at rest
-        render::Pixel colour;    // of the arrow's fill
+        raster::Pixel colour;    // of the arrow's fill
         int leaves_to;
     } cases[] = {
         {kStartButton, "start", 80, 1.45, 35, 0, {0xFF, 0xCC, 0x66, 0xFF}, 77},
@@ -182,8 +182,8 @@ TEST(GameplayScreens, TheStretchedTipOfAnArrowIsNotPartOfItsButton) {
         for (int i = 0; i < 25 && arrow_frame(game, c.button) != 10; ++i)
             game.run("tick");
         ASSERT_EQ(arrow_frame(game, c.button), 10) << c.name;
-        const stage::Point tip = stage_point(game, c.button, c.tip_dx, c.tip_dy);
-        const render::Bitmap shown = stage_picture(game);
+        const movie::Point tip = stage_point(game, c.button, c.tip_dx, c.tip_dy);
+        const raster::Bitmap shown = stage_picture(game);
         const int px = static_cast<int>(tip.x), py = static_cast<int>(tip.y);
         ASSERT_TRUE(px >= 0 && py >= 0 && px < shown.width() && py < shown.height());
         EXPECT_EQ(shown.at(px, py), c.colour) << c.name << ": the tip is drawn there";

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 // The player's picture of the embedded movie after `ticks` frame ticks, at
 // `side` x `side` device pixels.
-render::Bitmap reference_picture(int ticks, int side) {
+raster::Bitmap reference_picture(int ticks, int side) {
     auto movie = movie::load_movie_bytes(*host::find_resource("MOVIE"));
     EXPECT_FALSE(movie.is_error());
     stage::Stage stage(movie.release_value(), 1);
@@ -31,7 +31,7 @@ render::Bitmap reference_picture(int ticks, int side) {
 }
 
 // Pixels of `frame` that differ from `picture` over the frame's area.
-int differing_pixels(const ui::Image& frame, const render::Bitmap& picture);
+int differing_pixels(const ui::Image& frame, const raster::Bitmap& picture);
 
 // The fewest pixels by which `frame` differs from the pictures after
 // `first` to `last` ticks: the start button's arrow loops, so the picture
@@ -43,12 +43,12 @@ int best_match(const ui::Image& frame, int first, int last, int side) {
     return best;
 }
 
-int differing_pixels(const ui::Image& frame, const render::Bitmap& picture) {
+int differing_pixels(const ui::Image& frame, const raster::Bitmap& picture) {
     int differing = 0;
     for (int y = 0; y < frame.size.height; ++y)
         for (int x = 0; x < frame.size.width; ++x) {
             ui::Rgba const a = frame.at(x, y);
-            render::Pixel const b = picture.at(x, y);
+            raster::Pixel const b = picture.at(x, y);
             differing += a.r != b.r || a.g != b.g || a.b != b.b;
         }
     return differing;

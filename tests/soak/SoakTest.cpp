@@ -52,10 +52,10 @@ class RandomPlayer {
             if (between(0, 1) == 0)
                 continue;
             const stage::Instance* plate = game.stage().find("_root.cell2.cell");
-            stage::Point at{between(0, 550), between(0, 400)};
+            movie::Point at{between(0, 550), between(0, 400)};
             if (plate && between(0, 1) == 0) {
-                const stage::Point origin =
-                    game.stage().full_matrix(*plate).apply(stage::Point{0, 0});
+                const movie::Point origin =
+                    game.stage().full_matrix(*plate).apply(movie::Point{0, 0});
                 at = {origin.x + between(-30, 30), origin.y + between(-30, 30)};
             }
             game.run("click " + std::to_string(at.x) + " " + std::to_string(at.y));

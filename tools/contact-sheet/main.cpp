@@ -11,11 +11,11 @@
 #include "content/GlyphShape.h"
 #include "content/GlyphSource.h"
 #include "content/Movie.h"
+#include "player/image/PngWriter.h"
 #include "player/movie/ShapeGeometry.h"
-#include "player/render/Bitmap.h"
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
 #include "player/render/DrawShape.h"
-#include "player/render/PngWriter.h"
-#include "player/render/Rasterizer.h"
 #include "player/render/StaticText.h"
 #include "swf/Read.h"
 #include "swf/Units.h"
@@ -141,28 +141,28 @@ int run(const char* out_path) {
     }
     const int height = static_cast<int>(y + row_height + kMargin);
 
-    render::Bitmap sheet(kSheetWidth, height);
-    sheet.fill(render::premultiplied(0xF2, 0xFF, 0xFF, 255));
-    render::Rasterizer rasterizer;
-    const render::ColorTransform plain;
+    raster::Bitmap sheet(kSheetWidth, height);
+    sheet.fill(raster::premultiplied(0xF2, 0xFF, 0xFF, 255));
+    raster::Rasterizer rasterizer;
+    const movie::ColorTransform plain;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const Place p = places[i];
         render::draw_static_text(label(item.id, advances), glyphs,
-                                 render::Matrix::translation(p.x, p.y), plain, sheet, rasterizer);
+                                 movie::Matrix::translation(p.x, p.y), plain, sheet, rasterizer);
         // The item's box corner goes to the place, below the label.
-        const render::Matrix at{kScale,
-                                0,
-                                0,
-                                kScale,
-                                p.x - swf::twips_to_px(item.bounds.xmin) * kScale,
-                                p.y + kLabelHeight - swf::twips_to_px(item.bounds.ymin) * kScale};
+        const movie::Matrix at{kScale,
+                               0,
+                               0,
+                               kScale,
+                               p.x - swf::twips_to_px(item.bounds.xmin) * kScale,
+                               p.y + kLabelHeight - swf::twips_to_px(item.bounds.ymin) * kScale};
         if (item.shape)
             render::draw_shape(movie::decode_shape(*item.shape), at, plain, sheet, rasterizer);
         else
             render::draw_static_text(*item.text, glyphs, at, plain, sheet, rasterizer);
     }
-    auto written = render::write_png(sheet, out_path);
+    auto written = image::write_png(sheet, out_path);
     if (written.is_error()) {
         std::fprintf(stderr, "davizo-contact-sheet: %s\n", written.error().reason.c_str());
         return 1;

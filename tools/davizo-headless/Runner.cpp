@@ -143,7 +143,7 @@ std::string_view Runner::rest_of_line(std::string_view line, std::string_view co
     return typed;
 }
 
-base::Status Runner::click(stage::Point at) {
+base::Status Runner::click(movie::Point at) {
     m_stage.pointer_move(at);
     m_stage.pointer_press();
     m_stage.pointer_release();
@@ -189,8 +189,8 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         for (double& c : coordinates)
             c = TRY(parse_double(next_word(rest), "coordinate"));
         TRY(no_more(rest));
-        const stage::Point from{coordinates[0], coordinates[1]};
-        const stage::Point to{coordinates[2], coordinates[3]};
+        const movie::Point from{coordinates[0], coordinates[1]};
+        const movie::Point to{coordinates[2], coordinates[3]};
         m_stage.pointer_move(from);
         m_stage.pointer_press();
         for (int step = 1; step <= kDragSteps; ++step) {
@@ -228,7 +228,7 @@ base::Status Runner::execute(std::string_view line, std::ostream& out) {
         if (command == "click-on") {
             if (!instance)
                 return fail("there is no instance " + path);
-            return click(m_stage.full_matrix(*instance).apply(stage::Point{0, 0}));
+            return click(m_stage.full_matrix(*instance).apply(movie::Point{0, 0}));
         }
         auto box = instance ? m_stage.stage_bounds(*instance) : std::nullopt;
         if (!box)

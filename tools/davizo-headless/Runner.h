@@ -60,7 +60,7 @@ class Runner {
     stage::Stage& stage() { return m_stage; }
 
   private:
-    base::Status click(stage::Point at);
+    base::Status click(movie::Point at);
     std::string_view rest_of_line(std::string_view line, std::string_view command) const;
     void report_script_errors(std::ostream& err);
 

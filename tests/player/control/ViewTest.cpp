@@ -31,7 +31,7 @@ TEST_F(ShowAllMapping, PointerPositionsMapBackToStagePixels) {
     struct Case {
         com::RECT bounds;
         ui::Point view;
-        stage::Point expected;
+        movie::Point expected;
     };
     // 400 x 400: scale 400/550, the stage's 290.9 px of height centred.
     double const s = 400.0 / 550.0;

@@ -10,7 +10,7 @@
 namespace {
 
 using picture::ShownItem;
-using render::PixelBox;
+using raster::PixelBox;
 
 constexpr PixelBox kA{0, 0, 10, 10};
 constexpr PixelBox kB{50, 50, 60, 60};

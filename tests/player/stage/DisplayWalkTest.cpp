@@ -42,7 +42,7 @@ TEST(PlayerDisplayWalk, MatricesAndColourTransformsComposeDownTheList) {
     auto list = items(*s);
     ASSERT_EQ(list.size(), 2u);
     const stage::DrawItem& inner = list[0];
-    EXPECT_EQ(inner.kind, stage::DrawKind::Shape);
+    EXPECT_EQ(inner.kind, movie::DrawKind::Shape);
     EXPECT_EQ(inner.character->id, 1);
     // The clip at (100, 50) scaled 2, the shape at (4, 0) inside it.
     EXPECT_DOUBLE_EQ(inner.matrix.a, 2);
@@ -71,7 +71,7 @@ TEST(PlayerDisplayWalk, FieldsComeWithTheirTextCaretSelectionAndFocus) {
     s->press_key(stage::EditKey::Left);
     auto list = items(*s);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].kind, stage::DrawKind::EditText);
+    EXPECT_EQ(list[0].kind, movie::DrawKind::EditText);
     EXPECT_EQ(list[0].text, "hello");
     EXPECT_EQ(list[0].caret, 4u);
     EXPECT_TRUE(list[0].focused);
@@ -103,7 +103,7 @@ TEST(PlayerDisplayWalk, MorphShapesCarryTheirRatio) {
     auto s = start(b);
     auto list = items(*s);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].kind, stage::DrawKind::MorphShape);
+    EXPECT_EQ(list[0].kind, movie::DrawKind::MorphShape);
     EXPECT_EQ(list[0].ratio, 32768);
     auto box = s->stage_bounds(*s->root_instance().children.begin()->second);
     ASSERT_TRUE(box.has_value());

@@ -64,7 +64,7 @@ class FieldEditing : public ::testing::Test {
         s->set_clipboard(&clipboard);
     }
     // The stage point at character boundary x (field pixels) of the first field.
-    static stage::Point at(double x) { return {kFieldX + x, kFieldY + 8}; }
+    static movie::Point at(double x) { return {kFieldX + x, kFieldY + 8}; }
     void click(double x, int clicks = 1, Extend extend = Extend::No) {
         s->pointer_move(at(x));
         s->pointer_press(clicks, extend);

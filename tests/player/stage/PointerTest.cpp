@@ -39,7 +39,7 @@ TEST(PlayerButton, PressAndReleaseOverTheHitAreaRunTheHandler) {
     EXPECT_EQ(number(*s, "_root.pressed"), 1);
 
     const struct {
-        stage::Point press, release;
+        movie::Point press, release;
     } misses[] = {{{300, 300}, {300, 300}},
                   {{110, 110}, {300, 300}},
                   {{300, 300}, {110, 110}},
@@ -106,7 +106,7 @@ TEST(PlayerButton, AMorphHitAreaTakesThePointerWhereItsShapeIsAtItsRatio) {
     b.frames = {{place(1, kAtStart, 100, 100), place(2, kAtEnd, 200, 100),
                  script("start_hits = 0; end_hits = 0; stop();")}};
     auto s = start(b);
-    auto click = [&](stage::Point p) {
+    auto click = [&](movie::Point p) {
         s->pointer_move(p);
         s->pointer_press();
         s->pointer_release();
@@ -169,7 +169,7 @@ TEST(PlayerButton, EachPointerTransitionRunsItsOwnHandlers) {
     b.definitions = {rectangle(kShape, 0, 0, 40, 20), button};
     b.frames = {{place(1, kButton, 100, 100), script("stop();")}};
     auto s = start(b);
-    const stage::Point inside{110, 110}, outside{300, 300};
+    const movie::Point inside{110, 110}, outside{300, 300};
     s->pointer_move(inside);
     s->pointer_press();
     s->pointer_move(outside);
@@ -194,7 +194,7 @@ TEST(PlayerDrag, LockedCentreFollowsThePointerInsideTheLimits) {
     EXPECT_EQ(number(*s, "_root.cursor._x"), 20);
     EXPECT_EQ(number(*s, "_root.cursor._y"), 50); // clamped from 20
     const struct {
-        stage::Point pointer;
+        movie::Point pointer;
         double x, y;
     } cases[] = {{{600, 10}, 550, 50},
                  {{-5, 395}, 0, 380},

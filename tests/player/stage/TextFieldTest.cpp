@@ -29,7 +29,7 @@ std::string shown(stage::Stage& s, const char* path) {
 std::string field_of(stage::Stage& s, uint16_t character) {
     std::string out;
     stage::walk_display(s, [&](const stage::DrawItem& item) {
-        if (item.kind == stage::DrawKind::EditText && item.character->id == character)
+        if (item.kind == movie::DrawKind::EditText && item.character->id == character)
             out = item.text;
     });
     return out;
