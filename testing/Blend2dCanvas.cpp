@@ -1,6 +1,5 @@
 #include "testing/Blend2dCanvas.h"
 
-#include "player/movie/TextLine.h"
 #include "player/render/DrawShape.h"
 
 #include <blend2d/blend2d.h>
@@ -45,13 +44,6 @@ void Blend2dCanvas::clear(swf::Rgba c) {
     m_state->context.set_comp_op(BL_COMP_OP_SRC_OVER);
 }
 
-const std::vector<ShapePath>& Blend2dCanvas::paths_of(const movie::ShapeGeometry& geometry) {
-    auto found = m_paths.find(&geometry);
-    if (found != m_paths.end())
-        return found->second;
-    return m_paths.emplace(&geometry, shape_paths(geometry)).first->second;
-}
-
 void Blend2dCanvas::draw_path(const ShapePath& path, const movie::Matrix& m, swf::Rgba c,
                               double scale) {
     BLPath& out = m_state->path;
@@ -81,27 +73,18 @@ void Blend2dCanvas::draw_path(const ShapePath& path, const movie::Matrix& m, swf
 
 void Blend2dCanvas::draw_shape(const movie::ShapeGeometry& geometry, const movie::Matrix& matrix,
                                const movie::ColorTransform& color) {
-    double const scale = std::sqrt(std::abs(matrix.determinant()));
-    for (ShapePath const& path : paths_of(geometry)) {
-        swf::Rgba const c = color.apply(path.color);
-        if (c.a != 0)
-            draw_path(path, matrix, c, scale);
-    }
+    m_paths.shape(geometry, matrix, color,
+                  [this](auto const& path, auto const& m, auto c, double scale) {
+                      draw_path(path, m, c, scale);
+                  });
 }
 
 void Blend2dCanvas::draw_text(const swf::DefineText& text, const render::GlyphSource& glyphs,
                               const movie::Matrix& matrix, const movie::ColorTransform& color) {
-    // The pen as our static texts move it; each glyph in its record's colour.
-    movie::Matrix const placed = matrix * movie::from_swf(text.matrix);
-    movie::walk_text_line(text, [&](const movie::PlacedGlyph& g) {
-        auto const* glyph = glyphs.glyph(g.font_id, g.index);
-        if (!glyph)
-            return;
-        swf::Rgba const c = color.apply(g.color);
-        movie::Matrix const m = placed * movie::Matrix{g.scale, 0, 0, g.scale, g.x, g.y};
-        for (ShapePath const& path : paths_of(*glyph))
-            draw_path(path, m, c, 1.0);
-    });
+    m_paths.text(text, glyphs, matrix, color,
+                 [this](auto const& path, auto const& m, auto c, double scale) {
+                     draw_path(path, m, c, scale);
+                 });
 }
 
 raster::Bitmap Blend2dCanvas::bitmap() {

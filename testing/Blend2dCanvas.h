@@ -14,9 +14,9 @@
 #include "player/movie/ShapeGeometry.h"
 #include "player/raster/Bitmap.h"
 #include "player/render/StaticText.h"
+#include "testing/PlacedPaths.h"
 #include "testing/ShapePaths.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -38,12 +38,11 @@ class Blend2dCanvas {
     raster::Bitmap bitmap();
 
   private:
-    const std::vector<ShapePath>& paths_of(const movie::ShapeGeometry& geometry);
     void draw_path(const ShapePath& path, const movie::Matrix& matrix, swf::Rgba color,
                    double scale);
     struct State;
     std::unique_ptr<State> m_state;
-    std::map<const movie::ShapeGeometry*, std::vector<ShapePath>> m_paths;
+    PlacedPaths m_paths;
 };
 
 } // namespace support

@@ -3,8 +3,8 @@
 // A shape as a drawing library's program would hand it over: each fill
 // region of a layer one path (the region's edges chained into closed
 // contours, to be filled by the non-zero rule), each line style one path
-// of open contours. The reference renderers (CairoCanvas, AggCanvas) share
-// it, so that both draw exactly the same paths.
+// of open contours. The reference renderers (CairoCanvas, AggCanvas,
+// Blend2dCanvas) share it, so that all draw exactly the same paths.
 
 #include "player/movie/ShapeGeometry.h"
 
