@@ -204,7 +204,7 @@ void FieldFocus::report_left_out(const Instance& field, std::size_t bytes) {
         return;
     std::string where = "field " + std::to_string(field.character->id);
     if (field.parent)
-        where += " on " + dotted_path(*field.parent);
+        where += " on " + report_path(*field.parent);
     m_reports.add({where, "a field holds at most " + std::to_string(kMaxFieldBytes) +
                               " bytes of text: " + std::to_string(bytes) + " bytes were left out"});
 }
