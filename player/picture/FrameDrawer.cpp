@@ -1,5 +1,7 @@
 #include "player/picture/FrameDrawer.h"
 
+#include "player/picture/DrawWork.h"
+
 #include "base/Utf8.h"
 #include "player/picture/FieldMeasure.h"
 #include "player/render/ShowAll.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -165,7 +168,16 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     shown.reserve(walked.size());
     reach.reserve(walked.size());
     entries_end.reserve(walked.size());
+    // The drawing budget (DrawWork.h): the items drawn, bottom first, until
+    // the next would pass it.
+    uint64_t const budget = draw_budget(width, height);
+    m_work = 0;
+    std::size_t cut = 0;
     for (const stage::DrawItem& from : walked) {
+        if (cut > 0) {
+            ++cut;
+            continue;
+        }
         render::DrawItem item;
         item.matrix = view * from.matrix;
         item.color = from.color;
@@ -198,17 +210,34 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
             item.field = &fields.emplace_back(field_view(movie, from));
             break;
         }
+        std::optional<movie::Bounds> const local = m_bounds.local(from);
+        render::PixelBox const box =
+            local ? device_box(*local, item.matrix, whole) : render::PixelBox{};
+        const movie::ShapeGeometry* const outline =
+            character.geometry ? &*character.geometry : nullptr;
+        uint64_t const work = item_work(item, outline, box, budget - m_work);
+        if (work > budget - m_work) {
+            cut = 1;
+            continue;
+        }
+        m_work += work;
         Fingerprint print;
         add_item(print, from);
-        std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
-        reach.push_back(local ? device_box(*local, item.matrix, whole) : render::PixelBox{});
+        reach.push_back(box);
         shown.push_back({print.value(), reach.back()});
         if (from.kind == stage::DrawKind::EditText && from.focused)
             shown.push_back(caret_item(from, print.value(), *item.field, item.matrix,
                                        m_renderer.fonts(), reach.back(), m_caret_place));
         entries_end.push_back(shown.size());
     }
+    m_items_cut = cut;
+    if (cut > 0 && !m_over)
+        stage.report({"frame tick " + std::to_string(stage.ticks()),
+                      "the drawing budget (" + std::to_string(budget) +
+                          " units a frame) ran out: " + std::to_string(cut) + " of " +
+                          std::to_string(items.size() + cut) + " items were not drawn"});
+    m_over = cut > 0;
 
     std::vector<render::PixelBox> boxes;
     bool const same_size = m_picture.width() == width && m_picture.height() == height;

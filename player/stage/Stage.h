@@ -113,6 +113,9 @@ class Stage final : public avm::ScriptHost {
 
     // The reports since the last call, oldest first.
     std::vector<ScriptError> take_errors() { return m_reports.take(); }
+    // A report of the side that draws the movie (a frame cut at the drawing
+    // budget), kept with the scripts' own.
+    void report(ScriptError report) { m_reports.add(std::move(report)); }
 
     // avm::ScriptHost
     avm::ClipRef root() override { return {m_display.root().id}; }
