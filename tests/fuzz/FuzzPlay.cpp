@@ -82,15 +82,17 @@ stage::Point read_point(InputCursor& in) {
     return {x, y};
 }
 
-// The window's view: the stage fitted into 400 x 400 pixels.
-constexpr int kViewSide = 400;
+// A small view of the stage: every item is weighed and drawn as in the
+// window, at a fraction of the pixels (the sanitizers make each costly).
+constexpr int kViewWidth = 110;
+constexpr int kViewHeight = 80;
 // Drawing stops a run as the action budget does: three frames' worth.
-const uint64_t kMaxDrawWork = 3 * picture::draw_budget(kViewSide, kViewSide);
+const uint64_t kMaxDrawWork = 3 * picture::draw_budget(kViewWidth, kViewHeight);
 
 // What the window does with a frame: draw it (what changed), as each tick
 // does, and take the reports; the drawing's work adds to `drawn`.
 void draw(stage::Stage& stage, picture::FrameDrawer& drawer, uint64_t& drawn) {
-    (void)drawer.draw(stage, kViewSide, kViewSide);
+    (void)drawer.draw(stage, kViewWidth, kViewHeight);
     drawn += drawer.work();
     (void)stage.take_errors();
 }
@@ -102,7 +104,7 @@ void look(stage::Stage& stage, picture::FrameDrawer& drawer, uint64_t& drawn) {
     stage::walk_display(stage, [&](const stage::DrawItem& item) {
         touched = touched + item.text.size() + (item.character ? item.character->id : 0u);
     });
-    (void)drawer.draw(stage, kViewSide, kViewSide, picture::Redraw::Always);
+    (void)drawer.draw(stage, kViewWidth, kViewHeight, picture::Redraw::Always);
     drawn += drawer.work();
     (void)stage.take_errors();
 }

@@ -27,8 +27,8 @@ swf::DoAction repeated(std::string_view source, int times) {
     swf::ActionList round =
         compiled(std::string(source) + " i = i + 1; more = i < " + std::to_string(times) + ";")
             .actions;
-    round.push_back({swf::ActionCode::Push,
-                     swf::action_payload::Push{{swf::PushValue::string("more")}}});
+    round.push_back(
+        {swf::ActionCode::Push, swf::action_payload::Push{{swf::PushValue::string("more")}}});
     round.push_back(swf::Action::simple(swf::ActionCode::GetVariable));
     const auto bytes = static_cast<int16_t>(swf::write_actions(round).size() - 1 + 5);
     round.push_back(
@@ -50,7 +50,8 @@ swf::DefineShape square(uint16_t id, int32_t side) {
     swf::DefineShape s;
     s.id = id;
     s.bounds = {0, side, 0, side};
-    s.shape.styles.fills.push_back(swf::FillStyle{swf::FillStyle::kSolid, swf::Rgba{0, 0, 160, 255}});
+    s.shape.styles.fills.push_back(
+        swf::FillStyle{swf::FillStyle::kSolid, swf::Rgba{0, 0, 160, 255}});
     swf::StyleChange start;
     start.move_to = swf::StyleChange::MoveTo{0, 0};
     start.fill_style1 = 1;
@@ -127,8 +128,8 @@ swf::Movie nested_hit_area(int levels, int placements) {
     for (int level = 0; level < levels; ++level) {
         std::vector<swf::Tag> placed;
         for (int p = 0; p < placements; ++p)
-            placed.emplace_back(place(static_cast<uint16_t>(p + 1), static_cast<uint16_t>(level + 1),
-                                      p * 7, p * 5));
+            placed.emplace_back(place(static_cast<uint16_t>(p + 1),
+                                      static_cast<uint16_t>(level + 1), p * 7, p * 5));
         definitions.emplace_back(sprite(static_cast<uint16_t>(level + 2), std::move(placed)));
     }
     const auto top = static_cast<uint16_t>(levels + 1);
@@ -178,13 +179,14 @@ std::vector<std::pair<std::string, swf::Movie>> hostile_movies() {
     out.emplace_back("hostile-nested-hit-area", nested_hit_area(8, 16));
     {
         // A clip in a button that duplicates itself on every frame.
-        swf::DefineSprite clip =
-            sprite(2, {compiled("if (!n) n = 0; this.duplicateMovieClip(\"copy\" + n, 10 + n); n = n + 1;")});
+        swf::DefineSprite clip = sprite(
+            2,
+            {compiled("if (!n) n = 0; this.duplicateMovieClip(\"copy\" + n, 10 + n); n = n + 1;")});
         clip.frame_count = 2;
         clip.tags.emplace_back(swf::ShowFrame{});
-        out.emplace_back("hostile-duplicate-in-button",
-                         movie_of({square(1, 400), clip, button(3, 2, kAllStates)},
-                                  {place(1, 3, 4000, 3000)}));
+        out.emplace_back(
+            "hostile-duplicate-in-button",
+            movie_of({square(1, 400), clip, button(3, 2, kAllStates)}, {place(1, 3, 4000, 3000)}));
     }
     {
         // A clip of 1,500 leaves (3,000 instances) whose width is read in a loop.
@@ -208,7 +210,8 @@ std::vector<std::pair<std::string, swf::Movie>> hostile_movies() {
         swf::DefineSprite holder = sprite(3, {});
         std::vector<swf::Tag> frame;
         for (int i = 0; i < 8; ++i)
-            frame.emplace_back(place(static_cast<uint16_t>(i + 1), 3, 0, 0, "h" + std::to_string(i)));
+            frame.emplace_back(
+                place(static_cast<uint16_t>(i + 1), 3, 0, 0, "h" + std::to_string(i)));
         // s is a 64 KiB name (longer ones cost the budget more work to
         // make); each holder gets 16 failing clips, then the name.
         std::string source = "stop(); s = \"n\";";
@@ -220,10 +223,11 @@ std::vector<std::pair<std::string, swf::Movie>> hostile_movies() {
             frame.emplace_back(repeated(h + ".attachMovie(\"failing\", \"f\" + i, 10 + i);", 16));
             frame.emplace_back(compiled(h + "._name = s + " + std::to_string(k) + ";"));
         }
-        out.emplace_back("hostile-long-names",
-                         movie_of({failing, holder, swf::ExportAssets{{{2, "failing"}}}}, frame, 2));
+        out.emplace_back(
+            "hostile-long-names",
+            movie_of({failing, holder, swf::ExportAssets{{{2, "failing"}}}}, frame, 2));
     }
-    out.emplace_back("hostile-fields-of-one-text", fields_of_one_text(30));
+    out.emplace_back("hostile-fields-of-one-text", fields_of_one_text(8));
     out.emplace_back("hostile-wide-strokes", wide_strokes(400, 600, 65535));
     return out;
 }

@@ -31,8 +31,8 @@
 //                           as a button handler runs (choice 3 only)
 //
 // Operands missing at the end of the input read as zero. Integers are
-// little-endian. Each tick's frame is drawn (400 x 400 pixels, what
-// changed). A run stops after kMaxTicks ticks, or once the movie has spent
+// little-endian. Each tick's frame is drawn (a view of 110 x 80 pixels,
+// what changed). A run stops after kMaxTicks ticks, or once the movie has spent
 // kMaxWork of the action budget (three ticks' worth: a script that runs to
 // the budget on every tick would otherwise make one input take many
 // seconds), or three frames' worth of the drawing budget, whatever follows.
