@@ -19,8 +19,8 @@ using namespace fixture;
 swf::DoAction forever(std::string_view source) {
     swf::ActionList body = actions(source);
     const auto bytes = static_cast<int16_t>(swf::write_actions(body).size() - 1 + 5);
-    body.push_back({swf::ActionCode::Jump,
-                    swf::action_payload::Branch{static_cast<int16_t>(-bytes)}});
+    body.push_back(
+        {swf::ActionCode::Jump, swf::action_payload::Branch{static_cast<int16_t>(-bytes)}});
     return swf::DoAction{body};
 }
 
@@ -65,15 +65,17 @@ uint16_t nested_clips(std::vector<swf::Tag>& definitions, uint16_t first, int le
 
 TEST(UnchargedWork, AClipDuplicatingItselfInAButtonIsRefusedAndTheButtonKeepsItsRecords) {
     MovieBuilder b;
-    b.definitions = {rectangle(1, 0, 0, 40, 40),
-                     sprite(2, {{place(1, 1), script("if (!n) n = 0; n = n + 1; "
-                                                     "this.duplicateMovieClip(\"copy\" + n, 10 + n);")},
-                                {}}),
-                     button_of(3, {{2, kAllStates}})};
+    b.definitions = {
+        rectangle(1, 0, 0, 40, 40),
+        sprite(2, {{place(1, 1), script("if (!n) n = 0; n = n + 1; "
+                                        "this.duplicateMovieClip(\"copy\" + n, 10 + n);")},
+                   {}}),
+        button_of(3, {{2, kAllStates}})};
     b.frames = {{place(1, 3, 100, 100, "b")}};
     auto s = start(b);
     // Over, pressed, out and back: each shows the button's state anew.
-    for (stage::Point p : {stage::Point{110, 110}, stage::Point{300, 300}, stage::Point{115, 115}}) {
+    for (stage::Point p :
+         {stage::Point{110, 110}, stage::Point{300, 300}, stage::Point{115, 115}}) {
         s->pointer_move(p);
         s->pointer_press();
         s->frame_tick();
@@ -81,7 +83,8 @@ TEST(UnchargedWork, AClipDuplicatingItselfInAButtonIsRefusedAndTheButtonKeepsIts
         s->frame_tick();
     }
     const std::vector<std::string> reports = errors(*s);
-    EXPECT_TRUE(any_says(reports, "duplicateMovieClip: a clip inside a button cannot be duplicated"));
+    EXPECT_TRUE(
+        any_says(reports, "duplicateMovieClip: a clip inside a button cannot be duplicated"));
     const stage::Instance* button = s->find("_root.b");
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(button->children.size(), 1u) << "the button shows its one record, no copies";
@@ -96,10 +99,10 @@ TEST(UnchargedWork, AHitAreaOfNestedClipsIsTestedOnlyUpToItsBoundAndCharged) {
     // 6 levels of 6 placements: 46,656 squares; 2 levels of 3: 9.
     const uint16_t huge = nested_clips(b.definitions, 10, 6, 6);
     const uint16_t small = nested_clips(b.definitions, 20, 2, 3);
-    b.definitions.push_back(
-        button_of(30, {{1, swf::ButtonRecord::kUp | swf::ButtonRecord::kOver}, {huge, swf::ButtonRecord::kHit}}));
-    b.definitions.push_back(
-        button_of(31, {{1, swf::ButtonRecord::kUp | swf::ButtonRecord::kOver}, {small, swf::ButtonRecord::kHit}}));
+    b.definitions.push_back(button_of(30, {{1, swf::ButtonRecord::kUp | swf::ButtonRecord::kOver},
+                                           {huge, swf::ButtonRecord::kHit}}));
+    b.definitions.push_back(button_of(31, {{1, swf::ButtonRecord::kUp | swf::ButtonRecord::kOver},
+                                           {small, swf::ButtonRecord::kHit}}));
     b.frames = {{place(1, 30, 50, 50, "huge"), place(2, 31, 400, 300, "small"), script("stop();")}};
     auto s = start(b);
     ASSERT_TRUE(errors(*s).empty());
@@ -164,7 +167,8 @@ TEST(UnchargedWork, AReportNamesAClipByAPathOfBoundedLength) {
         doubling += " s = s + s;";
     MovieBuilder b;
     b.definitions = {failing, sprite(3, {{place(1, 2, 0, 0, "f")}})};
-    b.frames = {{place(1, 3, 0, 0, "holder"), script("stop(); " + doubling + " holder._name = s;")}};
+    b.frames = {
+        {place(1, 3, 0, 0, "holder"), script("stop(); " + doubling + " holder._name = s;")}};
     auto s = start(b);
     (void)errors(*s);
     s->frame_tick();

@@ -1,0 +1,100 @@
+// The drawing budget: a frame whose items weigh more than it is drawn up
+// to the item that would pass it, reported once while frames stay past
+// it; frames within it are drawn whole. The movies are made here: many
+// instances of a long stroke wider than the stage, and one square.
+
+#include "StagePlay.h"
+
+#include "player/picture/DrawWork.h"
+#include "player/picture/FrameDrawer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fixture;
+
+// A zigzag stroke of `segments` pieces across the stage, 65535 twips wide.
+swf::DefineShape wide_stroke(uint16_t id, int segments) {
+    swf::DefineShape s;
+    s.id = id;
+    s.bounds = {0, 11000, 0, 8000};
+    s.shape.styles.lines.push_back(swf::LineStyle{65535, swf::Rgba{200, 0, 0, 255}});
+    swf::StyleChange start;
+    start.move_to = swf::StyleChange::MoveTo{0, 0};
+    start.line_style = 1;
+    s.shape.records.emplace_back(start);
+    for (int i = 0; i < segments; ++i)
+        s.shape.records.emplace_back(swf::StraightEdge{11000 / segments, i % 2 ? -8000 : 8000});
+    return s;
+}
+
+constexpr int kSide = 400;
+
+TEST(DrawBudget, AFramePastTheBudgetIsDrawnUpToItAndReportedOnce) {
+    // Frame 1: 200 instances of the stroke; frame 2: one square.
+    MovieBuilder b;
+    b.definitions = {wide_stroke(1, 300), rectangle(2, 10, 10, 60, 60)};
+    std::vector<swf::Tag> many;
+    for (uint16_t d = 1; d <= 200; ++d)
+        many.emplace_back(place(d, 1, d % 20, d / 20));
+    many.emplace_back(script("stop();"));
+    std::vector<swf::Tag> one;
+    for (uint16_t d = 1; d <= 200; ++d)
+        one.emplace_back(remove(d));
+    one.emplace_back(place(300, 2));
+    b.frames = {many, one};
+    auto s = start(b);
+    picture::FrameDrawer drawer(s->movie());
+    const uint64_t budget = picture::draw_budget(kSide, kSide);
+
+    (void)drawer.draw(*s, kSide, kSide);
+    const std::size_t cut = drawer.items_cut();
+    EXPECT_GT(cut, 100u) << "most of the 200 strokes wait";
+    EXPECT_LT(cut, 200u) << "the first ones are drawn";
+    EXPECT_LE(drawer.work(), budget);
+    EXPECT_GT(drawer.work(), budget / 2);
+    EXPECT_EQ(errors(*s), std::vector<std::string>{
+                              "frame tick 0: the drawing budget (" + std::to_string(budget) +
+                              " units a frame) ran out: " + std::to_string(cut) +
+                              " of 200 items were not drawn"});
+    // The next frames go past it the same way: no more reports.
+    for (int t = 0; t < 3; ++t) {
+        s->frame_tick();
+        (void)drawer.draw(*s, kSide, kSide, t == 1 ? picture::Redraw::Always : picture::Redraw::IfChanged);
+        EXPECT_EQ(drawer.items_cut(), cut);
+        EXPECT_TRUE(errors(*s).empty());
+    }
+
+    // A frame within the budget is drawn whole, its work counted.
+    s->run_script(actions("gotoAndStop(2);"), s->root());
+    (void)drawer.draw(*s, kSide, kSide);
+    EXPECT_EQ(drawer.items_cut(), 0u);
+    EXPECT_GT(drawer.work(), 0u);
+    EXPECT_LT(drawer.work(), budget / 100);
+    EXPECT_TRUE(errors(*s).empty());
+    // Past it again: reported again.
+    s->run_script(actions("gotoAndStop(1);"), s->root());
+    (void)drawer.draw(*s, kSide, kSide);
+    EXPECT_EQ(drawer.items_cut(), cut);
+    EXPECT_EQ(errors(*s).size(), 1u);
+}
+
+TEST(DrawBudget, ALargerViewGetsRoomForItsPixels) {
+    // The budget grows with the picture: the same screen in a view eight
+    // times as large weighs more and still fits.
+    EXPECT_GT(picture::draw_budget(8 * kSide, 8 * kSide),
+              picture::draw_budget(kSide, kSide) + 60 * static_cast<uint64_t>(kSide) * kSide);
+    MovieBuilder b;
+    b.definitions = {rectangle(2, 0, 0, 550, 400)};
+    b.frames = {{place(1, 2), script("stop();")}};
+    auto s = start(b);
+    picture::FrameDrawer drawer(s->movie());
+    (void)drawer.draw(*s, 8 * kSide, 8 * kSide);
+    EXPECT_EQ(drawer.items_cut(), 0u);
+    const uint64_t large = drawer.work();
+    (void)drawer.draw(*s, kSide, kSide);
+    EXPECT_GT(large, 32 * drawer.work()) << "pixels weigh as pixels";
+}
+
+} // namespace
