@@ -78,16 +78,22 @@ uint64_t item_work(const render::DrawItem& item, const movie::ShapeGeometry* geo
             if (work > limit)
                 return;
             if (const movie::ShapeGeometry* glyph = item.glyphs->glyph(g.font_id, g.index))
-                work += shape_work(*glyph, placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y},
-                                   reach, limit - std::min(limit, work));
+                work +=
+                    shape_work(*glyph, placed * render::Matrix{g.scale, 0, 0, g.scale, g.x, g.y},
+                               reach, limit - std::min(limit, work));
         });
         return work;
     }
-    case render::DrawKind::TextField:
+    case render::DrawKind::TextField: {
         if (!item.field)
             return 0;
-        return static_cast<uint64_t>(reach.area()) * kPixelWork * 3 +
-               static_cast<uint64_t>(item.field->text.size()) * kCharacterWork;
+        // A field draws what its box shows, a character to every few
+        // pixels at most, however long its text.
+        const auto pixels = static_cast<uint64_t>(reach.area());
+        const uint64_t shown =
+            std::min<uint64_t>(item.field->text.size(), pixels / kPixelsPerCharacter + 64);
+        return pixels * kPixelWork * 3 + shown * kCharacterWork;
+    }
     }
     return 0;
 }

@@ -19,11 +19,12 @@
 
 namespace picture {
 
-constexpr uint64_t kEdgeWork = 24;       // an edge taken in: cut, sorted, its rows found
-constexpr uint64_t kRowWork = 4;         // a row a fill's edge crosses
-constexpr uint64_t kStrokeRowWork = 24;  // a row a stroke's outline edge crosses (sampled)
-constexpr uint64_t kPixelWork = 1;       // a pixel a pass composites
-constexpr uint64_t kCharacterWork = 400; // a text field's character laid out and drawn
+constexpr uint64_t kEdgeWork = 24;           // an edge taken in: cut, sorted, its rows found
+constexpr uint64_t kRowWork = 4;             // a row a fill's edge crosses
+constexpr uint64_t kStrokeRowWork = 24;      // a row a stroke's outline edge crosses (sampled)
+constexpr uint64_t kPixelWork = 1;           // a pixel a pass composites
+constexpr uint64_t kCharacterWork = 400;     // a text field's character laid out and drawn
+constexpr uint64_t kPixelsPerCharacter = 16; // the fewest a character shows in
 
 // A frame's drawing: about 50 ms of work, and on top of it each pixel of
 // the picture covered kPassesPerPixel times, so that a larger view of the

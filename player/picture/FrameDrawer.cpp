@@ -96,10 +96,30 @@ std::size_t characters_before(const std::string& text, std::size_t offset) {
         .size();
 }
 
-render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item) {
+// The first `characters` code points of `text`.
+std::string_view first_characters(std::string_view text, std::size_t characters) {
+    std::size_t at = 0;
+    for (; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters-- == 0)
+            break;
+    return text.substr(0, at);
+}
+
+// A field without the focus shows its line from the left (unless it is
+// aligned right or centred): past `shown` characters nothing is in its
+// box, so nothing more is laid out.
+render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item,
+                                 std::size_t shown) {
     render::TextFieldView view;
     view.definition = item.character->edit_text;
     describe_font(movie, *view.definition, view);
+    const bool from_left = !view.definition->layout || view.definition->layout->align == 0;
+    if (!item.focused && from_left) {
+        view.text = first_characters(item.text, shown);
+        view.scroll = item.scroll;
+        view.blink = render::CaretBlink::Off;
+        return view;
+    }
     view.text = item.text;
     view.focus = item.focused ? render::Focus::Focused : render::Focus::None;
     std::size_t const caret = characters_before(item.text, item.caret);
@@ -136,6 +156,18 @@ void collect_reaching(std::span<const render::DrawItem> items,
             drawn[i] = true;
         }
     }
+}
+
+// What a field's box can show at most, in characters: one to every
+// kPixelsPerCharacter of its device pixels, and as many again as it is
+// scrolled by (a pixel a character).
+std::size_t shown_characters(const stage::DrawItem& from, const render::Matrix& view) {
+    movie::Bounds const box =
+        view.apply(from.matrix.apply(movie::from_swf(from.character->edit_text->bounds)));
+    double const pixels = (box.xmax - box.xmin) * (box.ymax - box.ymin);
+    double const most = std::clamp(pixels, 0.0, 1e9) / static_cast<double>(kPixelsPerCharacter) +
+                        64 + std::clamp(from.scroll, 0.0, 1e9);
+    return static_cast<std::size_t>(most);
 }
 
 } // namespace
@@ -207,7 +239,8 @@ std::vector<render::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
             if (character.edit_text == nullptr)
                 continue;
             item.kind = render::DrawKind::TextField;
-            item.field = &fields.emplace_back(field_view(movie, from));
+            item.field =
+                &fields.emplace_back(field_view(movie, from, shown_characters(from, view)));
             break;
         }
         std::optional<movie::Bounds> const local = m_bounds.local(from);
