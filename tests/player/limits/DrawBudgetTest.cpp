@@ -54,14 +54,15 @@ TEST(DrawBudget, AFramePastTheBudgetIsDrawnUpToItAndReportedOnce) {
     EXPECT_LT(cut, 200u) << "the first ones are drawn";
     EXPECT_LE(drawer.work(), budget);
     EXPECT_GT(drawer.work(), budget / 2);
-    EXPECT_EQ(errors(*s), std::vector<std::string>{
-                              "frame tick 0: the drawing budget (" + std::to_string(budget) +
-                              " units a frame) ran out: " + std::to_string(cut) +
-                              " of 200 items were not drawn"});
+    EXPECT_EQ(errors(*s),
+              std::vector<std::string>{"frame tick 0: the drawing budget (" +
+                                       std::to_string(budget) + " units a frame) ran out: " +
+                                       std::to_string(cut) + " of 200 items were not drawn"});
     // The next frames go past it the same way: no more reports.
     for (int t = 0; t < 3; ++t) {
         s->frame_tick();
-        (void)drawer.draw(*s, kSide, kSide, t == 1 ? picture::Redraw::Always : picture::Redraw::IfChanged);
+        (void)drawer.draw(*s, kSide, kSide,
+                          t == 1 ? picture::Redraw::Always : picture::Redraw::IfChanged);
         EXPECT_EQ(drawer.items_cut(), cut);
         EXPECT_TRUE(errors(*s).empty());
     }
@@ -95,6 +96,28 @@ TEST(DrawBudget, ALargerViewGetsRoomForItsPixels) {
     const uint64_t large = drawer.work();
     (void)drawer.draw(*s, kSide, kSide);
     EXPECT_GT(large, 32 * drawer.work()) << "pixels weigh as pixels";
+}
+
+TEST(DrawBudget, FieldsOfA4MiBTextWeighWhatTheirBoxesShow) {
+    // 50 fields of 100 x 20 px showing v, a 4 MiB text.
+    std::string doubling = "v = \"0123456789abcdef\";";
+    for (int i = 0; i < 18; ++i)
+        doubling += " v = v + v;";
+    MovieBuilder b;
+    b.definitions = {field(1, "v", false)};
+    std::vector<swf::Tag> frame = {script("stop(); " + doubling)};
+    for (uint16_t d = 1; d <= 50; ++d)
+        frame.emplace_back(place(d, 1, (d % 5) * 110, (d / 5) * 30));
+    b.frames = {frame};
+    auto s = start(b);
+    ASSERT_EQ(text(*s, "v").size(), avm::kMaxTextBytes);
+    picture::FrameDrawer drawer(s->movie());
+    (void)drawer.draw(*s, kSide, kSide);
+    EXPECT_EQ(drawer.items_cut(), 0u) << "every field is drawn";
+    // 50 boxes of about 75 x 17 device pixels: a few hundred characters
+    // each (under 100,000 units), not four million (1.6 billion).
+    EXPECT_LT(drawer.work(), 50 * 100'000u);
+    EXPECT_TRUE(errors(*s).empty());
 }
 
 } // namespace
