@@ -8,9 +8,11 @@
 // frame whose items weigh more than the budget is drawn up to the item
 // that would pass it; the rest wait for a frame that fits.
 //
-// The weights are about nanoseconds of the rasterizer on the machine of
-// docs/performance.md (bench/hostile: "Draw/*"), so that the budget is a
-// bound on time without measuring any.
+// The weights are at most about nanoseconds of the rasterizer on the
+// machine of docs/performance.md (bench/hostile, "Draw/*": the worst
+// movies there spend 0.55 ns of CPU a unit, the game's screens 0.08, a
+// field's characters about 0.9), so that the budget bounds the time a
+// frame's drawing takes without measuring any.
 
 #include "player/movie/ShapeGeometry.h"
 #include "player/render/DrawList.h"
@@ -23,7 +25,7 @@ constexpr uint64_t kEdgeWork = 24;           // an edge taken in: cut, sorted, i
 constexpr uint64_t kRowWork = 4;             // a row a fill's edge crosses
 constexpr uint64_t kStrokeRowWork = 24;      // a row a stroke's outline edge crosses (sampled)
 constexpr uint64_t kPixelWork = 1;           // a pixel a pass composites
-constexpr uint64_t kCharacterWork = 400;     // a text field's character laid out and drawn
+constexpr uint64_t kCharacterWork = 100;     // a text field's character laid out and drawn
 constexpr uint64_t kPixelsPerCharacter = 16; // the fewest a character shows in
 
 // A frame's drawing: about 50 ms of work, and on top of it each pixel of

@@ -199,6 +199,43 @@ std::string FieldFocus::shown_text(const Instance& field) {
     return text;
 }
 
+namespace {
+
+std::string_view first_characters(std::string_view text, std::size_t characters) {
+    std::size_t at = 0;
+    for (; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters-- == 0)
+            break;
+    return text.substr(0, at);
+}
+
+} // namespace
+
+std::string FieldFocus::shown_prefix(const Instance& field, std::size_t characters) {
+    if (field.kind != InstanceKind::EditText)
+        return {};
+    const std::string& variable = field.edit_text()->variable;
+    if (variable.empty() || !field.parent)
+        return std::string(first_characters(field.field.text(), characters));
+    // A clip's own variable (no property, no child of that name) is read
+    // where it is kept; anything else is worked out as shown_text does.
+    avm::VariablePath vp = avm::split_variable_path(variable);
+    auto clip = vp.has_target
+                    ? avm::resolve_target(m_host, avm::ClipRef{field.parent->id}, vp.target)
+                    : std::optional(avm::ClipRef{field.parent->id});
+    const Instance* holder = clip ? m_display.lookup(clip->id) : nullptr;
+    if (holder && !vp.name.empty() && vp.name.front() != '_' && !child_named(*holder, vp.name)) {
+        auto it = holder->variables.find(vp.name);
+        if (it != holder->variables.end() && it->second.is_string()) {
+            const std::string& text = it->second.as_string();
+            return std::string(first_characters(
+                std::string_view(text).substr(0, fitting_prefix(text, kMaxFieldBytes)),
+                characters));
+        }
+    }
+    return std::string(first_characters(shown_text(field), characters));
+}
+
 void FieldFocus::report_left_out(const Instance& field, std::size_t bytes) {
     if (bytes == 0)
         return;

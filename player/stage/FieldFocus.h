@@ -104,6 +104,9 @@ class FieldFocus {
     void init_field(Instance& field);
     // The text a field shows now (its variable's value, or its own text).
     std::string shown_text(const Instance& field);
+    // shown_text() cut to its first `characters` code points, without a
+    // copy of the rest when the field shows a clip's variable.
+    std::string shown_prefix(const Instance& field, std::size_t characters);
 
   private:
     ui::Clipboard& clipboard() { return m_clipboard ? *m_clipboard : m_own_clipboard; }

@@ -97,6 +97,10 @@ class Stage final : public avm::ScriptHost {
     avm::Value read(std::string_view path);
     // The text a field shows now (its variable's value, or its own text).
     std::string field_text(const Instance& field) { return m_fields.shown_text(field); }
+    // The same, its first `characters` code points only.
+    std::string field_text_prefix(const Instance& field, std::size_t characters) {
+        return m_fields.shown_prefix(field, characters);
+    }
     // Where an instance is (Bounds.h): its full matrix, its box in stage
     // pixels (nullopt when it shows nothing).
     Matrix full_matrix(const Instance& instance) const { return stage::full_matrix(instance); }

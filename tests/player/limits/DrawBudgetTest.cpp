@@ -98,25 +98,36 @@ TEST(DrawBudget, ALargerViewGetsRoomForItsPixels) {
     EXPECT_GT(large, 32 * drawer.work()) << "pixels weigh as pixels";
 }
 
-TEST(DrawBudget, FieldsOfA4MiBTextWeighWhatTheirBoxesShow) {
-    // 50 fields of 100 x 20 px showing v, a 4 MiB text.
+TEST(DrawBudget, FieldsOfA4MiBTextWeighAndCarryWhatTheirBoxesShow) {
+    // 1,000 fields of 102 x 22 px, their font 12 px high, showing v, a
+    // 4 MiB text.
     std::string doubling = "v = \"0123456789abcdef\";";
     for (int i = 0; i < 18; ++i)
         doubling += " v = v + v;";
     MovieBuilder b;
-    b.definitions = {field(1, "v", false)};
+    swf::DefineEditText shown = field(1, "v", false);
+    shown.font_height = 240;
+    b.definitions = {shown};
     std::vector<swf::Tag> frame = {script("stop(); " + doubling)};
-    for (uint16_t d = 1; d <= 50; ++d)
-        frame.emplace_back(place(d, 1, (d % 5) * 110, (d / 5) * 30));
+    for (uint16_t d = 1; d <= 1000; ++d)
+        frame.emplace_back(place(d, 1, (d % 5) * 110, (d / 5) % 13 * 30));
     b.frames = {frame};
     auto s = start(b);
     ASSERT_EQ(text(*s, "v").size(), avm::kMaxTextBytes);
+    // The display walk hands each field the start of v its box can hold:
+    // 102 px at a tenth of 12 px a character, and 64 to spare.
+    std::size_t fields = 0;
+    stage::walk_display(*s, [&](const stage::DrawItem& item) {
+        ++fields;
+        EXPECT_EQ(item.text, text(*s, "v").substr(0, 85 + 64));
+    });
+    EXPECT_EQ(fields, 1000u);
     picture::FrameDrawer drawer(s->movie());
     (void)drawer.draw(*s, kSide, kSide);
     EXPECT_EQ(drawer.items_cut(), 0u) << "every field is drawn";
-    // 50 boxes of about 75 x 17 device pixels: a few hundred characters
-    // each (under 100,000 units), not four million (1.6 billion).
-    EXPECT_LT(drawer.work(), 50 * 100'000u);
+    // Boxes of about 75 x 17 device pixels: a few hundred characters each
+    // (under 100,000 units), not four million (1.6 billion).
+    EXPECT_LT(drawer.work(), 1000 * 100'000u);
     EXPECT_TRUE(errors(*s).empty());
 }
 
