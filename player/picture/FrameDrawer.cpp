@@ -98,11 +98,7 @@ std::size_t characters_before(const std::string& text, std::size_t offset) {
 
 // The first `characters` code points of `text`.
 std::string_view first_characters(std::string_view text, std::size_t characters) {
-    std::size_t at = 0;
-    for (; at < text.size(); ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters-- == 0)
-            break;
-    return text.substr(0, at);
+    return text.substr(0, base::advance_characters(text, 0, characters));
 }
 
 // A field without the focus shows its line from the left (unless it is

@@ -1,6 +1,7 @@
 #include "player/stage/DisplayList.h"
 
 #include "base/Result.h"
+#include "base/Utf8.h"
 
 #include <string_view>
 #include <utility>
@@ -182,11 +183,7 @@ namespace {
 
 // `text` cut to at most `bytes`, at a character's start.
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
-    if (text.size() <= bytes)
-        return text;
-    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
-        --bytes;
-    return text.substr(0, bytes);
+    return text.substr(0, base::character_start(text, bytes));
 }
 
 } // namespace
@@ -209,8 +206,8 @@ std::string report_path(const Instance& instance) {
     constexpr std::size_t kHead = kMaxReportPathBytes / 2 - 3;
     const std::size_t tail_bytes = kMaxReportPathBytes - kHead - 3;
     std::size_t tail = path.size() - tail_bytes;
-    while (tail < path.size() && (static_cast<unsigned char>(path[tail]) & 0xC0) == 0x80)
-        ++tail;
+    if (base::character_start(path, tail) != tail)
+        tail = base::next_character(path, tail);
     return std::string(utf8_prefix(path, kHead)) + "..." + path.substr(tail);
 }
 

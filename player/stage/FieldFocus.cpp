@@ -202,11 +202,7 @@ std::string FieldFocus::shown_text(const Instance& field) {
 namespace {
 
 std::string_view first_characters(std::string_view text, std::size_t characters) {
-    std::size_t at = 0;
-    for (; at < text.size(); ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters-- == 0)
-            break;
-    return text.substr(0, at);
+    return text.substr(0, base::advance_characters(text, 0, characters));
 }
 
 } // namespace
