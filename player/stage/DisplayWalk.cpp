@@ -9,12 +9,12 @@ namespace stage {
 
 namespace {
 
-// A field without the focus, aligned left and not scrolled, shows the
-// start of its text; past what its box holds nothing shows, so nothing
-// more is copied (a field may show a 4 MiB variable, frame after frame).
-bool shows_from_left(const Instance& field, bool focused) {
-    const swf::DefineEditText& def = *field.edit_text();
-    return !focused && field.field_scroll == 0 && (!def.layout || def.layout->align == 0);
+// A field without the focus, not scrolled, shows the start of its line,
+// its end or its middle, as it is aligned; past what its box holds nothing
+// shows, so nothing more is copied (a field may show a 4 MiB variable,
+// frame after frame).
+bool shows_its_alignment(const Instance& field, bool focused) {
+    return !focused && field.field_scroll == 0;
 }
 
 // The most characters the box can show: as many as fit its width at a
@@ -57,8 +57,10 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
         case InstanceKind::EditText: {
             item.kind = DrawKind::EditText;
             item.focused = focus == &i;
-            item.text = shows_from_left(i, item.focused)
-                            ? stage.field_text_prefix(i, characters_shown(*i.edit_text()))
+            const swf::DefineEditText& def = *i.edit_text();
+            item.text = shows_its_alignment(i, item.focused)
+                            ? stage.field_text_part(i, characters_shown(def),
+                                                    def.layout ? def.layout->align : 0)
                             : stage.field_text(i);
             // The buffer's caret applies while it shows the same text.
             const bool same = item.text == i.field.text();

@@ -201,18 +201,33 @@ std::string FieldFocus::shown_text(const Instance& field) {
 
 namespace {
 
-std::string_view first_characters(std::string_view text, std::size_t characters) {
-    return text.substr(0, base::advance_characters(text, 0, characters));
+// The part of `text` a line aligned by `align` (0 left, 1 right, 2 centre)
+// shows when no more than `characters` fit: its start, its end, or
+// about its middle.
+std::string_view part_shown(std::string_view text, std::size_t characters, uint8_t align) {
+    if (align == 1) {
+        std::size_t at = text.size();
+        for (std::size_t n = 0; n < characters && at > 0; ++n)
+            at = base::previous_character(text, at);
+        return text.substr(at);
+    }
+    std::size_t from = 0;
+    if (align == 2 && text.size() > characters) {
+        from = base::character_start(text, text.size() / 2);
+        for (std::size_t n = 0; n < characters / 2 && from > 0; ++n)
+            from = base::previous_character(text, from);
+    }
+    return text.substr(from, base::advance_characters(text, from, characters) - from);
 }
 
 } // namespace
 
-std::string FieldFocus::shown_prefix(const Instance& field, std::size_t characters) {
+std::string FieldFocus::shown_part(const Instance& field, std::size_t characters, uint8_t align) {
     if (field.kind != InstanceKind::EditText)
         return {};
     const std::string& variable = field.edit_text()->variable;
     if (variable.empty() || !field.parent)
-        return std::string(first_characters(field.field.text(), characters));
+        return std::string(part_shown(field.field.text(), characters, align));
     // A clip's own variable (no property, no child of that name) is read
     // where it is kept; anything else is worked out as shown_text does.
     avm::VariablePath vp = avm::split_variable_path(variable);
@@ -224,12 +239,12 @@ std::string FieldFocus::shown_prefix(const Instance& field, std::size_t characte
         auto it = holder->variables.find(vp.name);
         if (it != holder->variables.end() && it->second.is_string()) {
             const std::string& text = it->second.as_string();
-            return std::string(first_characters(
-                std::string_view(text).substr(0, fitting_prefix(text, kMaxFieldBytes)),
-                characters));
+            return std::string(
+                part_shown(std::string_view(text).substr(0, fitting_prefix(text, kMaxFieldBytes)),
+                           characters, align));
         }
     }
-    return std::string(first_characters(shown_text(field), characters));
+    return std::string(part_shown(shown_text(field), characters, align));
 }
 
 void FieldFocus::report_left_out(const Instance& field, std::size_t bytes) {

@@ -97,9 +97,10 @@ class Stage final : public avm::ScriptHost {
     avm::Value read(std::string_view path);
     // The text a field shows now (its variable's value, or its own text).
     std::string field_text(const Instance& field) { return m_fields.shown_text(field); }
-    // The same, its first `characters` code points only.
-    std::string field_text_prefix(const Instance& field, std::size_t characters) {
-        return m_fields.shown_prefix(field, characters);
+    // The part of it a line of `characters` code points aligned by `align`
+    // (0 left, 1 right, 2 centre) shows: its start, its end, its middle.
+    std::string field_text_part(const Instance& field, std::size_t characters, uint8_t align) {
+        return m_fields.shown_part(field, characters, align);
     }
     // Where an instance is (Bounds.h): its full matrix, its box in stage
     // pixels (nullopt when it shows nothing).

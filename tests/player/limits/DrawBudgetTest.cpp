@@ -129,6 +129,27 @@ TEST(DrawBudget, FieldsOfA4MiBTextWeighAndCarryWhatTheirBoxesShow) {
     // (under 100,000 units), not four million (1.6 billion).
     EXPECT_LT(drawer.work(), 1000 * 100'000u);
     EXPECT_TRUE(errors(*s).empty());
+
+    // Aligned right a field shows the end of its line, centred about its
+    // middle: the walk hands over that part.
+    const std::string v = text(*s, "v");
+    for (uint8_t align : {1, 2}) {
+        MovieBuilder aligned = b;
+        swf::DefineEditText def = shown;
+        def.layout = swf::DefineEditText::Layout{};
+        def.layout->align = align;
+        aligned.definitions = {def};
+        auto t = start(aligned);
+        std::size_t seen = 0;
+        stage::walk_display(*t, [&](const stage::DrawItem& item) {
+            if (seen++ == 0) {
+                EXPECT_EQ(item.text,
+                          align == 1 ? v.substr(v.size() - 149) : v.substr(v.size() / 2 - 74, 149))
+                    << "align " << int(align);
+            }
+        });
+        EXPECT_EQ(seen, 1000u);
+    }
 }
 
 } // namespace
