@@ -11,11 +11,22 @@
 // the one action that drops the longest chain the budget holds.
 // "GameMemory" plays a game of 100 plates and reports the most the game's
 // scripts ever kept (counter "peak_bytes"), against the memory budget.
+//
+// "Draw/*" draws one frame whole of the movies that reach work no action
+// counts (tests/fuzz/HostileMovies.h) in the window's 400 x 400 pixels, and
+// of the game's own screens at every --scale: the counters give the work
+// the items weighed against the drawing budget (player/picture/DrawWork.h)
+// and the items left out past it, so that the slowest is the most any
+// frame's drawing costs. "Tick/*" is a frame tick of each hostile movie
+// with the drawing of what it changed, the pointer on the stage.
 
 #include "host/Resources.h"
 #include "player/movie/LoadedMovie.h"
+#include "player/picture/DrawWork.h"
+#include "player/picture/FrameDrawer.h"
 #include "player/stage/Stage.h"
 #include "swf/Write.h"
+#include "tests/fuzz/HostileMovies.h"
 #include "tests/fuzz/HostileScripts.h"
 #include "tools/davizo-headless/Runner.h"
 
@@ -127,6 +138,50 @@ void game_memory(benchmark::State& state, std::shared_ptr<const movie::Movie> mo
     }
 }
 
+// One frame drawn whole into a view of `width` x `height`, a benchmark
+// iteration, on `stage` as `setup` left it: the drawing budget's figures
+// as counters (the work the items weighed, the budget, the items left out).
+void draw_of(benchmark::State& state, std::shared_ptr<const movie::Movie> movie, std::string setup,
+             int width, int height) {
+    headless::Runner runner(movie, headless::RunnerOptions{1, {}});
+    std::istringstream script(setup);
+    std::ostringstream out, err;
+    if (runner.run(script, out, err) != 0) {
+        state.SkipWithError(err.str().c_str());
+        return;
+    }
+    (void)runner.stage().take_errors();
+    picture::FrameDrawer drawer(*movie);
+    for (auto _ : state)
+        (void)drawer.draw(runner.stage(), width, height, picture::Redraw::Always);
+    state.counters["work_M"] = static_cast<double>(drawer.work()) / 1e6;
+    state.counters["budget_M"] = static_cast<double>(picture::draw_budget(width, height)) / 1e6;
+    state.counters["items_cut"] = static_cast<double>(drawer.items_cut());
+}
+
+// One frame tick and the drawing of what it changed, a benchmark
+// iteration, the pointer at `pointer`: what a window playing the movie
+// spends on a frame. Counters: the action budget and the drawing's work.
+void tick_of(benchmark::State& state, std::shared_ptr<const movie::Movie> movie,
+             movie::Point pointer) {
+    stage::Stage stage(movie, 1);
+    picture::FrameDrawer drawer(*movie);
+    stage.pointer_move(pointer);
+    uint64_t before = stage.work_done(), ticks = 0, drawn = 0;
+    for (auto _ : state) {
+        stage.frame_tick();
+        (void)drawer.draw(stage, 400, 400);
+        drawn += drawer.work();
+        ++ticks;
+        state.PauseTiming();
+        (void)stage.take_errors();
+        state.ResumeTiming();
+    }
+    state.counters["actions_per_tick_k"] =
+        static_cast<double>(stage.work_done() - before) / 1e3 / static_cast<double>(ticks);
+    state.counters["draw_work_M"] = static_cast<double>(drawn) / 1e6 / static_cast<double>(ticks);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,13 +218,50 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("FreeChain", free_chain, movie, chain)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    // The movies that reach work no action counts, each frame drawn in the
+    // window's 400 x 400 pixels, and a tick of each with its drawing.
+    for (auto& [name, built] : fuzzing::hostile_movies()) {
+        auto loaded = movie::load_movie(built);
+        if (loaded.is_error()) {
+            std::fprintf(stderr, "hostile_bench: %s: %s\n", name.c_str(),
+                         loaded.error().reason.c_str());
+            return 1;
+        }
+        std::shared_ptr<const movie::Movie> hostile = loaded.release_value();
+        benchmark::RegisterBenchmark(("Draw/" + name.substr(8)).c_str(), draw_of, hostile,
+                                     std::string("tick 2\n"), 400, 400)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Tick/" + name.substr(8)).c_str(), tick_of, hostile,
+                                     movie::Point{20, 20})
+            ->Unit(benchmark::kMillisecond);
+    }
     if (auto bytes = host::find_resource("MOVIE")) {
         auto game = movie::load_movie_bytes(*bytes);
-        if (!game.is_error())
-            benchmark::RegisterBenchmark("GameMemory", game_memory,
-                                         std::shared_ptr<const movie::Movie>(game.release_value()))
+        if (!game.is_error()) {
+            std::shared_ptr<const movie::Movie> own(game.release_value());
+            benchmark::RegisterBenchmark("GameMemory", game_memory, own)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
+            // The game's own screens at every scale the window allows (its
+            // 398 px a side times 1 to 8): far inside the drawing budget.
+            const struct {
+                const char* name;
+                const char* setup;
+            } screens[] = {
+                {"title", "tick 40\n"},
+                {"start", "tick 75\n"},
+                {"prompt", "tick 75\nclick 372.45 319.5\nclick 250 140\ntext 100\n"},
+                {"play", "tick 75\nclick 372.45 319.5\nclick 250 140\ntext 100\n"
+                         "click 440.85 249.35\ntick 12\n"},
+            };
+            for (const auto& screen : screens)
+                for (int scale : {1, 2, 4, 8})
+                    benchmark::RegisterBenchmark(
+                        (std::string("Draw/game-") + screen.name + "-x" + std::to_string(scale))
+                            .c_str(),
+                        draw_of, own, std::string(screen.setup), 398 * scale, 398 * scale)
+                        ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,8 @@
 #include "player/picture/FrameDrawer.h"
 
+#include "player/picture/DrawWork.h"
+
+#include "base/Utf8.h"
 #include "player/picture/FieldMeasure.h"
 #include "player/picture/FocusRing.h"
 #include "player/render/ShowAll.h"
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -107,10 +111,26 @@ ShownItem caret_item(const stage::DrawItem& from, uint64_t field_print,
     return {print.value(), device_box(line, matrix, reach)};
 }
 
-render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item) {
+// The first `characters` code points of `text`.
+std::string_view first_characters(std::string_view text, std::size_t characters) {
+    return text.substr(0, base::advance_characters(text, 0, characters));
+}
+
+// A field without the focus shows its line from the left (unless it is
+// aligned right or centred): past `shown` characters nothing is in its
+// box, so nothing more is laid out.
+render::TextFieldView field_view(const movie::Movie& movie, const stage::DrawItem& item,
+                                 std::size_t shown) {
     render::TextFieldView view;
     view.definition = item.character->edit_text;
     describe_font(movie, *view.definition, view);
+    const bool from_left = !view.definition->layout || view.definition->layout->align == 0;
+    if (!item.focused && from_left) {
+        view.text = first_characters(item.text, shown);
+        view.scroll = item.scroll;
+        view.blink = render::CaretBlink::Off;
+        return view;
+    }
     view.text = item.text;
     view.focus = item.focused ? render::Focus::Focused : render::Focus::None;
     view.caret = item.caret;
@@ -148,6 +168,18 @@ void collect_reaching(std::span<const render::DrawItem> items,
     }
 }
 
+// What a field's box can show at most, in characters: one to every
+// kPixelsPerCharacter of its device pixels, and as many again as it is
+// scrolled by (a pixel a character).
+std::size_t shown_characters(const stage::DrawItem& from, const movie::Matrix& view) {
+    movie::Bounds const box =
+        view.apply(from.matrix.apply(movie::from_swf(from.character->edit_text->bounds)));
+    double const pixels = (box.xmax - box.xmin) * (box.ymax - box.ymin);
+    double const most = std::clamp(pixels, 0.0, 1e9) / static_cast<double>(kPixelsPerCharacter) +
+                        64 + std::clamp(from.scroll, 0.0, 1e9);
+    return static_cast<std::size_t>(most);
+}
+
 } // namespace
 
 FrameDrawer::FrameDrawer(const movie::Movie& movie) : m_glyphs(movie) {}
@@ -178,7 +210,16 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     shown.reserve(walked.size());
     reach.reserve(walked.size());
     entries_end.reserve(walked.size());
+    // The drawing budget (DrawWork.h): the items drawn, bottom first, until
+    // the next would pass it.
+    uint64_t const budget = draw_budget(width, height);
+    m_work = 0;
+    std::size_t cut = 0;
     for (const stage::DrawItem& from : walked) {
+        if (cut > 0) {
+            ++cut;
+            continue;
+        }
         render::DrawItem item;
         item.matrix = view * from.matrix;
         item.color = from.color;
@@ -203,21 +244,38 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         case movie::DrawKind::EditText:
             if (character.edit_text == nullptr)
                 continue;
-            field = &fields.emplace_back(field_view(movie, from));
+            field = &fields.emplace_back(field_view(movie, from, shown_characters(from, view)));
             item.content = render::EditTextItem{field};
             break;
         }
+        std::optional<movie::Bounds> const local = m_bounds.local(from);
+        raster::PixelBox const box =
+            local ? device_box(*local, item.matrix, whole) : raster::PixelBox{};
+        const movie::ShapeGeometry* const outline =
+            character.geometry ? &*character.geometry : nullptr;
+        uint64_t const work = item_work(item, outline, box, budget - m_work);
+        if (work > budget - m_work) {
+            cut = 1;
+            continue;
+        }
+        m_work += work;
         Fingerprint print;
         add_item(print, from, field, m_renderer.fonts());
-        std::optional<movie::Bounds> const local = m_bounds.local(from);
         items.push_back(item);
-        reach.push_back(local ? device_box(*local, item.matrix, whole) : raster::PixelBox{});
+        reach.push_back(box);
         shown.push_back({print.value(), reach.back()});
         if (from.kind == movie::DrawKind::EditText && from.focused)
             shown.push_back(caret_item(from, print.value(), *field, item.matrix, m_renderer.fonts(),
                                        reach.back(), m_caret_place));
         entries_end.push_back(shown.size());
     }
+    m_items_cut = cut;
+    if (cut > 0 && !m_over)
+        stage.report({"frame tick " + std::to_string(stage.ticks()),
+                      "the drawing budget (" + std::to_string(budget) +
+                          " units a frame) ran out: " + std::to_string(cut) + " of " +
+                          std::to_string(items.size() + cut) + " items were not drawn"});
+    m_over = cut > 0;
     // Over all items, after them: an entry of its own past the items'.
     std::optional<FocusRing> const ring = focus_ring(stage.focus_ring(), view);
     if (ring)

@@ -52,6 +52,11 @@ class FrameDrawer {
     void set_stroke_method(raster::StrokeMethod method) { m_renderer.set_stroke_method(method); }
     // The picture as of the last draw().
     const raster::Bitmap& picture() const { return m_picture; }
+    // The drawing budget's accounting for the last draw() (DrawWork.h): the
+    // work its items weighed, and how many were left out past the budget
+    // (reported once, when a frame first goes past it).
+    uint64_t work() const { return m_work; }
+    std::size_t items_cut() const { return m_items_cut; }
 
   private:
     // Brings the backdrop to show the first `depth` items, drawing it
@@ -70,6 +75,9 @@ class FrameDrawer {
     Backdrop m_backdrop;
     BackdropDepth m_depth;
     CaretPlace m_caret_place;
+    uint64_t m_work = 0;
+    std::size_t m_items_cut = 0;
+    bool m_over = false; // the frame before went past the budget
 };
 
 } // namespace picture

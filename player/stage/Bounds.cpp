@@ -33,7 +33,9 @@ ColorTransform full_color(const Instance& instance) {
     return c;
 }
 
-std::optional<Bounds> local_bounds(const Instance& i) {
+std::optional<Bounds> local_bounds(const Instance& i, std::size_t* visited) {
+    if (visited)
+        ++*visited;
     switch (i.kind) {
     case InstanceKind::Shape:
         return from_swf(i.character->shape->bounds);
@@ -48,7 +50,7 @@ std::optional<Bounds> local_bounds(const Instance& i) {
     case InstanceKind::Clip: {
         std::optional<Bounds> out;
         for (const auto& [key, child] : i.children) {
-            auto inner = local_bounds(*child);
+            auto inner = local_bounds(*child, visited);
             if (!inner)
                 continue;
             Bounds r = child->matrix.apply(*inner);

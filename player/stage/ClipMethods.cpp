@@ -92,6 +92,10 @@ base::Result<avm::Value> Stage::call_clip_method(avm::ClipRef clip, avm::ClipMet
 base::Result<avm::Value> Stage::duplicate_clip(Instance& clip, std::span<const avm::Value> args) {
     if (!clip.parent || clip.kind != InstanceKind::Clip)
         return avm::Value();
+    // A copy goes beside its original, on its parent's timeline: a button
+    // has none, it shows only the instances of its own records.
+    if (clip.parent->kind != InstanceKind::Clip)
+        return base::Error{"duplicateMovieClip: a clip inside a button cannot be duplicated", 0};
     double depth = avm::to_number(arg(args, 1));
     if (!(depth >= kTimelineDepthOffset && depth <= kMaxScriptDepth))
         return base::Error{

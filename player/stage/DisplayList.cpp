@@ -1,8 +1,11 @@
 #include "player/stage/DisplayList.h"
 
 #include "base/Result.h"
+#include "base/Utf8.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace stage {
 
@@ -78,7 +81,7 @@ Instance* DisplayList::insert(Instance& parent, int32_t key, const movie::Charac
                              : no_memory           ? m_no_memory
                                                    : m_list_full;
         if (refusals.count++ == 0)
-            refusals.first_parent = dotted_path(parent);
+            refusals.first_parent = report_path(parent);
         return nullptr;
     }
     auto owned = std::make_unique<Instance>();
@@ -174,6 +177,38 @@ std::string dotted_path(const Instance& instance) {
     if (!instance.parent)
         return "_root";
     return dotted_path(*instance.parent) + "." + instance.name;
+}
+
+namespace {
+
+// `text` cut to at most `bytes`, at a character's start.
+std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
+    return text.substr(0, base::character_start(text, bytes));
+}
+
+} // namespace
+
+std::string report_path(const Instance& instance) {
+    std::vector<const Instance*> chain; // as deep as clips nest, no more
+    for (const Instance* i = &instance; i->parent; i = i->parent)
+        chain.push_back(i);
+    std::string path = "_root";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const std::string& name = (*it)->name;
+        path += ".";
+        path += utf8_prefix(name, kMaxReportNameBytes);
+        if (name.size() > kMaxReportNameBytes)
+            path += "...";
+    }
+    if (path.size() <= kMaxReportPathBytes)
+        return path;
+    // The first levels and the last ones, the middle left out.
+    constexpr std::size_t kHead = kMaxReportPathBytes / 2 - 3;
+    const std::size_t tail_bytes = kMaxReportPathBytes - kHead - 3;
+    std::size_t tail = path.size() - tail_bytes;
+    if (base::character_start(path, tail) != tail)
+        tail = base::next_character(path, tail);
+    return std::string(utf8_prefix(path, kHead)) + "..." + path.substr(tail);
 }
 
 Instance* child_named(const Instance& parent, std::string_view name) {

@@ -74,6 +74,13 @@ class DisplayList {
 
 // "_root", "_root.cell2".
 std::string dotted_path(const Instance& instance);
+// The dotted path as a report names the instance: at most
+// kMaxReportPathBytes, each name cut to kMaxReportNameBytes and the middle
+// of a deep path left out ("..."), so that a movie failing on every tick
+// under clips with megabyte names does not copy them into every report.
+constexpr std::size_t kMaxReportNameBytes = 48;
+constexpr std::size_t kMaxReportPathBytes = 256;
+std::string report_path(const Instance& instance);
 // The child of `parent` named `name` (in any case), the first in depth
 // order when several share it, or nullptr.
 Instance* child_named(const Instance& parent, std::string_view name);

@@ -1,6 +1,7 @@
 #include "player/stage/DisplayWalk.h"
 
 #include "player/stage/Stage.h"
+#include "swf/Units.h"
 
 #include <algorithm>
 
@@ -10,6 +11,22 @@ using movie::ColorTransform;
 using movie::Matrix;
 
 namespace {
+
+// A field without the focus, not scrolled, shows the start of its line,
+// its end or its middle, as it is aligned; past what its box holds nothing
+// shows, so nothing more is copied (a field may show a 4 MiB variable,
+// frame after frame).
+bool shows_its_alignment(const Instance& field, bool focused) {
+    return !focused && field.field_scroll == 0;
+}
+
+// The most characters the box can show: as many as fit its width at a
+// tenth of the font's height each (no font's letters are narrower).
+std::size_t characters_shown(const swf::DefineEditText& def) {
+    const double width = std::max(0.0, swf::twips_to_px(def.bounds.xmax - def.bounds.xmin));
+    const double narrowest = std::max(0.1, swf::twips_to_px(def.font_height) / 10);
+    return static_cast<std::size_t>(std::min(width / narrowest, 1e7)) + 64;
+}
 
 void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const ColorTransform& color,
           const std::function<void(const DrawItem&)>& visit) {
@@ -42,8 +59,12 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
             break;
         case InstanceKind::EditText: {
             item.kind = movie::DrawKind::EditText;
-            item.text = stage.field_text(i);
             item.focused = focus == &i;
+            const swf::DefineEditText& def = *i.edit_text();
+            item.text = shows_its_alignment(i, item.focused)
+                            ? stage.field_text_part(i, characters_shown(def),
+                                                    def.layout ? def.layout->align : 0)
+                            : stage.field_text(i);
             // The buffer's caret applies while it shows the same text.
             const bool same = item.text == i.field.text();
             item.caret = same ? i.field.caret() : item.text.size();

@@ -12,7 +12,10 @@
 // text fields with their definition and their state right now: the text
 // they show, the caret and selection (byte offsets into `text`), whether
 // they have the focus, whether the caret shows in its blink and how far
-// the line is scrolled. Clips and buttons are not items of their
+// the line is scrolled (a field without the focus and not scrolled comes
+// with only the part of its text its box can hold: as it is aligned, the
+// start, the end or about the middle).
+// Clips and buttons are not items of their
 // own: their matrices and colour transforms are folded into their
 // children's. Objects of clips or buttons with _visible false are left out.
 //

@@ -239,12 +239,60 @@ std::string FieldFocus::shown_text(const Instance& field) {
     return text;
 }
 
+namespace {
+
+// The part of `text` a line aligned by `align` (0 left, 1 right, 2 centre)
+// shows when no more than `characters` fit: its start, its end, or
+// about its middle.
+std::string_view part_shown(std::string_view text, std::size_t characters, uint8_t align) {
+    if (align == 1) {
+        std::size_t at = text.size();
+        for (std::size_t n = 0; n < characters && at > 0; ++n)
+            at = base::previous_character(text, at);
+        return text.substr(at);
+    }
+    std::size_t from = 0;
+    if (align == 2 && text.size() > characters) {
+        from = base::character_start(text, text.size() / 2);
+        for (std::size_t n = 0; n < characters / 2 && from > 0; ++n)
+            from = base::previous_character(text, from);
+    }
+    return text.substr(from, base::advance_characters(text, from, characters) - from);
+}
+
+} // namespace
+
+std::string FieldFocus::shown_part(const Instance& field, std::size_t characters, uint8_t align) {
+    if (field.kind != InstanceKind::EditText)
+        return {};
+    const std::string& variable = field.edit_text()->variable;
+    if (variable.empty() || !field.parent)
+        return std::string(part_shown(field.field.text(), characters, align));
+    // A clip's own variable (no property, no child of that name) is read
+    // where it is kept; anything else is worked out as shown_text does.
+    avm::VariablePath vp = avm::split_variable_path(variable);
+    auto clip = vp.has_target
+                    ? avm::resolve_target(m_host, avm::ClipRef{field.parent->id}, vp.target)
+                    : std::optional(avm::ClipRef{field.parent->id});
+    const Instance* holder = clip ? m_display.lookup(clip->id) : nullptr;
+    if (holder && !vp.name.empty() && vp.name.front() != '_' && !child_named(*holder, vp.name)) {
+        auto it = holder->variables.find(vp.name);
+        if (it != holder->variables.end() && it->second.is_string()) {
+            const std::string& text = it->second.as_string();
+            return std::string(
+                part_shown(std::string_view(text).substr(0, fitting_prefix(text, kMaxFieldBytes)),
+                           characters, align));
+        }
+    }
+    return std::string(part_shown(shown_text(field), characters, align));
+}
+
 void FieldFocus::report_left_out(const Instance& field, std::size_t bytes) {
     if (bytes == 0)
         return;
     std::string where = "field " + std::to_string(field.character->id);
     if (field.parent)
-        where += " on " + dotted_path(*field.parent);
+        where += " on " + report_path(*field.parent);
     m_reports.add({where, "a field holds at most " + std::to_string(kMaxFieldBytes) +
                               " bytes of text: " + std::to_string(bytes) + " bytes were left out"});
 }

@@ -109,6 +109,10 @@ class FieldFocus {
     void init_field(Instance& field);
     // The text a field shows now (its variable's value, or its own text).
     std::string shown_text(const Instance& field);
+    // The part of shown_text() a line of `characters` code points aligned
+    // by `align` (0 left, 1 right, 2 centre) shows, without a copy of the
+    // rest when the field shows a clip's variable.
+    std::string shown_part(const Instance& field, std::size_t characters, uint8_t align);
 
   private:
     ui::Clipboard& clipboard() { return m_clipboard ? *m_clipboard : m_own_clipboard; }

@@ -3,6 +3,7 @@
 #include "player/movie/TextLine.h"
 #include "player/stage/Bounds.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace stage {
@@ -14,6 +15,7 @@ using movie::Point;
 namespace {
 
 constexpr int kMaxHitNesting = 8;
+constexpr std::size_t kEdgesPerTest = 64;
 
 const movie::Character* record_character(const movie::Movie& movie, const swf::ButtonRecord& r) {
     return movie.find(r.character_id);
@@ -51,8 +53,26 @@ bool static_text_hit(const movie::Movie& movie, const swf::DefineText& text, Poi
     return hit;
 }
 
+// What one button's test may still look at.
+struct HitAllowance {
+    std::size_t left = kMaxHitTests;
+    bool cut = false;
+};
+
 bool character_hit(const movie::Movie& movie, const movie::Character& c, Point local,
-                   uint16_t ratio, int nesting) {
+                   uint16_t ratio, int nesting, HitAllowance& allowance) {
+    if (allowance.left == 0) {
+        allowance.cut = true;
+        return false;
+    }
+    --allowance.left;
+    // A shape's test walks its edges: a long outline counts for more.
+    if (c.geometry) {
+        std::size_t edges = 0;
+        for (const movie::ShapeLayer& layer : c.geometry->layers)
+            edges += layer.edges.size();
+        allowance.left -= std::min(allowance.left, edges / kEdgesPerTest);
+    }
     switch (c.kind) {
     case movie::CharacterKind::Shape:
         return movie::contains(*c.geometry, movie::Point{local.x, local.y});
@@ -81,7 +101,7 @@ bool character_hit(const movie::Movie& movie, const movie::Character& c, Point l
             auto inverse = m.inverse();
             if (inner && inverse &&
                 character_hit(movie, *inner, inverse->apply(local), (*place)->ratio.value_or(0),
-                              nesting + 1))
+                              nesting + 1, allowance))
                 return true;
         }
         return false;
@@ -95,21 +115,36 @@ bool character_hit(const movie::Movie& movie, const movie::Character& c, Point l
 
 } // namespace
 
-bool button_hit(const movie::Movie& movie, const Instance& button, Point stage_point) {
+bool button_hit(const movie::Movie& movie, const Instance& button, Point stage_point,
+                HitWork* work) {
     const Matrix button_matrix = full_matrix(button);
+    HitAllowance allowance;
+    if (work)
+        allowance.left =
+            std::min(kMaxHitTests, kMaxHitSearch - std::min(kMaxHitSearch, work->tests));
+    const std::size_t allowed = allowance.left;
+    bool hit = false;
     for (const swf::ButtonRecord& r : button.character->button->records) {
         if (!(r.states & swf::ButtonRecord::kHit))
             continue;
         const movie::Character* c = record_character(movie, r);
         auto inverse = (button_matrix * from_swf(r.matrix)).inverse();
-        if (c && inverse && character_hit(movie, *c, inverse->apply(stage_point), 0, 0))
-            return true;
+        if (c && inverse &&
+            character_hit(movie, *c, inverse->apply(stage_point), 0, 0, allowance)) {
+            hit = true;
+            break;
+        }
     }
-    return false;
+    if (work) {
+        work->tests += allowed - allowance.left;
+        if (allowance.cut && work->cut++ == 0)
+            work->cut_button = button.character->id;
+    }
+    return hit;
 }
 
 // The topmost button or input field under the point, in draw order.
-Instance* interactive_at(const movie::Movie& movie, Instance& root, Point p) {
+Instance* interactive_at(const movie::Movie& movie, Instance& root, Point p, HitWork* work) {
     // Depth-first from the top: the last child drawn is tested first.
     struct Frame {
         Instance* clip;
@@ -126,7 +161,7 @@ Instance* interactive_at(const movie::Movie& movie, Instance& root, Point p) {
         if (!i->visible)
             continue;
         if (i->kind == InstanceKind::Button) {
-            if (button_hit(movie, *i, p))
+            if (button_hit(movie, *i, p, work))
                 return i;
         } else if (i->kind == InstanceKind::Clip) {
             stack.push_back({i, i->children.rbegin()});

@@ -14,7 +14,7 @@ using movie::Point;
 
 Instance* PointerInput::press() {
     m_mouse_down = true;
-    Instance* target = interactive_at(m_movie, m_display.root(), m_position);
+    Instance* target = interactive_at(m_movie, m_display.root(), m_position, &m_hit_work);
     m_pressed = target && target->kind == InstanceKind::Button ? target->id : 0;
     return target;
 }
@@ -25,7 +25,7 @@ std::vector<ButtonStep> PointerInput::release() {
     const Instance* button = m_display.lookup(pressed);
     if (!button)
         return {};
-    const bool over = button_hit(m_movie, *button, m_position);
+    const bool over = button_hit(m_movie, *button, m_position, &m_hit_work);
     using C = swf::ButtonCondAction;
     return {{ButtonStep::Kind::ShowState, pressed, over ? ButtonState::Over : ButtonState::Up, 0},
             {ButtonStep::Kind::RunHandlers, pressed, ButtonState::Up,
@@ -33,7 +33,7 @@ std::vector<ButtonStep> PointerInput::release() {
 }
 
 std::vector<ButtonStep> PointerInput::hover() {
-    const Instance* under = interactive_at(m_movie, m_display.root(), m_position);
+    const Instance* under = interactive_at(m_movie, m_display.root(), m_position, &m_hit_work);
     const uint32_t hover = under && under->kind == InstanceKind::Button ? under->id : 0;
     const uint32_t before = std::exchange(m_hover, hover);
     std::vector<ButtonStep> steps;

@@ -14,9 +14,11 @@
 
 #include "player/movie/LoadedMovie.h"
 #include "player/stage/DisplayList.h"
+#include "player/stage/HitTest.h"
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace stage {
@@ -61,6 +63,10 @@ class PointerInput {
     void stop_drag() { m_drag.reset(); }
     // Moves the dragged clip, if any, to follow the pointer.
     void drag();
+    // What the hit tests looked at since the last call (HitTest.h).
+    HitWork take_hit_work() { return std::exchange(m_hit_work, {}); }
+    // True the first time a hit area was found too large: it is reported once.
+    bool first_cut() { return !std::exchange(m_cut_told, true); }
 
   private:
     struct Drag {
@@ -78,6 +84,8 @@ class PointerInput {
     uint32_t m_hover = 0;   // button under the pointer
     uint32_t m_pressed = 0; // button the press fell on
     std::optional<Drag> m_drag;
+    HitWork m_hit_work;
+    bool m_cut_told = false;
 };
 
 } // namespace stage

@@ -94,6 +94,15 @@ void rebuild_matrix(Instance& i) {
     i.matrix.d = cos_r * i.yscale / 100.0;
 }
 
+// A clip's width or height walks all of it: as many instances as the list
+// holds, each read counted against the action budget like the actions.
+std::optional<Bounds> charged_bounds(const Instance& i, ScriptQueue& scripts) {
+    std::size_t visited = 0;
+    auto bounds = local_bounds(i, &visited);
+    scripts.charge(visited);
+    return bounds;
+}
+
 } // namespace
 
 bool NameLess::operator()(std::string_view a, std::string_view b) const {
@@ -175,7 +184,7 @@ avm::Value Stage::get_property(avm::ClipRef clip, int index) {
         return avm::Value(i->visible);
     case kWidth:
     case kHeight: {
-        auto local = local_bounds(*i);
+        auto local = charged_bounds(*i, m_scripts);
         if (!local)
             return avm::Value(0);
         Bounds r = i->matrix.apply(*local);
@@ -251,7 +260,7 @@ base::Status Stage::set_property(avm::ClipRef clip, int index, const avm::Value&
     }
     case kWidth:
     case kHeight: {
-        auto local = local_bounds(*i);
+        auto local = charged_bounds(*i, m_scripts);
         if (!local)
             return {};
         const double size = index == kWidth ? local->xmax - local->xmin : local->ymax - local->ymin;

@@ -52,7 +52,7 @@ void ScriptQueue::record_error(const ScriptJob& job, const base::Error& error) {
     else
         where = "script";
     if (const Instance* clip = m_display.lookup(job.clip))
-        where += (job.frame > 0 ? " of " : " on ") + dotted_path(*clip);
+        where += (job.frame > 0 ? " of " : " on ") + report_path(*clip);
     m_reports.add({where, error.reason + " (action " + std::to_string(error.offset) + ")"});
 }
 

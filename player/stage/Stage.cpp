@@ -160,7 +160,16 @@ std::optional<Bounds> Stage::focus_ring() const {
 }
 
 void Stage::refresh_hover() {
-    take_steps(m_pointer.hover());
+    const std::vector<ButtonStep> steps = m_pointer.hover();
+    // The hit tests walk the movie's trees of clips: each character they
+    // looked at counts as an action of the tick or event.
+    const HitWork work = m_pointer.take_hit_work();
+    m_scripts.charge(work.tests);
+    if (work.cut > 0 && m_pointer.first_cut())
+        m_reports.add({"button " + std::to_string(work.cut_button),
+                       "a hit area holds more than the " + std::to_string(kMaxHitTests) +
+                           " shapes a hit test looks at: the rest of it takes no pointer"});
+    take_steps(steps);
     m_display.release_removed();
 }
 

@@ -108,6 +108,11 @@ class Stage final : public avm::ScriptHost {
     avm::Value read(std::string_view path);
     // The text a field shows now (its variable's value, or its own text).
     std::string field_text(const Instance& field) { return m_fields.shown_text(field); }
+    // The part of it a line of `characters` code points aligned by `align`
+    // (0 left, 1 right, 2 centre) shows: its start, its end, its middle.
+    std::string field_text_part(const Instance& field, std::size_t characters, uint8_t align) {
+        return m_fields.shown_part(field, characters, align);
+    }
     // Where an instance is (Bounds.h): its full matrix, its box in stage
     // pixels (nullopt when it shows nothing).
     movie::Matrix full_matrix(const Instance& instance) const {
@@ -126,6 +131,9 @@ class Stage final : public avm::ScriptHost {
 
     // The reports since the last call, oldest first.
     std::vector<ScriptError> take_errors() { return m_reports.take(); }
+    // A report of the side that draws the movie (a frame cut at the drawing
+    // budget), kept with the scripts' own.
+    void report(ScriptError report) { m_reports.add(std::move(report)); }
 
     // avm::ScriptHost
     avm::ClipRef root() override { return {m_display.root().id}; }

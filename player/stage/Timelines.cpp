@@ -211,8 +211,12 @@ void Timelines::refresh_button(Instance& button) {
                                                                    : swf::ButtonRecord::kDown;
     const auto& records = button.character->button->records;
     std::vector<Instance*> gone;
+    // A button's children are its records' instances and nothing else;
+    // one that names no record (record_index -1) has no place in any state.
     for (auto& [key, child] : button.children)
-        if (!(records[static_cast<std::size_t>(child->record_index)].states & bit))
+        if (child->record_index < 0 ||
+            static_cast<std::size_t>(child->record_index) >= records.size() ||
+            !(records[static_cast<std::size_t>(child->record_index)].states & bit))
             gone.push_back(child.get());
     for (Instance* i : gone)
         m_display.remove(*i);

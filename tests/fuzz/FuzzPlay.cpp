@@ -1,15 +1,15 @@
 // fuzz_play: loads a movie, then plays it for at most 200 ticks under the
 // pointer and key input the rest of the bytes describe (the format is in
-// PlayScript.h). Four kinds of movie: the game's own, one made of the input
-// bytes, the game's with a few bytes changed, and the game's with a script
-// of the input's own run on it, so that the fuzzer reaches the player's
-// handling of odd movies, the interpreter on odd scripts, and the game's
-// scripts under odd input. Everything the player does here must end in a
-// script error at worst: never a crash, a hang, a leak or a read out of
-// bounds.
+// PlayScript.h), drawing each tick's frame as the window does. Four kinds of movie: the game's own,
+// one made of the input bytes, the game's with a few bytes changed, and the game's with a script of
+// the input's own run on it, so that the fuzzer reaches the player's handling of odd movies, the
+// interpreter on odd scripts, and the game's scripts under odd input. Everything the player does
+// here must end in a script error at worst: never a crash, a hang, a leak or a read out of bounds.
 
 #include "host/Resources.h"
 #include "player/movie/LoadedMovie.h"
+#include "player/picture/DrawWork.h"
+#include "player/picture/FrameDrawer.h"
 #include "player/stage/DisplayWalk.h"
 #include "player/stage/Stage.h"
 #include "swf/Read.h"
@@ -82,24 +82,47 @@ movie::Point read_point(InputCursor& in) {
     return {x, y};
 }
 
-// What the window does with a frame: walk everything it would draw and
-// touch what a drawer reads, so that a dangling character shows here.
-void look(stage::Stage& stage) {
+// A small view of the stage: every item is weighed and drawn as in the
+// window, at a fraction of the pixels (the sanitizers make each costly).
+constexpr int kViewWidth = 110;
+constexpr int kViewHeight = 80;
+// Drawing stops a run as the action budget does: three frames' worth.
+const uint64_t kMaxDrawWork = 3 * picture::draw_budget(kViewWidth, kViewHeight);
+
+// What the window does with a frame: draw it (what changed), as each tick
+// does, and take the reports; the drawing's work adds to `drawn`.
+void draw(stage::Stage& stage, picture::FrameDrawer& drawer, uint64_t& drawn) {
+    (void)drawer.draw(stage, kViewWidth, kViewHeight);
+    drawn += drawer.work();
+    (void)stage.take_errors();
+}
+
+// Walks everything the window would draw and touches what a drawer reads,
+// so that a dangling character shows here, then draws the whole picture.
+void look(stage::Stage& stage, picture::FrameDrawer& drawer, uint64_t& drawn) {
     volatile std::size_t touched = 0;
     stage::walk_display(stage, [&](const stage::DrawItem& item) {
         touched = touched + item.text.size() + (item.character ? item.character->id : 0u);
     });
+    (void)drawer.draw(stage, kViewWidth, kViewHeight, picture::Redraw::Always);
+    drawn += drawer.work();
     (void)stage.take_errors();
 }
 
 void play(stage::Stage& stage, InputCursor& in, const swf::ActionList& script) {
+    picture::FrameDrawer drawer(stage.movie());
+    uint64_t drawn = 0;
     int ticks = 0;
-    while (!in.at_end() && ticks < fuzzing::kMaxTicks && stage.work_done() < fuzzing::kMaxWork) {
+    while (!in.at_end() && ticks < fuzzing::kMaxTicks && stage.work_done() < fuzzing::kMaxWork &&
+           drawn < kMaxDrawWork) {
         switch (static_cast<PlayOp>(in.u8() % fuzzing::kPlayOpCount)) {
         case PlayOp::Tick: {
             int count = in.u8() % 8 + 1;
-            for (int i = 0; i < count && ticks < fuzzing::kMaxTicks; ++i, ++ticks)
+            for (int i = 0; i < count && ticks < fuzzing::kMaxTicks && drawn < kMaxDrawWork;
+                 ++i, ++ticks) {
                 stage.frame_tick();
+                draw(stage, drawer, drawn);
+            }
             break;
         }
         case PlayOp::Move:
@@ -125,7 +148,7 @@ void play(stage::Stage& stage, InputCursor& in, const swf::ActionList& script) {
             stage.press_key(static_cast<stage::EditKey>(in.u8() % fuzzing::kEditKeyCount));
             break;
         case PlayOp::Look:
-            look(stage);
+            look(stage, drawer, drawn);
             break;
         case PlayOp::Script:
             if (!script.empty())
@@ -133,7 +156,7 @@ void play(stage::Stage& stage, InputCursor& in, const swf::ActionList& script) {
             break;
         }
     }
-    look(stage);
+    look(stage, drawer, drawn);
 }
 
 } // namespace

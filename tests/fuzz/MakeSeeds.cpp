@@ -15,6 +15,7 @@
 #include "player/state/PlayerState.h"
 #include "swf/Read.h"
 #include "swf/Write.h"
+#include "tests/fuzz/HostileMovies.h"
 #include "tests/fuzz/HostileScripts.h"
 #include "tests/fuzz/PlayScript.h"
 
@@ -258,6 +259,27 @@ void write_play_seeds(const fs::path& dir, const Bytes& swf_bytes, const swf::Mo
         hostile.run_script();
         hostile.look();
         ok &= write_file(dir / name, hostile.bytes());
+    }
+
+    // Movies of their own that reach work no action counts: nested hit
+    // areas under the pointer and away from it, a clip duplicating itself
+    // in a button, fields of one 4 MiB text, wide strokes.
+    for (const auto& [name, movie] : fuzzing::hostile_movies()) {
+        const Bytes bytes = swf::write_movie(movie);
+        if (bytes.size() > 0xFFFF) {
+            ok = false;
+            continue;
+        }
+        PlayScriptWriter own(MovieChoice::Own);
+        own.own_movie(bytes);
+        own.ticks(3);
+        own.move({275, 200});
+        own.ticks(2);
+        own.move({20, 20});
+        own.click({275, 200});
+        own.ticks(2);
+        own.look();
+        ok &= write_file(dir / name, own.bytes());
     }
 
     PlayScriptWriter patched(MovieChoice::Patched);

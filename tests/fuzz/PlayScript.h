@@ -25,15 +25,17 @@
 //                   Text    UI8 n: n % 32 bytes typed (any bytes, not only UTF-8)
 //                   Key     UI8 k: one of the editing keys, k % 13
 //                   Look    the display walked as the drawing side walks it,
-//                           and the script reports taken
+//                           the whole picture drawn, and the script
+//                           reports taken
 //                   Script  the input's action list run on the main timeline,
 //                           as a button handler runs (choice 3 only)
 //
 // Operands missing at the end of the input read as zero. Integers are
-// little-endian. A run stops after kMaxTicks ticks, or once the movie has
-// spent kMaxWork of the action budget (three ticks' worth: a script that
-// runs to the budget on every tick would otherwise make one input take
-// many seconds), whatever follows.
+// little-endian. Each tick's frame is drawn (a view of 110 x 80 pixels,
+// what changed). A run stops after kMaxTicks ticks, or once the movie has spent
+// kMaxWork of the action budget (three ticks' worth: a script that runs to
+// the budget on every tick would otherwise make one input take many
+// seconds), or three frames' worth of the drawing budget, whatever follows.
 
 #include "player/stage/Stage.h"
 

@@ -4,6 +4,7 @@
 // arrow must redraw only where the arrow is.
 
 #include "game/Characters.h"
+#include "player/picture/DrawWork.h"
 #include "player/picture/FrameDrawer.h"
 #include "player/render/ShowAll.h"
 #include "tests/gameplay/GameSession.h"
@@ -139,6 +140,39 @@ TEST(GameplayRedraw, TheStartScreenRedrawsOnlyWhereItsArrowMoves) {
     // The arrow does move, and what is drawn is a small part of the view.
     EXPECT_GT(redraws, 0);
     EXPECT_LT(redrawn, 30LL * kSide * kSide / 10);
+}
+
+TEST(GameplayRedraw, TheGamesScreensStayFarInsideTheDrawingBudgetAtEveryScale) {
+    REQUIRE_MOVIE();
+    // The window's 398 px a side at --scale 1 to 8, through the title, the
+    // start screen, the prompt, a round and the results.
+    for (int scale : {1, 2, 4, 8}) {
+        const int side = 398 * scale;
+        const uint64_t budget = picture::draw_budget(side, side);
+        picture::FrameDrawer drawer(*gameplay::embedded_movie());
+        GameSession game;
+        uint64_t most = 0;
+        auto look = [&](const char* when) {
+            (void)drawer.draw(game.stage(), side, side, picture::Redraw::Always);
+            EXPECT_EQ(drawer.items_cut(), 0u) << when << " at scale " << scale;
+            most = std::max(most, drawer.work());
+        };
+        for (int t = 0; t < 75; t += 5) {
+            game.run("tick 5");
+            look("the title");
+        }
+        look("the start screen");
+        game.to_prompt();
+        look("the prompt");
+        game.confirm("2");
+        for (int t = 0; t < 20; ++t) {
+            game.run("tick");
+            look("a round");
+        }
+        game.finish_game(2, 1);
+        look("the results");
+        EXPECT_LT(most, budget / 4) << "scale " << scale;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The davizo-headless program itself: arguments, movie loading, exit status.
 
 #include "GameSession.h"
+#include "tools/davizo-headless/Runner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,9 @@ TEST(GameplayTool, BadArgumentsAndMoviesEndWithStatusOneAndAReason) {
         {"--movie " + (dir / "missing.swf").string(), "error: cannot open the movie"},
         {"--movie " + (dir / "damaged.swf").string(), "error: the movie does not load"},
         {"--script " + (dir / "missing.txt").string(), "error: cannot open the script"},
+        // Refused unread, not read until memory runs out.
+        {"--movie /dev/zero", "error: the movie /dev/zero is larger than 64 MiB"},
+        {"--script " + dir.string(), "error: cannot read the script"},
     };
     for (const auto& c : cases) {
         Result r = tool(c.args);
@@ -116,6 +120,34 @@ TEST(GameplayTool, AFailingCommandStopsTheRunWithItsLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "_root._currentframe = number 2\n");
     EXPECT_EQ(r.err, "error: 3: unknown command \"wobble\"\n");
+}
+
+TEST(GameplayTool, AScriptLineTooLongToReadIsAnErrorNotTheEndOfTheScript) {
+    REQUIRE_MOVIE();
+    // The line past the limit, then a command that would fail: neither may
+    // be skipped in silence.
+    Result r =
+        tool("", "tick\nget " + std::string(headless::kMaxLineBytes + 1, 'x') + "\nwobble\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: 2: the line is longer than 1 MiB\n");
+    // A line of exactly the limit is read and runs.
+    r = tool("", "get " + std::string(headless::kMaxLineBytes - 4, 'x') + "\n");
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
+    EXPECT_EQ(r.out.size(), headless::kMaxLineBytes + std::string(" = undefined\n").size() - 4);
+}
+
+TEST(GameplayTool, AMovieFilePastTheLimitIsRefusedUnread) {
+    const auto big = scratch() / "big.swf";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(headless::kMaxMovieBytes));
+        out.put('\0'); // one byte past the limit, the rest a hole
+    }
+    Result r = tool("--movie " + big.string(), "tick\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("error: the movie " + big.string() + " is larger than 64 MiB", 0), 0u)
+        << r.err;
+    std::filesystem::remove(big);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "tools/davizo-headless/Report.h"
 
 #include <cmath>
+#include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace headless {
@@ -325,10 +327,70 @@ void Runner::report_script_errors(std::ostream& err) {
     }
 }
 
+namespace {
+
+enum class LineRead : uint8_t { Line, End, TooLong, Failed };
+
+// The next line of `in` into `line` (without its newline), at most
+// kMaxLineBytes of it.
+LineRead read_line(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::sentry sentry(in, true);
+    if (!sentry)
+        return in.bad() ? LineRead::Failed : LineRead::End;
+    std::streambuf& buffer = *in.rdbuf();
+    while (true) {
+        const int c = buffer.sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n')
+            return LineRead::Line;
+        if (line.size() == kMaxLineBytes)
+            return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+} // namespace
+
+base::Result<std::vector<uint8_t>> read_movie_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return base::Error{"cannot open the movie " + path, 0};
+    std::vector<uint8_t> bytes;
+    char chunk[64 * 1024];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (bytes.size() + got > kMaxMovieBytes)
+            return base::Error{"the movie " + path + " is larger than " +
+                                   std::to_string(kMaxMovieBytes >> 20) + " MiB",
+                               0};
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (in.bad())
+        return base::Error{"cannot read the movie " + path, 0};
+    return bytes;
+}
+
 int Runner::run(std::istream& script, std::ostream& out, std::ostream& err) {
     report_script_errors(err);
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    for (int number = 1;; ++number) {
+        const LineRead read = read_line(script, line);
+        if (read == LineRead::End)
+            return 0;
+        if (read != LineRead::Line) {
+            out.flush();
+            err << "error: " << number << ": "
+                << (read == LineRead::TooLong
+                        ? "the line is longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB"
+                        : std::string("the script cannot be read"))
+                << '\n';
+            return 1;
+        }
         base::Status status = execute(line, out);
         report_script_errors(err);
         if (status.is_error()) {
@@ -337,7 +399,6 @@ int Runner::run(std::istream& script, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    return 0;
 }
 
 } // namespace headless

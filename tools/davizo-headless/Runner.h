@@ -12,11 +12,14 @@
 #include "player/stage/Stage.h"
 #include "player/stage/TextMeasure.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace headless {
 
@@ -43,6 +46,16 @@ constexpr uint64_t kDefaultUntilTicks = 100000;
 // runs for days.
 constexpr uint64_t kMaxTickCount = 24 * 60 * 60 * 20;
 
+// A movie larger than this is refused unread: the format's own sizes are
+// 32-bit, but no movie of its kind comes near (the game's is 24 KB), and
+// a device or a pipe named as the movie must not be read without end.
+constexpr std::size_t kMaxMovieBytes = std::size_t{64} << 20;
+// A script line longer than this is an error: no command needs more.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
+// The bytes of the movie file at `path`, at most kMaxMovieBytes.
+base::Result<std::vector<uint8_t>> read_movie_file(const std::string& path);
+
 class Runner {
   public:
     Runner(std::shared_ptr<const movie::Movie> movie, RunnerOptions options);
@@ -54,7 +67,8 @@ class Runner {
     // A whole script: every line in turn, script errors of the movie
     // reported on `err` as they happen. The first failing command prints
     // "error: LINE: reason" on `err` and ends the run with status 1;
-    // otherwise the status is 0.
+    // otherwise the status is 0. A script that cannot be read to its end
+    // (a line past kMaxLineBytes, a failing read) is an error too.
     int run(std::istream& script, std::ostream& out, std::ostream& err);
 
     stage::Stage& stage() { return m_stage; }

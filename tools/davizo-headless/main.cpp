@@ -8,9 +8,9 @@
 #include "tools/davizo-headless/Shot.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,10 +51,10 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> file_bytes;
     std::span<const uint8_t> bytes;
     if (!movie_path.empty()) {
-        std::ifstream in(movie_path, std::ios::binary);
-        if (!in)
-            return usage("cannot open the movie " + movie_path);
-        file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto read = headless::read_movie_file(movie_path);
+        if (read.is_error())
+            return usage(read.error().reason);
+        file_bytes = read.release_value();
         bytes = file_bytes;
     } else if (auto embedded = host::find_resource("MOVIE")) {
         bytes = *embedded;
@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
         script_file.open(script_path);
         if (!script_file)
             return usage("cannot open the script " + script_path);
+        // A directory opens, and every read of it fails: no script to run.
+        std::error_code error;
+        if (std::filesystem::is_directory(script_path, error))
+            return usage("cannot read the script " + script_path + ": it is a directory");
     }
     headless::RunnerOptions options;
     options.seed = seed ? *seed : std::random_device{}();
