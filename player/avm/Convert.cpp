@@ -146,10 +146,24 @@ std::string number_to_text(double number) {
     if (number == 0)
         return "0";
     char buffer[40];
-    if (std::fabs(number) < 1e15 && number == std::trunc(number))
-        std::snprintf(buffer, sizeof buffer, "%.0f", number);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.15g", number);
+    if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
+        // A whole number's digits, as "%.0f" writes them, without the
+        // library's formatting: counters and scores are texts every frame.
+        auto whole = static_cast<long long>(number);
+        bool const negative = whole < 0;
+        unsigned long long digits = negative ? 0ull - static_cast<unsigned long long>(whole)
+                                             : static_cast<unsigned long long>(whole);
+        char* end = buffer + sizeof buffer;
+        char* at = end;
+        do {
+            *--at = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits != 0);
+        if (negative)
+            *--at = '-';
+        return std::string(at, end);
+    }
+    std::snprintf(buffer, sizeof buffer, "%.15g", number);
     return buffer;
 }
 

@@ -86,6 +86,9 @@ const BranchMap& Interpreter::branches(const swf::ActionList& actions) {
 base::Status Interpreter::run(const swf::ActionList& actions, ClipRef clip, ScriptHost& host,
                               ActionBudget& budget) {
     ScriptRun run{host, clip, clip, budget, {}, {}, {}};
+    // Room for what a frame's script keeps on its stack at once, so that
+    // it does not grow one doubling at a time on every run.
+    run.stack.reserve(16);
     return execute(actions, run, 0);
 }
 

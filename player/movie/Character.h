@@ -40,6 +40,7 @@ struct Character {
     // Decoded once at load, for hit testing and drawing: shapes as they
     // are, morph shapes at rest (ratio 0, the outline of their hit areas).
     std::optional<ShapeGeometry> geometry;
+    Bounds outline; // outline_bounds(*geometry), for the hit tests of every tick
     // Sprites only: index into Movie::timelines.
     int timeline = -1;
 };

@@ -68,7 +68,10 @@ bool layer_contains(const ShapeLayer& layer, Point point, std::vector<Point>& sc
 } // namespace
 
 bool contains(const ShapeGeometry& geometry, Point point) {
-    Bounds const bounds = outline_bounds(geometry);
+    return contains(geometry, outline_bounds(geometry), point);
+}
+
+bool contains(const ShapeGeometry& geometry, const Bounds& bounds, Point point) {
     if (point.x < bounds.xmin || point.x > bounds.xmax || point.y < bounds.ymin ||
         point.y > bounds.ymax)
         return false;

@@ -119,6 +119,7 @@ base::Result<std::shared_ptr<const Movie>> load_movie(swf::Movie source) {
         if (const auto* shape = std::get_if<swf::DefineShape>(&body)) {
             c.kind = CharacterKind::Shape, c.id = shape->id, c.shape = shape;
             c.geometry = decode_shape(*shape);
+            c.outline = outline_bounds(*c.geometry);
             TRY(dictionary.add(i, std::move(c)));
         } else if (const auto* morph = std::get_if<swf::DefineMorphShape>(&body)) {
             c.kind = CharacterKind::MorphShape, c.id = morph->id, c.morph = morph;
@@ -126,6 +127,7 @@ base::Result<std::shared_ptr<const Movie>> load_movie(swf::Movie source) {
                 return tag_error(i, "morph shape " + std::to_string(morph->id) +
                                         ": the end outline has more records than the start");
             c.geometry = decode_morph(*morph, 0);
+            c.outline = outline_bounds(*c.geometry);
             TRY(dictionary.add(i, std::move(c)));
         } else if (const auto* font = std::get_if<swf::DefineFont>(&body)) {
             c.kind = CharacterKind::Font, c.id = font->id, c.font = font;

@@ -56,6 +56,8 @@ ShapeGeometry decode_morph(const swf::DefineMorphShape& morph, uint16_t ratio);
 // True when the point (in the shape's own pixels) lies inside a filled
 // region or on a line of the shape: the shape's hit area.
 bool contains(const ShapeGeometry& geometry, Point point);
+// The same with the shape's outline_bounds worked out before.
+bool contains(const ShapeGeometry& geometry, const Bounds& outline, Point point);
 
 // The box around every edge, curves as drawn, with half its line's width
 // (stored bounds can be wrong; this cannot). Empty for no edges.

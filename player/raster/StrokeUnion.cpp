@@ -272,6 +272,36 @@ void StrokeRasterizer::union_rows(Bitmap& target, Paint paint) {
     }
 }
 
+// One edge's steps in rows `band` to `band_end` (excluded) of the band's
+// coverage rows. Sample line s of the picture lies at (2s + 1) / 32 (line
+// s % 16 of row s / 16), so the lines an edge crosses are a run
+// of whole numbers, and those in a row are where that run meets the row's
+// sixteen: the lines add_steps finds for the edge's piece in that row.
+[[gnu::always_inline]] inline void StrokeRasterizer::add_edge_steps(const RowEdge& e, int band,
+                                                                    int band_end) {
+    auto first_line_from = [](double y) {
+        // The first line at or below y: the least s with s >= 16y - 1/2.
+        // Both steps are exact for rows that fit the picture, and so are
+        // the line numbers as ints.
+        return ceil_int(y * kLines - 0.5);
+    };
+    int const s0 = first_line_from(e.y0), s1 = first_line_from(e.y1);
+    if (s0 >= s1)
+        return;
+    int const top = std::max(band, s0 / kLines);
+    int const bottom = std::min(band_end - 1, (s1 - 1) / kLines);
+    std::size_t const stride = static_cast<std::size_t>(m_pass.width) + 2;
+    float const weight = static_cast<float>(e.winding);
+    for (int row = top; row <= bottom; ++row) {
+        int const row_line = row * kLines;
+        int const k0 = std::max(s0, row_line) - row_line;
+        int const k1 = std::min(s1, row_line + kLines) - row_line;
+        std::size_t const at = static_cast<std::size_t>(row - band);
+        add_line_steps(e.x0, e.y0, e.dxdy, row, k0, k1, weight, m_band_cover.data() + at * stride,
+                       m_band_used[at]);
+    }
+}
+
 // Edges that bound a region of winding 0 or 1 and never cross: on every
 // sample line each one opens or closes the covered span at its own
 // crossing, so every piece is a step, as in a cluster of Steps, and
@@ -314,35 +344,6 @@ void StrokeRasterizer::step_rows(Bitmap& target, Paint paint) {
             std::size_t const at = static_cast<std::size_t>(py - band);
             composite_cover(target, py, paint, m_band_cover.data() + at * stride, m_band_used[at]);
         }
-    }
-}
-
-// One edge's steps in rows `band` to `band_end` (excluded) of the band's
-// coverage rows. Sample line s of the picture lies at (2s + 1) / 32 (line
-// s % 16 of row s / 16), so the lines an edge crosses are a run
-// of whole numbers, and those in a row are where that run meets the row's
-// sixteen: the lines add_steps finds for the edge's piece in that row.
-void StrokeRasterizer::add_edge_steps(const RowEdge& e, int band, int band_end) {
-    auto first_line_from = [](double y) {
-        // The first line at or below y: the least s with s >= 16y - 1/2.
-        // Both steps are exact for rows that fit the picture, and so are
-        // the line numbers as ints.
-        return ceil_int(y * kLines - 0.5);
-    };
-    int const s0 = first_line_from(e.y0), s1 = first_line_from(e.y1);
-    if (s0 >= s1)
-        return;
-    int const top = std::max(band, s0 / kLines);
-    int const bottom = std::min(band_end - 1, (s1 - 1) / kLines);
-    std::size_t const stride = static_cast<std::size_t>(m_pass.width) + 2;
-    float const weight = static_cast<float>(e.winding);
-    for (int row = top; row <= bottom; ++row) {
-        int const row_line = row * kLines;
-        int const k0 = std::max(s0, row_line) - row_line;
-        int const k1 = std::min(s1, row_line + kLines) - row_line;
-        std::size_t const at = static_cast<std::size_t>(row - band);
-        add_line_steps(e.x0, e.y0, e.dxdy, row, k0, k1, weight, m_band_cover.data() + at * stride,
-                       m_band_used[at]);
     }
 }
 

@@ -14,16 +14,36 @@ movie::Matrix linear_part(const movie::Matrix& m) {
     return {m.a, m.b, m.c, m.d, 0, 0};
 }
 
+// Grows `box` to hold `p`; an empty box becomes the point.
+[[gnu::always_inline]] inline void extend(movie::Bounds& box, bool& empty, movie::Point p) {
+    if (empty) {
+        box = {p.x, p.y, p.x, p.y};
+        empty = false;
+        return;
+    }
+    box.xmin = std::min(box.xmin, p.x);
+    box.ymin = std::min(box.ymin, p.y);
+    box.xmax = std::max(box.xmax, p.x);
+    box.ymax = std::max(box.ymax, p.y);
+}
+
+// The fill edges and the box around their end points, gathered as they
+// are made: a shape that changes its scale every frame (a plate flying
+// nearer) is flattened anew each time.
 void flatten_fills(const movie::ShapeLayer& layer, const movie::Matrix& m, double tolerance,
                    FlatLayer& out) {
     std::vector<movie::Point> points;
+    out.fills.reserve(layer.edges.size());
+    bool empty = true;
     for (auto const& edge : layer.edges) {
         if (edge.fill0 == edge.fill1)
             continue;
         movie::Point const from = m.apply(edge.from);
         movie::Point const to = m.apply(edge.to);
+        extend(out.fill_box, empty, from);
         if (!edge.curved) {
             out.fills.push_back({from, to, edge.fill0, edge.fill1});
+            extend(out.fill_box, empty, to);
             continue;
         }
         points.clear();
@@ -31,9 +51,12 @@ void flatten_fills(const movie::ShapeLayer& layer, const movie::Matrix& m, doubl
         movie::Point previous = from;
         for (movie::Point p : points) {
             out.fills.push_back({previous, p, edge.fill0, edge.fill1});
+            extend(out.fill_box, empty, p);
             previous = p;
         }
     }
+    if (empty)
+        out.fill_box = {};
 }
 
 // Consecutive edges of the same line style that meet form one polyline,
@@ -94,7 +117,6 @@ FlatShape flatten_shape(const movie::ShapeGeometry& geometry, const movie::Matri
     for (auto const& layer : geometry.layers) {
         FlatLayer& flat = shape.layers.emplace_back();
         flatten_fills(layer, m, tolerance, flat);
-        flat.fill_box = box_of(flat.fills);
         flatten_lines(layer, m, tolerance, flat);
         for (FlatLine& line : flat.lines) {
             // Any visible line is at least one device pixel wide, however

@@ -75,12 +75,12 @@ bool character_hit(const movie::Movie& movie, const movie::Character& c, Point l
     }
     switch (c.kind) {
     case movie::CharacterKind::Shape:
-        return movie::contains(*c.geometry, movie::Point{local.x, local.y});
+        return movie::contains(*c.geometry, c.outline, movie::Point{local.x, local.y});
     case movie::CharacterKind::MorphShape:
         // The movie keeps each morph decoded at its start; a button's hit
         // shape is tested every tick the pointer rests on the window.
         if (ratio == 0 && c.geometry)
-            return movie::contains(*c.geometry, movie::Point{local.x, local.y});
+            return movie::contains(*c.geometry, c.outline, movie::Point{local.x, local.y});
         return movie::contains(movie::decode_morph(*c.morph, ratio),
                                movie::Point{local.x, local.y});
     case movie::CharacterKind::StaticText:

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,25 @@ TEST(PlayerNumberToText, WholeNumbersHaveNoFractionOthersFifteenDigits) {
                  {-std::numeric_limits<double>::infinity(), "-Infinity"}};
     for (const auto& c : cases)
         EXPECT_EQ(avm::number_to_text(c.n), c.text) << c.n;
+}
+
+TEST(PlayerNumberToText, WholeNumbersReadAsTheLibraryWritesThem) {
+    // Around every power of ten up to the last whole number written
+    // without an exponent, both signs: the digits are our own.
+    std::vector<double> numbers{999999999999999.0, 1e15, 4503599627370497.0};
+    for (double p = 1; p < 1e15; p *= 10)
+        for (double n : {p - 1, p, p + 1, 7 * p})
+            numbers.insert(numbers.end(), {n, -n});
+    for (double n : numbers) {
+        char expected[40];
+        if (n != 0 && std::fabs(n) < 1e15)
+            std::snprintf(expected, sizeof expected, "%.0f", n);
+        else if (n != 0)
+            std::snprintf(expected, sizeof expected, "%.15g", n);
+        else
+            std::snprintf(expected, sizeof expected, "0");
+        EXPECT_EQ(avm::number_to_text(n), expected) << n;
+    }
 }
 
 TEST(PlayerDisplayText, UnsetShowsEmptyAndValuesTheirText) {
