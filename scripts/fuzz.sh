@@ -19,6 +19,11 @@
 #   scripts/fuzz.sh 3600                          a long campaign, all cores
 #   DAVIZO_FUZZ_WORKERS=8 scripts/fuzz.sh 3600    the same on eight
 #
+# The targets run under AddressSanitizer and UndefinedBehaviorSanitizer;
+# DAVIZO_FUZZ_SANITIZERS=undefined builds them under the second alone, for
+# a campaign that wants executions more than every memory error caught
+# (fuzz_play, which draws, runs about five times as fast).
+#
 # Prints executions, coverage and findings per target and exits non-zero
 # when a target crashed, leaked, hung (one input past $DAVIZO_FUZZ_TIMEOUT
 # seconds, 30 by default) or ran out of memory.
@@ -45,7 +50,8 @@ done
 cmake -S "$ROOT/tests/fuzz" -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DDAVIZO_FUZZ=ON -DDAVIZO_WERROR=ON >/dev/null
+  -DDAVIZO_FUZZ=ON -DDAVIZO_WERROR=ON \
+  -DDAVIZO_FUZZ_SANITIZERS="${DAVIZO_FUZZ_SANITIZERS:-address,undefined}" >/dev/null
 # Only what the run needs, so a half-built module elsewhere does not stop it.
 cmake --build "$BUILD" --target "${TARGETS[@]}" fuzz_seeds >/dev/null
 
