@@ -71,7 +71,17 @@ package_page() {
   rm -rf "$SITE" "$SITE.zip"
   mkdir -p "$SITE/fonts"
   cp "$WEB"/davizo.html "$WEB"/davizo.js "$WEB"/davizo.wasm "$WEB"/davizo.png "$SITE/"
-  cp "$WEB"/fonts/* "$SITE/fonts/"
+  # The faces the page loads (its own list of them) and their licences, not
+  # whatever an older build left in fonts/.
+  local fonts=() font
+  mapfile -t fonts < <(sed -n "s/.*var fonts = \[\(.*\)\];.*/\1/p" "$WEB/davizo.html" |
+    tr ',' '\n' | tr -d " '")
+  if [ "${#fonts[@]}" -eq 0 ]; then
+    echo "davizo: $WEB/davizo.html names no fonts" >&2
+    exit 1
+  fi
+  for font in "${fonts[@]}"; do cp "$WEB/fonts/$font" "$SITE/fonts/"; done
+  cp "$WEB"/fonts/*.txt "$SITE/fonts/"
   cp "$ROOT/packaging/web/SERVING.txt" "$SITE/"
   cp "$ROOT/LICENSE" "$SITE/LICENSE.txt"
   # The files the page loads that compress, above a kilobyte.
