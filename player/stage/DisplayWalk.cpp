@@ -61,12 +61,18 @@ void walk(Stage& stage, const Instance& parent, const Matrix& matrix, const Colo
             item.kind = movie::DrawKind::EditText;
             item.focused = focus == &i;
             const swf::DefineEditText& def = *i.edit_text();
-            item.text = shows_its_alignment(i, item.focused)
-                            ? stage.field_text_part(i, characters_shown(def),
-                                                    def.layout ? def.layout->align : 0)
-                            : stage.field_text(i);
-            // The buffer's caret applies while it shows the same text.
-            const bool same = item.text == i.field.text();
+            ShownText shown = shows_its_alignment(i, item.focused)
+                                  ? stage.field_text_part(i, characters_shown(def),
+                                                          def.layout ? def.layout->align : 0)
+                                  : stage.field_shown_text(i);
+            item.text = shown.view;
+            item.text_owner = std::move(shown.owner);
+            // The buffer's caret applies while it shows the same text (the
+            // buffer itself, as often as not: then nothing is compared).
+            const std::string& buffer = i.field.text();
+            const bool same =
+                (item.text.data() == buffer.data() && item.text.size() == buffer.size()) ||
+                item.text == buffer;
             item.caret = same ? i.field.caret() : item.text.size();
             item.selection_begin = same ? i.field.selection_begin() : item.caret;
             item.selection_end = same ? i.field.selection_end() : item.caret;

@@ -30,8 +30,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace stage {
 
@@ -45,8 +47,10 @@ struct DrawItem {
     movie::Matrix matrix;        // the character's own pixels to stage pixels
     movie::ColorTransform color; // composed from the object up to the main timeline
 
-    // Text fields only.
-    std::string text;
+    // Text fields only. The text is where it is kept (ShownText.h): valid
+    // until the stage next changes, however often the item is copied.
+    std::string_view text;
+    std::shared_ptr<const std::string> text_owner;
     std::size_t caret = 0;
     std::size_t selection_begin = 0;
     std::size_t selection_end = 0;

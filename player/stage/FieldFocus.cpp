@@ -225,18 +225,19 @@ void FieldFocus::store_field(Instance& field) {
         (void)m_host.set_member(*clip, vp.name, avm::Value(field.field.text()));
 }
 
-std::string FieldFocus::shown_text(const Instance& field) {
+ShownText FieldFocus::shown_text(const Instance& field) {
     if (field.kind != InstanceKind::EditText)
         return {};
     if (field.edit_text()->variable.empty())
-        return field.field.text();
+        return ShownText::kept(field.field.text());
     // A field shows no more than it could hold while edited; the script
     // that made a longer text was already told when it made it.
     if (const std::string* stored = stored_text(field))
-        return std::string(*stored, 0, fitting_prefix(*stored, kMaxFieldBytes));
+        return ShownText::kept(
+            std::string_view(*stored).substr(0, fitting_prefix(*stored, kMaxFieldBytes)));
     std::string text = avm::display_text(field_value(field));
     text.resize(fitting_prefix(text, kMaxFieldBytes));
-    return text;
+    return ShownText::made(std::move(text));
 }
 
 namespace {
@@ -262,12 +263,12 @@ std::string_view part_shown(std::string_view text, std::size_t characters, uint8
 
 } // namespace
 
-std::string FieldFocus::shown_part(const Instance& field, std::size_t characters, uint8_t align) {
+ShownText FieldFocus::shown_part(const Instance& field, std::size_t characters, uint8_t align) {
     if (field.kind != InstanceKind::EditText)
         return {};
     const std::string& variable = field.edit_text()->variable;
     if (variable.empty() || !field.parent)
-        return std::string(part_shown(field.field.text(), characters, align));
+        return ShownText::kept(part_shown(field.field.text(), characters, align));
     // A clip's own variable (no property, no child of that name) is read
     // where it is kept; anything else is worked out as shown_text does.
     avm::VariablePath vp = avm::split_variable_path(variable);
@@ -279,12 +280,13 @@ std::string FieldFocus::shown_part(const Instance& field, std::size_t characters
         auto it = holder->variables.find(vp.name);
         if (it != holder->variables.end() && it->second.is_string()) {
             const std::string& text = it->second.as_string();
-            return std::string(
+            return ShownText::kept(
                 part_shown(std::string_view(text).substr(0, fitting_prefix(text, kMaxFieldBytes)),
                            characters, align));
         }
     }
-    return std::string(part_shown(shown_text(field), characters, align));
+    ShownText const whole = shown_text(field);
+    return whole.part(part_shown(whole.view, characters, align));
 }
 
 void FieldFocus::report_left_out(const Instance& field, std::size_t bytes) {

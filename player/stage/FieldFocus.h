@@ -21,6 +21,7 @@
 #include "player/stage/DisplayList.h"
 #include "player/stage/EditBuffer.h"
 #include "player/stage/Reports.h"
+#include "player/stage/ShownText.h"
 #include "player/stage/TextMeasure.h"
 
 #include <cstdint>
@@ -107,12 +108,12 @@ class FieldFocus {
     // A field just placed: its initial text, stored into its variable when
     // that has no value yet.
     void init_field(Instance& field);
-    // The text a field shows now (its variable's value, or its own text).
-    std::string shown_text(const Instance& field);
+    // The text a field shows now (its variable's value, or its own text),
+    // where it is kept when it is kept as a string (ShownText.h).
+    ShownText shown_text(const Instance& field);
     // The part of shown_text() a line of `characters` code points aligned
-    // by `align` (0 left, 1 right, 2 centre) shows, without a copy of the
-    // rest when the field shows a clip's variable.
-    std::string shown_part(const Instance& field, std::size_t characters, uint8_t align);
+    // by `align` (0 left, 1 right, 2 centre) shows.
+    ShownText shown_part(const Instance& field, std::size_t characters, uint8_t align);
 
   private:
     ui::Clipboard& clipboard() { return m_clipboard ? *m_clipboard : m_own_clipboard; }

@@ -107,10 +107,14 @@ class Stage final : public avm::ScriptHost {
     // "_root.cell2._xscale", "_root" (the main timeline itself).
     avm::Value read(std::string_view path);
     // The text a field shows now (its variable's value, or its own text).
-    std::string field_text(const Instance& field) { return m_fields.shown_text(field); }
+    std::string field_text(const Instance& field) {
+        return std::string(m_fields.shown_text(field).view);
+    }
+    // The same where it is kept, for the display walk (ShownText.h).
+    ShownText field_shown_text(const Instance& field) { return m_fields.shown_text(field); }
     // The part of it a line of `characters` code points aligned by `align`
     // (0 left, 1 right, 2 centre) shows: its start, its end, its middle.
-    std::string field_text_part(const Instance& field, std::size_t characters, uint8_t align) {
+    ShownText field_text_part(const Instance& field, std::size_t characters, uint8_t align) {
         return m_fields.shown_part(field, characters, align);
     }
     // Where an instance is (Bounds.h): its full matrix, its box in stage

@@ -43,7 +43,7 @@ TEST(GameplayRating, TheResultFieldsShowTheCounts) {
     std::vector<std::string> texts;
     stage::walk_display(game.stage(), [&](const stage::DrawItem& item) {
         if (item.kind == movie::DrawKind::EditText)
-            texts.push_back(item.text);
+            texts.emplace_back(item.text);
     });
     // Frame 80's fields, bottom first: p (3), p1 (0), "miss", the rating, k (1).
     EXPECT_EQ(texts, (std::vector<std::string>{"3", "0", "miss", "отлично!", "1"}));
