@@ -92,29 +92,10 @@ TEST_F(e2e_command_line, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMap
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->width, 1920);
     EXPECT_EQ(geometry->height, 1080);
-    // The client area at the screen's height: 1080 of its pixels across,
-    // the 400 x 400 view behind it at the same scale.
-    constexpr int kSide = 1080;
-    constexpr double kFit = 1080.0 / 398;
-    int const view = static_cast<int>(std::lround(kViewSide * kFit));
-    // Some pixels of the text fields differ by a step of rounding at any
-    // size; the tolerance grows with the area.
-    constexpr int kTolerance = 8 * kMatchTolerance;
-    auto matches = [&](const std::vector<raster::Bitmap>& pictures, std::chrono::seconds timeout) {
-        return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
-                               kTolerance, timeout);
-    };
-    if (auto shot = m_server->capture(*window)) {
-        EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
-    }
-    Replay replay;
-    replay.until_frame(76);
-    EXPECT_LE(matches(replay.upcoming_sized(60, view), 15s), kTolerance) << "the start screen";
-    WindowPoint const start = window_point(385, 320);
-    click(*window, {static_cast<int>(std::lround((1920 - kSide) / 2 + start.x * kFit)),
-                    static_cast<int>(std::lround(start.y * kFit))});
-    replay.click(start.x, start.y);
-    EXPECT_LE(matches(replay.upcoming_sized(60, view), 5s), kTolerance) << "the prompt screen";
+    // The client area at the screen's height: 1080 of its pixels across.
+    expect_fullscreen_reaches_the_prompt([&] { return m_server->capture(*window); },
+                                         [&](WindowPoint at) { click(*window, at); }, 1920, 1080,
+                                         kMatchTolerance);
     EXPECT_EQ(close_and_wait(*game, *window), 0) << game->standard_error();
 }
 

@@ -126,4 +126,34 @@ int differing_pixels(const ui::Image& shot, const ui::Image& other) {
     return differing;
 }
 
+void expect_fullscreen_reaches_the_prompt(const std::function<std::optional<ui::Image>()>& capture,
+                                          const std::function<void(WindowPoint)>& click_at,
+                                          int screen_width, int screen_height,
+                                          int match_tolerance) {
+    // The client area at the screen's height, the 400 x 400 view behind it
+    // at the same scale.
+    int const side = screen_height;
+    double const fit = static_cast<double>(side) / 398;
+    int const view = static_cast<int>(std::lround(kViewSide * fit));
+    // Some pixels of the text fields differ by a step of rounding at any
+    // size; the tolerance grows with the area.
+    int const tolerance = 8 * match_tolerance;
+    auto matches = [&](const std::vector<raster::Bitmap>& pictures, std::chrono::seconds timeout) {
+        return wait_for_middle(capture, pictures, side, tolerance, timeout);
+    };
+    if (auto shot = capture()) {
+        EXPECT_EQ(shot->at(10, screen_height / 2), ui::kButtonFace) << "letterboxed";
+    }
+    Replay replay;
+    replay.until_frame(76);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), std::chrono::seconds(15)), tolerance)
+        << "the start screen";
+    WindowPoint const start = window_point(385, 320);
+    click_at({static_cast<int>(std::lround((screen_width - side) / 2 + start.x * fit)),
+              static_cast<int>(std::lround(start.y * fit))});
+    replay.click(start.x, start.y);
+    EXPECT_LE(matches(replay.upcoming_sized(60, view), std::chrono::seconds(5)), tolerance)
+        << "the prompt screen";
+}
+
 } // namespace e2e

@@ -63,4 +63,13 @@ int wait_for_middle(const std::function<std::optional<ui::Image>()>& capture,
                     std::chrono::milliseconds timeout);
 int differing_pixels(const ui::Image& shot, const ui::Image& other);
 
+// Plays a window on the whole of a `screen_width` x `screen_height` screen
+// from the title to the prompt, as the Linux and Windows fullscreen tests
+// both do: the letterbox beside the client area, the start screen drawn at
+// the screen's height in the middle, a click on the start arrow at its place
+// there (`click_at` sends one to a window pixel), then the prompt.
+void expect_fullscreen_reaches_the_prompt(const std::function<std::optional<ui::Image>()>& capture,
+                                          const std::function<void(WindowPoint)>& click_at,
+                                          int screen_width, int screen_height, int match_tolerance);
+
 } // namespace e2e

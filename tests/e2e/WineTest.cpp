@@ -276,25 +276,9 @@ TEST_F(e2e_wine, FullscreenFillsTheScreenDrawnAtItsSizeWithThePointerMapped) {
     // The test server's screen, 1280 x 1024: the client area 1024 across.
     EXPECT_EQ(geometry->width, 1280);
     EXPECT_EQ(geometry->height, 1024);
-    constexpr int kSide = 1024;
-    constexpr double kFit = 1024.0 / 398;
-    int const view = static_cast<int>(std::lround(kViewSide * kFit));
-    constexpr int kTolerance = 8 * kMatchTolerance;
-    auto matches = [&](const std::vector<raster::Bitmap>& pictures, std::chrono::seconds timeout) {
-        return wait_for_middle([&] { return m_server->capture(*window); }, pictures, kSide,
-                               kTolerance, timeout);
-    };
-    if (auto shot = m_server->capture(*window)) {
-        EXPECT_EQ(shot->at(10, 500), ui::kButtonFace) << "letterboxed";
-    }
-    Replay replay;
-    replay.until_frame(76);
-    EXPECT_LE(matches(replay.upcoming_sized(60, view), 15s), kTolerance) << "the start screen";
-    WindowPoint const start = window_point(385, 320);
-    click(*window, {static_cast<int>(std::lround((1280 - kSide) / 2 + start.x * kFit)),
-                    static_cast<int>(std::lround(start.y * kFit))});
-    replay.click(start.x, start.y);
-    EXPECT_LE(matches(replay.upcoming_sized(60, view), 5s), kTolerance) << "the prompt screen";
+    expect_fullscreen_reaches_the_prompt([&] { return m_server->capture(*window); },
+                                         [&](WindowPoint at) { click(*window, at); }, 1280, 1024,
+                                         kMatchTolerance);
     ASSERT_TRUE(m_server->request_close(*window));
     EXPECT_EQ(game->wait_for_exit(15s), 0) << game->standard_error();
 }
