@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// SSSE3's byte shuffle, where the processor has it: the build assumes
+// SSE2 only, so the one function that uses it says so itself.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define DAVIZO_SHUFFLE_ROWS 1
+#include <tmmintrin.h>
+#endif
 
 namespace ui {
 
@@ -22,9 +28,36 @@ inline std::uint32_t xrgb_of(std::uint32_t rgba) {
            (rgba >> 16 & 0x000000FFu);
 }
 
+#if defined(DAVIZO_SHUFFLE_ROWS)
+// The same four at a time, red and blue traded by one shuffle: half the
+// instructions of the SSE2 pass, which made the copy of the resting
+// window's changed box a sixth of all it did.
+__attribute__((target("ssse3"))) int xrgb_row_shuffled(const std::uint8_t* from, std::uint8_t* to,
+                                                       int pixels) {
+    __m128i const order = _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+    __m128i const opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= pixels; i += 4) {
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i),
+                         _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+    }
+    return i;
+}
+
+bool has_shuffle() {
+    static bool const has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 // One row of RGBA pixels as XRGB words, four at a time where SSE2 is there.
 void xrgb_row(const std::uint8_t* from, std::uint8_t* to, int pixels) {
     int i = 0;
+#if defined(DAVIZO_SHUFFLE_ROWS)
+    if (has_shuffle())
+        i = xrgb_row_shuffled(from, to, pixels);
+#endif
 #if defined(__SSE2__)
     __m128i const green = _mm_set1_epi32(0x0000FF00);
     __m128i const red = _mm_set1_epi32(0x00FF0000);

@@ -281,14 +281,15 @@ void WindowSystem::compose_and_present() {
     // Only a part when only some contents changed and the frame is the
     // one composed last time; otherwise all of it.
     bool const partly = !whole && m_frame.size == client.size();
-    if (partly && present_direct(intersect(damage, client), scale)) {
-        m_frame_behind = unite(m_frame_behind, intersect(damage, client));
+    if (!whole && present_direct(intersect(damage, client), scale)) {
+        // The window now shows what the frame lacks. Once changes go
+        // straight to the window they mostly keep doing so (one child, the
+        // player, under no other): the frame is let go, a copy of the whole
+        // client area, and composed whole when it is next needed.
+        m_frame = Image{};
         return;
     }
-    // What went straight to the backend is composed now too, so that the
-    // frame is whole again for a backend that takes more than the part.
-    Rect const redo = partly ? intersect(unite(damage, m_frame_behind), client) : client;
-    m_frame_behind = Rect{};
+    Rect const redo = partly ? intersect(damage, client) : client;
     if (partly && redo.is_empty())
         return;
     // A part that lies wholly within a child window (the player's picture

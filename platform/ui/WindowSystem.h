@@ -187,8 +187,7 @@ class WindowSystem {
     int m_exit_code = 0;
     bool m_frame_dirty = false; // the whole frame is to be composed again
     Rect m_frame_damage;        // else this part of it (device pixels)
-    Image m_frame;              // the frame last composed
-    Rect m_frame_behind;        // parts shown directly since, which m_frame lacks
+    Image m_frame;              // the frame last composed, until a part goes past it
 
     WindowId m_focus = kNoWindow;
     WindowId m_capture = kNoWindow;

@@ -11,20 +11,92 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fonts {
+
+namespace {
+
+// fontconfig and FreeType, loaded with the first text field: the game's
+// start screen needs neither, and the two with their own libraries (PNG,
+// zlib, Brotli) were half a megabyte of the resting window's memory.
+struct SystemFonts {
+    void* fontconfig = nullptr;
+    void* freetype = nullptr;
+#define DAVIZO_FONT_CALL(name) decltype(&::name) name = nullptr;
+#define DAVIZO_FONT_CALLS                                                                          \
+    DAVIZO_FONT_CALL(FcInitLoadConfigAndFonts)                                                     \
+    DAVIZO_FONT_CALL(FcConfigDestroy)                                                              \
+    DAVIZO_FONT_CALL(FcPatternCreate)                                                              \
+    DAVIZO_FONT_CALL(FcPatternDestroy)                                                             \
+    DAVIZO_FONT_CALL(FcPatternAddString)                                                           \
+    DAVIZO_FONT_CALL(FcPatternAddInteger)                                                          \
+    DAVIZO_FONT_CALL(FcPatternAddBool)                                                             \
+    DAVIZO_FONT_CALL(FcPatternGetString)                                                           \
+    DAVIZO_FONT_CALL(FcPatternGetInteger)                                                          \
+    DAVIZO_FONT_CALL(FcConfigSubstitute)                                                           \
+    DAVIZO_FONT_CALL(FcDefaultSubstitute)                                                          \
+    DAVIZO_FONT_CALL(FcFontMatch)                                                                  \
+    DAVIZO_FONT_CALL(FT_Init_FreeType)                                                             \
+    DAVIZO_FONT_CALL(FT_Done_FreeType)                                                             \
+    DAVIZO_FONT_CALL(FT_New_Face)                                                                  \
+    DAVIZO_FONT_CALL(FT_Done_Face)                                                                 \
+    DAVIZO_FONT_CALL(FT_Get_Char_Index)                                                            \
+    DAVIZO_FONT_CALL(FT_Load_Glyph)                                                                \
+    DAVIZO_FONT_CALL(FT_Outline_Embolden)                                                          \
+    DAVIZO_FONT_CALL(FT_Outline_Decompose)
+    DAVIZO_FONT_CALLS
+#undef DAVIZO_FONT_CALL
+
+    // False where either library or one of its calls is missing: the
+    // fields then show no text, as on a system without fonts.
+    bool load() {
+        fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        freetype = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!fontconfig || !freetype)
+            return false;
+        bool found = true;
+#define DAVIZO_FONT_CALL(name)                                                                     \
+    name = reinterpret_cast<decltype(name)>(                                                       \
+        dlsym(std::string_view(#name).starts_with("Fc") ? fontconfig : freetype, #name));          \
+    found = found && name != nullptr;
+        DAVIZO_FONT_CALLS
+#undef DAVIZO_FONT_CALL
+        return found;
+    }
+#undef DAVIZO_FONT_CALLS
+};
+
+// Loaded once and kept to the end: faces and configurations of any
+// library point into them.
+const SystemFonts* system_fonts() {
+    static const SystemFonts* const loaded = [] {
+        static SystemFonts fonts;
+        return fonts.load() ? &fonts : nullptr;
+    }();
+    return loaded;
+}
+
+// Only called once system_fonts() has answered.
+const SystemFonts& calls() {
+    return *system_fonts();
+}
+
+} // namespace
 
 struct FontFace::Handle {
     FT_Face face = nullptr;
     ~Handle() {
         if (face)
-            FT_Done_Face(face);
+            calls().FT_Done_Face(face);
     }
 };
 
@@ -42,9 +114,9 @@ struct FontLibrary::Library {
     ~Library() {
         faces.clear(); // before the library they come from
         if (config)
-            FcConfigDestroy(config);
+            calls().FcConfigDestroy(config);
         if (freetype)
-            FT_Done_FreeType(freetype);
+            calls().FT_Done_FreeType(freetype);
     }
 };
 
@@ -121,7 +193,7 @@ FontFace::FontFace(std::unique_ptr<Handle> handle, std::string family, std::stri
 FontFace::~FontFace() = default;
 
 bool FontFace::has_glyph(char32_t code) const {
-    return FT_Get_Char_Index(m_handle->face, code) != 0;
+    return calls().FT_Get_Char_Index(m_handle->face, code) != 0;
 }
 
 const FontGlyph& FontFace::glyph(char32_t code) {
@@ -133,8 +205,9 @@ const FontGlyph& FontFace::glyph(char32_t code) {
     if (face->units_per_EM == 0)
         return glyph;
     double const scale = 1.0 / face->units_per_EM;
-    FT_UInt const index = FT_Get_Char_Index(face, code);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+    FT_UInt const index = calls().FT_Get_Char_Index(face, code);
+    if (calls().FT_Load_Glyph(face, index,
+                              FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return glyph;
     FT_GlyphSlot const slot = face->glyph;
     glyph.advance = static_cast<double>(slot->advance.x) * scale;
@@ -142,7 +215,7 @@ const FontGlyph& FontFace::glyph(char32_t code) {
         return glyph;
     if (m_embolden) {
         auto const strength = static_cast<FT_Pos>(face->units_per_EM * kEmbolden * 2);
-        FT_Outline_Embolden(&slot->outline, strength);
+        calls().FT_Outline_Embolden(&slot->outline, strength);
         glyph.advance += static_cast<double>(strength) * scale;
     }
     GlyphOutlineBuilder outline(glyph.outline, scale);
@@ -151,7 +224,7 @@ const FontGlyph& FontFace::glyph(char32_t code) {
     funcs.line_to = line_to;
     funcs.conic_to = conic_to;
     funcs.cubic_to = cubic_to;
-    if (FT_Outline_Decompose(&slot->outline, &funcs, &outline) != 0)
+    if (calls().FT_Outline_Decompose(&slot->outline, &funcs, &outline) != 0)
         outline.clear();
     outline.finish();
     return glyph;
@@ -167,26 +240,30 @@ FontFace* FontLibrary::Library::load(std::string_view family, int fc_weight, boo
                                      FontWeight weight, FontSlant slant) {
     if (!opened) {
         opened = true;
-        config = FcInitLoadConfigAndFonts();
-        if (FT_Init_FreeType(&freetype) != 0)
+        if (!system_fonts())
+            return nullptr;
+        config = calls().FcInitLoadConfigAndFonts();
+        if (calls().FT_Init_FreeType(&freetype) != 0)
             freetype = nullptr;
     }
     if (!config || !freetype)
         return nullptr;
-    FcPattern* pattern = FcPatternCreate();
+    const SystemFonts& fc = calls();
+    FcPattern* pattern = fc.FcPatternCreate();
     if (!pattern)
         return nullptr;
     std::string const family_name(family);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, fc_weight);
-    FcPatternAddInteger(pattern, FC_SLANT,
-                        slant == FontSlant::Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc.FcPatternAddString(pattern, FC_FAMILY,
+                          reinterpret_cast<const FcChar8*>(family_name.c_str()));
+    fc.FcPatternAddInteger(pattern, FC_WEIGHT, fc_weight);
+    fc.FcPatternAddInteger(pattern, FC_SLANT,
+                           slant == FontSlant::Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc.FcConfigSubstitute(config, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc.FcFontMatch(config, pattern, &result);
+    fc.FcPatternDestroy(pattern);
     if (!match)
         return nullptr;
 
@@ -195,7 +272,7 @@ FontFace* FontLibrary::Library::load(std::string_view family, int fc_weight, boo
     std::string matched_family;
     bool family_found = !exact_family;
     FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+    for (int i = 0; fc.FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
         std::string const name(reinterpret_cast<const char*>(value));
         if (i == 0)
             matched_family = name;
@@ -207,11 +284,11 @@ FontFace* FontLibrary::Library::load(std::string_view family, int fc_weight, boo
     FcChar8* file = nullptr;
     int index = 0;
     int matched_weight = FC_WEIGHT_REGULAR;
-    bool const has_file = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &matched_weight);
+    bool const has_file = fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    fc.FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &matched_weight);
     std::string const path = has_file ? reinterpret_cast<const char*>(file) : "";
-    FcPatternDestroy(match);
+    fc.FcPatternDestroy(match);
     if (!family_found || path.empty())
         return nullptr;
 
@@ -222,7 +299,7 @@ FontFace* FontLibrary::Library::load(std::string_view family, int fc_weight, boo
     if (auto found = faces.find(key); found != faces.end())
         return found->second.get();
     auto handle = std::make_unique<FontFace::Handle>();
-    if (FT_New_Face(freetype, path.c_str(), index, &handle->face) != 0) {
+    if (fc.FT_New_Face(freetype, path.c_str(), index, &handle->face) != 0) {
         handle->face = nullptr;
         return nullptr;
     }
