@@ -76,6 +76,13 @@ template <CoverageSign Sign>
             x = next - 1;
         } else if (covered < kInvisible) {
             x = next_difference(deltas, x, inner_end) - 1;
+        } else if (x < inner_end && deltas[x + 1] == 0.0f) {
+            // A run of one coverage (inside a translucent fill): blended
+            // whole.
+            int const next = next_difference(deltas, x, inner_end);
+            blend_run(row + x, row + next, paint.r * covered, paint.g * covered, paint.b * covered,
+                      paint.a * covered);
+            x = next - 1;
         } else {
             blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
         }
@@ -85,8 +92,8 @@ template <CoverageSign Sign>
         if (covered >= 1.0f && opaque) {
             fill_pixels(row + from, row + end + 1, solid);
         } else if (covered >= kInvisible) {
-            for (int x = from; x <= end; ++x)
-                blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
+            blend_run(row + from, row + end + 1, paint.r * covered, paint.g * covered,
+                      paint.b * covered, paint.a * covered);
         }
     }
     if (int const from = std::max(stop, inner_end + 1); from <= last)
