@@ -8,9 +8,12 @@
 // seven together from the run's own timings (with --benchmark_repetitions=N,
 // from each one's median). First, so that the peers are seen to draw the
 // same pictures, each peer's picture of every screen at 400 px is compared
-// with ours.
+// with ours. Last, each side's timings are fitted to the work the screens
+// ask (Work.h: edge-row crossings and composited pixels), with how far each
+// screen is from the fit and its cost per crossing beyond the pixels.
 
 #include "Scenes.h"
+#include "Work.h"
 
 #include "testing/AggCanvas.h"
 #include "testing/CairoCanvas.h"
@@ -30,6 +33,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -154,6 +158,8 @@ void empty(benchmark::State& state, const movie::Movie* movie, int size) {
 // Collects this run's timings to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    explicit RatioReporter(std::map<std::pair<int, std::string>, bench::Work> work)
+        : m_work(std::move(work)) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto const& run : runs) {
@@ -202,9 +208,51 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 std::printf("ours/empty frame %-8s at %dx%d: %.1f\n", key.second.c_str(), key.first,
                             key.first, time / found->second);
         }
+        for (const char* side : {"ours", "blend2d", "cairo", "agg"})
+            print_fit(side);
     }
 
   private:
+    // time = a * crossings + b * pixels + c over every screen and size the
+    // side was timed at; beyond the pixels, each crossing then costs
+    // (time - b * pixels - c) / crossings, which stays put across sizes
+    // when the cost follows the work.
+    void print_fit(const std::string& side) {
+        auto const& times = m_times[side];
+        std::vector<bench::Work> work;
+        std::vector<double> seconds;
+        std::vector<std::pair<int, std::string>> keys;
+        for (auto const& [key, time] : times) {
+            if (auto const found = m_work.find(key); found != m_work.end()) {
+                work.push_back(found->second);
+                seconds.push_back(time);
+                keys.push_back(key);
+            }
+        }
+        if (work.size() < 4)
+            return;
+        bench::Fit const fit = bench::fit_work(work, seconds);
+        std::vector<double> sorted = fit.misfit;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf(
+            "fit %s: %.2f ns a crossing + %.3f ns a pixel + %.1f us, median misfit %.0f%%\n",
+            side.c_str(), fit.a * 1e3, fit.b * 1e3, fit.c, 100 * sorted[sorted.size() / 2]);
+        std::map<std::string, double> at_400;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            double const beyond =
+                (seconds[i] - fit.b * work[i].pixels - fit.c) / work[i].crossings * 1e3;
+            if (keys[i].first == 400)
+                at_400[keys[i].second] = beyond;
+            double const base = at_400.count(keys[i].second) ? at_400[keys[i].second] : 0;
+            std::printf("fit %s %-8s at %dx%d: %.0f crossings, %.0f pixels, misfit %.0f%%, "
+                        "%.1f ns a crossing beyond the pixels (%.2f of 400)\n",
+                        side.c_str(), keys[i].second.c_str(), keys[i].first, keys[i].first,
+                        work[i].crossings, work[i].pixels, 100 * fit.misfit[i], beyond,
+                        base != 0 ? beyond / base : 0.0);
+        }
+    }
+
+    std::map<std::pair<int, std::string>, bench::Work> m_work;
     std::map<std::string, std::map<std::pair<int, std::string>, double>> m_times;
     std::map<int, double> m_empty;
 };
@@ -234,6 +282,18 @@ int main(int argc, char** argv) {
         compare<support::Blend2dCanvas>("blend2d", scene, *movie, 400);
 #endif
     }
+    // --no-work leaves the counting out (under a profiler it would take
+    // longer than the drawing).
+    bool count = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--no-work")
+            count = false;
+    std::map<std::pair<int, std::string>, bench::Work> work;
+    for (int size : {400, 800, 1600, 3200})
+        if (count)
+            for (auto const& scene : prepared)
+                work[{size, scene.name}] =
+                    bench::count_work(placed(scene, *movie, size), scene.shapes, glyphs, size);
     for (int size : {400, 800, 1600, 3200}) {
         benchmark::RegisterBenchmark(("empty/" + std::to_string(size)).c_str(), empty, movie.get(),
                                      size)
@@ -256,7 +316,7 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(std::move(work));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -106,8 +106,7 @@ void FillRasterizer::composite_slots(Bitmap& target, int y) {
             fill_pixels(row + from, row + to + 1, solid);
             return;
         }
-        for (int x = from; x <= to; ++x)
-            blend(row[x], color[0], color[1], color[2], color[3]);
+        blend_run(row + from, row + to + 1, color[0], color[1], color[2], color[3]);
     };
 
     // The first column past which some slot touched nothing more.

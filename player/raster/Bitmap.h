@@ -6,6 +6,7 @@
 // covered pixel takes the source colour exactly.
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -72,10 +73,21 @@ class Bitmap {
 };
 
 // Stores `pixel` in [first, last) as whole words, four pixels at a time
-// (a loop of the four-byte structure would store each in pieces).
+// (a loop of the four-byte structure would store each in pieces). A long
+// run, a row across a large shape, goes to x86-64's string store, which
+// skips reading the cache lines it overwrites whole: the rows of a large
+// picture are not in the cache when a shape covers them.
 inline void fill_pixels(Pixel* first, Pixel* last, Pixel pixel) {
     uint32_t bits;
     std::memcpy(&bits, static_cast<const void*>(&pixel), sizeof bits);
+#if defined(__x86_64__)
+    if (constexpr std::ptrdiff_t kLongRun = 512; last - first >= kLongRun) {
+        void* destination = first;
+        auto count = static_cast<std::size_t>(last - first);
+        __asm__ volatile("rep stosl" : "+D"(destination), "+c"(count) : "a"(bits) : "memory");
+        return;
+    }
+#endif
     uint32_t const four[4] = {bits, bits, bits, bits};
     Pixel* p = first;
     for (; last - p >= 4; p += 4)

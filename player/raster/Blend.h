@@ -97,4 +97,49 @@ template <BlendPath kPath = kBlendPath>
     blend<kPath>(out, r * covered, g * covered, b * covered, a * covered);
 }
 
+// blend() of one colour over the pixels [first, last): the bytes blend()
+// gives each, with SSE2 four pixels at a time through the same arithmetic
+// (a run of a translucent paint costs a quarter of blending pixel by pixel).
+template <BlendPath kPath = kBlendPath>
+[[gnu::always_inline]] inline void blend_run(Pixel* first, Pixel* last, float r, float g, float b,
+                                             float a) {
+    float const sa = std::min(a, 1.0f);
+    if (sa <= kInvisible)
+        return;
+    float const keep = 1.0f - sa;
+    if (keep <= 0.0f) {
+        fill_pixels(first, last,
+                    Pixel{to_byte(std::min(r, 1.0f)), to_byte(std::min(g, 1.0f)),
+                          to_byte(std::min(b, 1.0f)), 255});
+        return;
+    }
+#if defined(__SSE2__)
+    if constexpr (kPath == BlendPath::Sse2) {
+        __m128i const zero = _mm_setzero_si128();
+        __m128 const source =
+            _mm_mul_ps(_mm_min_ps(_mm_setr_ps(r, g, b, sa), _mm_set1_ps(sa)), _mm_set1_ps(255.0f));
+        __m128 const kept = _mm_set1_ps(keep);
+        __m128 const half = _mm_set1_ps(0.5f);
+        auto over = [&](__m128i below) {
+            __m128 const sum =
+                _mm_add_ps(_mm_add_ps(source, _mm_mul_ps(_mm_cvtepi32_ps(below), kept)), half);
+            return _mm_cvttps_epi32(sum);
+        };
+        for (; last - first >= 4; first += 4) {
+            __m128i const bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+            __m128i const low = _mm_unpacklo_epi8(bytes, zero);
+            __m128i const high = _mm_unpackhi_epi8(bytes, zero);
+            __m128i const words =
+                _mm_packus_epi16(_mm_packs_epi32(over(_mm_unpacklo_epi16(low, zero)),
+                                                 over(_mm_unpackhi_epi16(low, zero))),
+                                 _mm_packs_epi32(over(_mm_unpacklo_epi16(high, zero)),
+                                                 over(_mm_unpackhi_epi16(high, zero))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(first), words);
+        }
+    }
+#endif
+    for (; first < last; ++first)
+        detail::over<kPath>(*first, r, g, b, sa, keep);
+}
+
 } // namespace raster

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace raster {
 
 // Outlines of strokes add only positive coverage; a fill's edges add with
@@ -22,10 +26,24 @@ namespace raster {
 enum class CoverageSign { Positive, Either };
 
 // The first column after `x`, up to `end`, whose difference is not 0, or
-// end + 1. Differences are compared by their bits, four at a time where
-// it can (a difference of -0 then counts as one, which changes no sum).
+// end + 1. Differences are compared by their bits, sixteen or four at a
+// time where it can (a difference of -0 then counts as one, which changes
+// no sum).
 [[gnu::always_inline]] inline int next_difference(const float* deltas, int x, int end) {
     int i = x + 1;
+#if defined(__SSE2__)
+    // Sixteen at a time over the long stretches inside a shape.
+    __m128i const zero = _mm_setzero_si128();
+    while (i + 15 <= end) {
+        auto const* block = reinterpret_cast<const __m128i*>(deltas + i);
+        __m128i const any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                         _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) != 0xffff)
+            break;
+        i += 16;
+    }
+#endif
     while (i + 3 <= end) {
         uint64_t pair[2];
         std::memcpy(pair, deltas + i, sizeof pair);
@@ -76,6 +94,13 @@ template <CoverageSign Sign>
             x = next - 1;
         } else if (covered < kInvisible) {
             x = next_difference(deltas, x, inner_end) - 1;
+        } else if (x < inner_end && deltas[x + 1] == 0.0f) {
+            // A run of one coverage (inside a translucent fill): blended
+            // whole.
+            int const next = next_difference(deltas, x, inner_end);
+            blend_run(row + x, row + next, paint.r * covered, paint.g * covered, paint.b * covered,
+                      paint.a * covered);
+            x = next - 1;
         } else {
             blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
         }
@@ -85,8 +110,8 @@ template <CoverageSign Sign>
         if (covered >= 1.0f && opaque) {
             fill_pixels(row + from, row + end + 1, solid);
         } else if (covered >= kInvisible) {
-            for (int x = from; x <= end; ++x)
-                blend_covered(row[x], paint.r, paint.g, paint.b, paint.a, covered);
+            blend_run(row + from, row + end + 1, paint.r * covered, paint.g * covered,
+                      paint.b * covered, paint.a * covered);
         }
     }
     if (int const from = std::max(stop, inner_end + 1); from <= last)

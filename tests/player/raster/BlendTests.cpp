@@ -1,10 +1,13 @@
 // The two ways of blending a pixel (Blend.h): the SSE2 one every x86 build
 // draws with and the plain one targets without SSE2 draw with give the
-// same bytes, and both give the bytes worked out by hand.
+// same bytes, and both give the bytes worked out by hand; a run blended
+// whole gives each pixel the bytes it gets blended alone.
 
 #include "player/raster/Blend.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,31 @@ TEST(RenderBlend, TheSse2AndThePlainPathGiveTheSameBytes) {
     }
     EXPECT_GT(compared, 10000);
 #endif
+}
+
+// Runs of every length up to a few groups of four, over pixels that all
+// differ, in paints from invisible through translucent to opaque and past
+// (damaged sums): blend_run leaves each pixel as blend() would.
+TEST(RenderBlend, ARunBlendedWholeGivesEachPixelItsOwnBytes) {
+    std::vector<Pixel> below;
+    for (int i = 0; i < 19; ++i) {
+        auto const a = static_cast<uint8_t>(255 - i * 13);
+        below.push_back({static_cast<uint8_t>(a * (i % 3) / 2), static_cast<uint8_t>(a / 3),
+                         static_cast<uint8_t>(i % 2 ? a : 0), a});
+    }
+    for (int step = 0; step <= 24; ++step) {
+        float const a = static_cast<float>(step) / 20.0f;
+        float const r = a * 0.9f, g = a * 0.37f, b = a;
+        for (std::size_t length = 0; length <= below.size(); ++length) {
+            std::vector<Pixel> alone = below, run = below, plain = below;
+            for (std::size_t x = 0; x < length; ++x)
+                blend(alone[x], r, g, b, a);
+            blend_run(run.data(), run.data() + length, r, g, b, a);
+            blend_run<BlendPath::Scalar>(plain.data(), plain.data() + length, r, g, b, a);
+            ASSERT_EQ(run, alone) << "alpha " << a << " run of " << length;
+            ASSERT_EQ(plain, alone) << "alpha " << a << " run of " << length;
+        }
+    }
 }
 
 } // namespace
