@@ -14,12 +14,15 @@ if(NOT DAVIZO_BLEND2D OR NOT EXISTS "${archive}")
 endif()
 
 include(ExternalProject)
+# The archive as it is now, so that the build notices a changed one.
+file(SHA256 "${archive}" archive_hash)
 set(prefix "${PROJECT_BINARY_DIR}/peers/blend2d")
 set(library "${prefix}/build/${CMAKE_STATIC_LIBRARY_PREFIX}blend2d${CMAKE_STATIC_LIBRARY_SUFFIX}")
 # The archive holds blend2d/ and asmjit/ side by side; Blend2D's own build
 # finds AsmJit in ../asmjit.
 ExternalProject_Add(blend2d_peer
   URL "${archive}"
+  URL_HASH SHA256=${archive_hash}
   PREFIX "${prefix}"
   SOURCE_DIR "${prefix}/source"
   BINARY_DIR "${prefix}/build"
