@@ -14,6 +14,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace picture {
@@ -215,6 +216,14 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
     uint64_t const budget = draw_budget(width, height);
     m_work = 0;
     std::size_t cut = 0;
+    // The weights kept are for a view of one size (an item's print leaves
+    // the view out); those of this frame's items go into `weighed`.
+    if (width != m_weighed_width || height != m_weighed_height)
+        m_weighed.clear();
+    m_weighed_width = width;
+    m_weighed_height = height;
+    std::unordered_map<uint64_t, uint64_t> weighed;
+    weighed.reserve(walked.size());
     for (const stage::DrawItem& from : walked) {
         if (cut > 0) {
             ++cut;
@@ -251,16 +260,24 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
         std::optional<movie::Bounds> const local = m_bounds.local(from);
         raster::PixelBox const box =
             local ? device_box(*local, item.matrix, whole) : raster::PixelBox{};
-        const movie::ShapeGeometry* const outline =
-            character.geometry ? &*character.geometry : nullptr;
-        uint64_t const work = item_work(item, outline, box, budget - m_work);
+        Fingerprint print;
+        add_item(print, from, field, m_renderer.fonts());
+        // An item as it was the frame before weighs what it weighed then:
+        // most of a frame's items are, and weighing walks every edge.
+        uint64_t work = 0;
+        if (auto const known = m_weighed.find(print.value()); known != m_weighed.end()) {
+            work = known->second;
+        } else {
+            const movie::ShapeGeometry* const outline =
+                character.geometry ? &*character.geometry : nullptr;
+            work = item_work(item, outline, box, budget - m_work);
+        }
         if (work > budget - m_work) {
             cut = 1;
             continue;
         }
         m_work += work;
-        Fingerprint print;
-        add_item(print, from, field, m_renderer.fonts());
+        weighed.emplace(print.value(), work);
         items.push_back(item);
         reach.push_back(box);
         shown.push_back({print.value(), reach.back()});
@@ -269,6 +286,7 @@ std::vector<raster::PixelBox> FrameDrawer::draw(stage::Stage& stage, int view_wi
                                        reach.back(), m_caret_place));
         entries_end.push_back(shown.size());
     }
+    m_weighed = std::move(weighed);
     m_items_cut = cut;
     if (cut > 0 && !m_over)
         stage.report({"frame tick " + std::to_string(stage.ticks()),

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace picture {
@@ -78,6 +79,10 @@ class FrameDrawer {
     uint64_t m_work = 0;
     std::size_t m_items_cut = 0;
     bool m_over = false; // the frame before went past the budget
+    // What the frame before's items weighed, by their prints (whole
+    // weights only: an item cut by the budget is weighed again).
+    std::unordered_map<uint64_t, uint64_t> m_weighed;
+    int m_weighed_width = 0, m_weighed_height = 0;
 };
 
 } // namespace picture
